@@ -1,0 +1,78 @@
+#pragma once
+// The 80x25 colour text console the whole game writes to and reads from, with
+// the writing rules (item placement, line advance, scrolling of lines 1-24),
+// the line editor and the two input operations.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/numbers.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+
+namespace drovak {
+
+// One step of a counting pause. The closing tune still has about 11 s queued
+// when the 7500-step pause begins, so 1.5 ms a step lets it be heard to its end.
+inline constexpr std::chrono::microseconds kCountingPauseStep{1500};
+
+class Console {
+ public:
+  explicit Console(Platform& platform);
+
+  // Writing.
+  void set_colour(int colour);  // 0..31
+  int colour() const { return colour_; }
+  void clear_screen();
+  void move_cursor(int row, int column);
+  void write_text(std::string_view text);  // one item
+  void write_number(Number x);             // one item
+  void end_line();                         // line advance
+  void write_chars(std::string_view text);  // character writing, no item placement
+  void beep();
+
+  // Reading. Both end the program (ProgramEnd, EndOfInput) when the keys run out.
+  std::string read_line();
+  std::string read_answer(std::string_view prompt);
+  // One key press awaited without being shown, after every typed key is thrown away.
+  void await_any_key();
+
+  // Time.
+  std::string time_text();
+  std::uint8_t timer_tick_byte();
+  void counting_pause(int steps);
+  void wait(std::chrono::microseconds duration);  // a wait that is not a counting pause
+
+  // The screen memory, for the picture loader, which copies onto it directly.
+  CellGrid& cells() { return cells_; }
+  // Tells the display and the trace that a picture now stands on the screen.
+  void picture_loaded(std::string_view file);
+
+  ScreenView view() const;
+  void present();
+  int cursor_row() const { return cursor_row_; }
+  int cursor_column() const { return cursor_column_; }
+  Platform& platform() { return platform_; }
+
+ private:
+  // (the console module owns these details)
+  void put_char(std::uint8_t code);
+  void line_advance();
+
+  Platform& platform_;
+  CellGrid cells_{};
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+  int colour_ = 7;
+  CursorShape cursor_ = CursorShape::Hidden;
+};
+
+// The fatal report: the message with its module and address line, then, unless
+// input or output is redirected, "Hit any key to return to system" and one key.
+// Ends the program with status 1 (a failure, not the success that 0 would say).
+[[noreturn]] void fatal_report(Console& console, std::string_view message,
+                               std::uint16_t segment, std::uint16_t offset);
+
+}  // namespace drovak

@@ -1,0 +1,29 @@
+#pragma once
+// The seam to time: the timer tick byte, the time of day and the program's waiting.
+
+#include <chrono>
+#include <cstdint>
+
+namespace drovak {
+
+struct TimeOfDay {
+  int hour = 0;        // 0..23
+  int minute = 0;      // 0..59
+  int second = 0;      // 0..59
+  int hundredths = 0;  // 0..99
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+
+  // The low byte of the count of 18.2065 Hz timer ticks since local midnight.
+  virtual std::uint8_t tick_byte() = 0;
+
+  virtual TimeOfDay time_of_day() = 0;
+
+  // Waits that long: really on the game's clock, not at all on a virtual one.
+  virtual void wait(std::chrono::microseconds duration) = 0;
+};
+
+}  // namespace drovak

@@ -1,0 +1,31 @@
+#pragma once
+// An observer of what the program does, for the replay tool's event stream.
+// The game's own wiring uses the silent default.
+
+#include <span>
+#include <string_view>
+
+#include "platform/screen.h"
+#include "platform/sound.h"
+
+namespace drovak {
+
+enum class InputKind { Line, Answer, Key };
+enum class MusicMode { Foreground, Background };
+
+class Trace {
+ public:
+  virtual ~Trace() = default;
+  // The program starts to read from the keyboard; the screen as it stands.
+  virtual void input_started(InputKind /*kind*/, const ScreenView& /*view*/) {}
+  virtual void bell() {}
+  virtual void picture_loaded(std::string_view /*file*/, const ScreenView& /*view*/) {}
+  virtual void music_played(std::string_view /*text*/, MusicMode /*mode*/,
+                            std::span<const SoundEntry> /*entries*/) {}
+  virtual void pause_started(int /*steps*/, const ScreenView& /*view*/) {}
+  virtual void program_ended(int /*status*/, const ScreenView& /*view*/) {}
+  // The program waits for a key and no key is left.
+  virtual void input_exhausted(const ScreenView& /*view*/) {}
+};
+
+}  // namespace drovak
