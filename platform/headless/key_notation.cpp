@@ -1,0 +1,141 @@
+#include "platform/headless/key_notation.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "platform/cp437.h"
+
+namespace drovak {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, KeyName>, 15> kSpecialKeys{{
+    {"Enter", KeyName::Enter},
+    {"Bksp", KeyName::Backspace},
+    {"Del", KeyName::Delete},
+    {"Left", KeyName::Left},
+    {"Right", KeyName::Right},
+    {"Home", KeyName::Home},
+    {"End", KeyName::End},
+    {"CtrlLeft", KeyName::CtrlLeft},
+    {"CtrlRight", KeyName::CtrlRight},
+    {"CtrlEnd", KeyName::CtrlEnd},
+    {"Esc", KeyName::Escape},
+    {"Ins", KeyName::Insert},
+    {"Tab", KeyName::Tab},
+    {"Up", KeyName::Up},
+    {"Down", KeyName::Down},
+}};
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes one UTF-8 character at the front of text and says how many bytes it
+// took. A malformed sequence gives U+FFFD for its first byte only, so decoding
+// resynchronises on the next byte.
+std::pair<char32_t, std::size_t> decode_utf8(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+  const std::uint8_t lead = byte(0);
+  if (lead < 0x80) return {lead, 1};
+
+  std::size_t length = 0;
+  char32_t value = 0;
+  char32_t smallest = 0;  // rejects overlong forms
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, value = lead & 0x1F, smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, value = lead & 0x0F, smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, value = lead & 0x07, smallest = 0x10000;
+  } else {
+    return {kReplacement, 1};
+  }
+  if (text.size() < length) return {kReplacement, 1};
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return {kReplacement, 1};
+    value = (value << 6) | (byte(i) & 0x3F);
+  }
+  const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+  if (value < smallest || value > 0x10FFFF || surrogate) return {kReplacement, 1};
+  return {value, length};
+}
+
+Key character_key(char32_t c) {
+  if (const auto code = unicode_to_cp437(c)) return Key::character(*code);
+  return Key::named(KeyName::Unmapped);
+}
+
+// A key name as it can stand in a one-line message: printable ASCII only, cut short.
+std::string shown_name(std::string_view name) {
+  constexpr std::size_t kLongest = 24;
+  std::string shown;
+  for (const char c : name.substr(0, kLongest)) {
+    shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+  }
+  if (name.size() > kLongest) shown += "...";
+  return shown;
+}
+
+std::optional<KeyName> special_key(std::string_view name) {
+  for (const auto& [text, key] : kSpecialKeys) {
+    if (text == name) return key;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string_view> key_notation_name(KeyName name) {
+  for (const auto& [text, key] : kSpecialKeys) {
+    if (key == name) return text;
+  }
+  return std::nullopt;
+}
+
+ParsedKeys parse_key_notation(std::string_view text) {
+  ParsedKeys result;
+  int line = 1;
+  int column = 1;
+  const auto fail = [&](std::string message) {
+    result.keys.clear();
+    result.error = KeyNotationError{line, column, std::move(message)};
+    return result;
+  };
+
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+      result.keys.push_back(Key::named(KeyName::Enter));
+      i += c == '\r' ? 2 : 1;
+      ++line;
+      column = 1;
+      continue;
+    }
+    if (c == '{') {
+      if (i + 1 < text.size() && text[i + 1] == '{') {
+        result.keys.push_back(Key::character('{'));
+        i += 2;
+        column += 2;
+        continue;
+      }
+      const std::size_t close = text.find_first_of("}\n{", i + 1);
+      if (close == std::string_view::npos || text[close] != '}') {
+        return fail("unclosed key name (write {{ for the character {)");
+      }
+      const std::string_view name = text.substr(i + 1, close - i - 1);
+      const auto key = special_key(name);
+      if (!key) return fail("unknown key name {" + shown_name(name) + "}");
+      result.keys.push_back(Key::named(*key));
+      column += static_cast<int>(close - i + 1);
+      i = close + 1;
+      continue;
+    }
+    const auto [character, length] = decode_utf8(text.substr(i));
+    result.keys.push_back(character_key(character));
+    i += length;
+    ++column;
+  }
+  return result;
+}
+
+}  // namespace drovak

@@ -1,0 +1,116 @@
+#include "tools/replay/command_line.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace drovak {
+namespace {
+
+using ::testing::HasSubstr;
+
+Command parse(std::vector<std::string_view> arguments) { return parse_command_line(arguments); }
+
+TEST(CommandLine, DefaultsWithoutArguments) {
+  const Command command = parse({});
+  const auto* options = std::get_if<ReplayOptions>(&command);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->seed, 0);
+  EXPECT_EQ(options->time.hour, 12);
+  EXPECT_EQ(options->time.minute, 0);
+  EXPECT_EQ(options->time.second, 0);
+  EXPECT_EQ(options->time.hundredths, 0);
+  EXPECT_FALSE(options->data_dir.has_value());
+  EXPECT_EQ(options->keys_file, "-");
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+  const Command command =
+      parse({"--keys", "game.keys", "--seed", "255", "--time", "23:59:59.99", "--data", "pics"});
+  const auto* options = std::get_if<ReplayOptions>(&command);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->seed, 255);
+  EXPECT_EQ(options->time.hour, 23);
+  EXPECT_EQ(options->time.minute, 59);
+  EXPECT_EQ(options->time.second, 59);
+  EXPECT_EQ(options->time.hundredths, 99);
+  EXPECT_EQ(options->data_dir, "pics");
+  EXPECT_EQ(options->keys_file, "game.keys");
+}
+
+TEST(CommandLine, MusicTakesEveryTextAfterIt) {
+  const Command command = parse({"music", "MB T110", "--seed", ""});
+  const auto* music = std::get_if<MusicCommand>(&command);
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->texts, (std::vector<std::string>{"MB T110", "--seed", ""}));
+}
+
+TEST(CommandLine, SeedIsAWholeNumberFrom0To255) {
+  const std::vector<std::pair<std::string_view, std::optional<int>>> cases = {
+      {"0", 0},         {"7", 7},          {"255", 255},       {"0042", 42},
+      {"256", {}},      {"-1", {}},        {"+5", {}},         {"", {}},
+      {"1.0", {}},      {" 5", {}},        {"5 ", {}},         {"0x10", {}},
+      {"99999999999999999999", {}},        {"000000000000000255", 255},
+  };
+  for (const auto& [text, expected] : cases) {
+    const auto seed = parse_seed(text);
+    if (expected) {
+      ASSERT_TRUE(seed.has_value()) << text;
+      EXPECT_EQ(*seed, *expected) << text;
+    } else {
+      EXPECT_FALSE(seed.has_value()) << text;
+    }
+  }
+}
+
+TEST(CommandLine, TimeIsHoursMinutesSecondsAndHundredthsWithinADay) {
+  const auto time = parse_time_of_day("09:05:33.50");
+  ASSERT_TRUE(time.has_value());
+  EXPECT_EQ(time->hour, 9);
+  EXPECT_EQ(time->minute, 5);
+  EXPECT_EQ(time->second, 33);
+  EXPECT_EQ(time->hundredths, 50);
+
+  for (const std::string_view bad :
+       {"24:00:00.00", "12:60:00.00", "12:00:60.00", "9:05:33.50", "12:00:00", "12:00:00.0",
+        "12:00:00.000", "12-00-00.00", "12:00:00,00", "aa:bb:cc.dd", "", "12:0a:00.00",
+        " 12:00:00.00"}) {
+    EXPECT_FALSE(parse_time_of_day(bad).has_value()) << bad;
+  }
+}
+
+TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+      {{"--speed", "3"}, "unknown option '--speed'"},
+      {{"--seed=3"}, "unknown option '--seed=3'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"game.keys"}, "unexpected argument 'game.keys'"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--keys", "a", "--time"}, "--time needs a value"},
+      {{"--seed", "256"}, "--seed must be a whole number from 0 to 255, not '256'"},
+      {{"--time", "25:00:00.00"}, "--time must be HH:MM:SS.CC"},
+      {{"--data", ""}, "--data needs a directory"},
+      {{"--keys", ""}, "--keys needs a file name"},
+      {{"music"}, "music needs at least one TEXT"},
+      {{"--seed", "1", "music", "C"}, "unexpected argument 'music'"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const Command command = parse(arguments);
+    const auto* bad = std::get_if<CommandLineError>(&command);
+    ASSERT_NE(bad, nullptr) << message;
+    EXPECT_THAT(bad->message, HasSubstr(message));
+    EXPECT_EQ(bad->message.find('\n'), std::string::npos) << message;
+  }
+}
+
+TEST(CommandLine, ArgumentsEchoedInAMessageCannotBreakTheLine) {
+  const Command command = parse({"--seed", "1\n\x1b[31m"});
+  const auto* bad = std::get_if<CommandLineError>(&command);
+  ASSERT_NE(bad, nullptr);
+  for (const char c : bad->message) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << bad->message;
+}
+
+}  // namespace
+}  // namespace drovak

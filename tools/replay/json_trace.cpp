@@ -1,0 +1,151 @@
+#include "tools/replay/json_trace.h"
+
+#include <cstdint>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace drovak {
+namespace {
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void append_hex(std::string& out, std::uint8_t byte) {
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  out += kDigits[byte >> 4];
+  out += kDigits[byte & 0x0F];
+}
+
+std::string_view input_name(InputKind kind) {
+  switch (kind) {
+    case InputKind::Line: return "line";
+    case InputKind::Answer: return "answer";
+    case InputKind::Key: return "key";
+  }
+  return "line";
+}
+
+std::string_view mode_name(MusicMode mode) {
+  return mode == MusicMode::Background ? "background" : "foreground";
+}
+
+Json entry_json(const SoundEntry& entry) {
+  switch (entry.kind) {
+    case SoundEntry::Kind::Note:
+      return Json{{"kind", "note"}, {"ticks", entry.ticks}, {"hz", entry.hz}};
+    case SoundEntry::Kind::Rest:
+      return Json{{"kind", "rest"}, {"ticks", entry.ticks}};
+    case SoundEntry::Kind::Gap:
+      return Json{{"kind", "gap"}, {"ticks", entry.ticks}};
+  }
+  return Json{};
+}
+
+Json event_of(std::string_view name) { return Json{{"event", name}}; }
+
+}  // namespace
+
+void add_snapshot(Json& event, const ScreenView& view) {
+  Json chars = Json::array();
+  Json attrs = Json::array();
+  Json text = Json::array();
+  for (int row = 0; row < kScreenRows; ++row) {
+    std::string row_chars;
+    std::string row_attrs;
+    std::string row_text;
+    row_chars.reserve(2 * kScreenColumns);
+    row_attrs.reserve(2 * kScreenColumns);
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const Cell& cell = view.cells[static_cast<std::size_t>(row * kScreenColumns + column)];
+      append_hex(row_chars, cell.code);
+      append_hex(row_attrs, cell.attr);
+      append_utf8(row_text, cell.code == 0 ? U' ' : cp437_to_unicode(cell.code));
+    }
+    chars.push_back(std::move(row_chars));
+    attrs.push_back(std::move(row_attrs));
+    text.push_back(std::move(row_text));
+  }
+  event["cursor"] = Json::array({view.cursor_row, view.cursor_column});
+  event["chars"] = std::move(chars);
+  event["attrs"] = std::move(attrs);
+  event["text"] = std::move(text);
+}
+
+Json music_event(std::string_view text, MusicMode mode, std::span<const SoundEntry> entries) {
+  Json event = event_of("music");
+  event["text"] = text;
+  event["mode"] = mode_name(mode);
+  Json list = Json::array();
+  for (const SoundEntry& entry : entries) list.push_back(entry_json(entry));
+  event["entries"] = std::move(list);
+  return event;
+}
+
+void JsonTrace::emit(const Json& event) {
+  if (finished_) return;
+  // Bytes the game put in a text that are not UTF-8 are shown as U+FFFD
+  // rather than ending the replay.
+  out_ << event.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+void JsonTrace::input_started(InputKind kind, const ScreenView& view) {
+  Json event = event_of("wait");
+  event["input"] = input_name(kind);
+  event["seq"] = ++waits_;
+  add_snapshot(event, view);
+  emit(event);
+}
+
+void JsonTrace::bell() { emit(event_of("beep")); }
+
+void JsonTrace::picture_loaded(std::string_view file, const ScreenView& view) {
+  Json event = event_of("picture");
+  event["file"] = file;
+  add_snapshot(event, view);
+  emit(event);
+}
+
+void JsonTrace::music_played(std::string_view text, MusicMode mode,
+                             std::span<const SoundEntry> entries) {
+  emit(music_event(text, mode, entries));
+}
+
+void JsonTrace::pause_started(int steps, const ScreenView& view) {
+  Json event = event_of("pause");
+  event["steps"] = steps;
+  add_snapshot(event, view);
+  emit(event);
+}
+
+void JsonTrace::program_ended(int status, const ScreenView& view) {
+  Json event = event_of("end");
+  event["status"] = status;
+  add_snapshot(event, view);
+  emit(event);
+  finished_ = true;
+}
+
+void JsonTrace::input_exhausted(const ScreenView& view) {
+  Json event = event_of("eof");
+  add_snapshot(event, view);
+  emit(event);
+  finished_ = true;
+}
+
+}  // namespace drovak
