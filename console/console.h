@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/numbers.h"
+#include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
 
@@ -57,9 +58,15 @@ class Console {
   Platform& platform() { return platform_; }
 
  private:
-  // (the console module owns these details)
-  void put_char(std::uint8_t code);
-  void line_advance();
+  void put_char(std::uint8_t code);  // character writing, streamed to the display
+  void line_advance();                // streamed to the display as a line end
+  void scroll_up();                   // lines 1-24 up by one, line 24 blank
+  Cell& cell(int row, int column);
+  std::uint8_t attribute() const;
+  // Runs the line editor from the cursor and returns the typed line; the
+  // cursor is left where it stood when Enter was pressed.
+  std::string edit_line(InputKind kind);
+  Key next_key();  // ends the program when the keys run out
 
   Platform& platform_;
   CellGrid cells_{};

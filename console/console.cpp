@@ -1,0 +1,126 @@
+#include "console/console.h"
+
+#include <algorithm>
+
+#include "console/program_end.h"
+
+namespace drovak {
+
+namespace {
+constexpr int kScrollRows = 24;  // lines 1-24 scroll; line 25 never does
+constexpr int kFullColumn = kScreenColumns + 1;
+}  // namespace
+
+Console::Console(Platform& platform) : platform_(platform) {}
+
+std::uint8_t Console::attribute() const {
+  return static_cast<std::uint8_t>(colour_ % 16 + (colour_ >= 16 ? 128 : 0));
+}
+
+Cell& Console::cell(int row, int column) {
+  return cells_[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
+}
+
+void Console::set_colour(int colour) { colour_ = std::clamp(colour, 0, 31); }
+
+void Console::clear_screen() {
+  cells_.fill(Cell{32, attribute()});
+  cursor_row_ = 1;
+  cursor_column_ = 1;
+}
+
+void Console::move_cursor(int row, int column) {
+  cursor_row_ = std::clamp(row, 1, kScreenRows);
+  cursor_column_ = std::clamp(column, 1, kScreenColumns);
+}
+
+void Console::scroll_up() {
+  const auto row_begin = [this](int row) {
+    return cells_.begin() + (row - 1) * kScreenColumns;
+  };
+  std::copy(row_begin(2), row_begin(kScrollRows + 1), row_begin(1));
+  std::fill(row_begin(kScrollRows), row_begin(kScrollRows + 1), Cell{32, attribute()});
+}
+
+void Console::line_advance() {
+  cursor_column_ = 1;
+  if (cursor_row_ == kScreenRows) cursor_row_ = kScrollRows;
+  if (cursor_row_ < kScrollRows) {
+    ++cursor_row_;
+  } else {
+    scroll_up();
+  }
+  platform_.display.wrote_line_end();
+}
+
+void Console::put_char(std::uint8_t code) {
+  if (cursor_column_ == kFullColumn) line_advance();
+  cell(cursor_row_, cursor_column_) = Cell{code, attribute()};
+  ++cursor_column_;
+  platform_.display.wrote_char(code);
+}
+
+void Console::write_chars(std::string_view text) {
+  for (const char c : text) put_char(static_cast<std::uint8_t>(c));
+}
+
+void Console::write_text(std::string_view text) {
+  const int room = kFullColumn - cursor_column_;
+  if (static_cast<int>(text.size()) > room && cursor_column_ != 1) line_advance();
+  write_chars(text);
+}
+
+void Console::write_number(Number x) { write_text(number_text(x)); }
+
+void Console::end_line() { line_advance(); }
+
+void Console::beep() {
+  platform_.trace.bell();
+  present();  // the bell may wait for a tune still playing
+  platform_.speaker.bell();
+}
+
+void Console::await_any_key() {
+  platform_.keyboard.discard_typed();
+  platform_.trace.input_started(InputKind::Key, view());
+  next_key();
+}
+
+Key Console::next_key() {
+  present();
+  const std::optional<Key> key = platform_.keyboard.read_key();
+  if (!key) {
+    present();
+    platform_.trace.input_exhausted(view());
+    throw ProgramEnd{ProgramEnd::Reason::EndOfInput, 0};
+  }
+  return *key;
+}
+
+std::string Console::time_text() { return drovak::time_text(platform_.clock.time_of_day()); }
+
+std::uint8_t Console::timer_tick_byte() { return platform_.clock.tick_byte(); }
+
+void Console::counting_pause(int steps) {
+  platform_.trace.pause_started(steps, view());
+  present();
+  platform_.clock.wait(std::max(steps, 0) * kCountingPauseStep);
+}
+
+void Console::wait(std::chrono::microseconds duration) {
+  present();
+  platform_.clock.wait(duration);
+}
+
+void Console::picture_loaded(std::string_view file) {
+  platform_.trace.picture_loaded(file, view());
+  platform_.display.showed_picture(view());
+}
+
+ScreenView Console::view() const {
+  return ScreenView{cells_, cursor_row_, cursor_column_, cursor_};
+}
+
+void Console::present() { platform_.display.present(view()); }
+
+}  // namespace drovak

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "fake_platform.h"
+
+namespace drovak {
+namespace {
+
+using testing::ConsoleRig;
+
+TEST(Console, StartsBlankWithTheCursorHiddenAtTheTopLeft) {
+  ConsoleRig rig;
+  const ScreenView view = rig.console.view();
+  EXPECT_EQ(view.cursor_row, 1);
+  EXPECT_EQ(view.cursor_column, 1);
+  EXPECT_EQ(view.cursor, CursorShape::Hidden);
+  EXPECT_EQ(rig.console.colour(), 7);
+  for (const Cell& c : view.cells) ASSERT_EQ(c, Cell{});
+}
+
+TEST(Console, ColourNumbersGiveAttributes) {
+  struct Case {
+    int colour;
+    std::uint8_t attr;
+  };
+  const Case cases[] = {{0, 0}, {7, 7}, {10, 10}, {15, 15}, {16, 128}, {20, 132}, {31, 143}};
+  for (const Case& c : cases) {
+    ConsoleRig rig;
+    rig.console.set_colour(c.colour);
+    rig.console.write_text("x");
+    EXPECT_EQ(rig.at(1, 1).attr, c.attr) << "colour " << c.colour;
+  }
+}
+
+// Each case writes from a prepared cursor and checks where things landed.
+struct LayoutCase {
+  const char* name;
+  int row, column;  // cursor before
+  std::function<void(Console&)> write;
+  int end_row, end_column;  // cursor after
+  std::vector<std::pair<int, std::string>> lines;  // screen lines to check
+};
+
+TEST(Console, ItemPlacementAndLineAdvance) {
+  const std::string eighty(80, 'a');
+  const std::string ninety(90, 'b');
+  const LayoutCase cases[] = {
+      {"exactly 80 characters then a line end moves down one line", 1, 1,
+       [&](Console& c) { c.write_text(eighty); c.end_line(); }, 2, 1, {{1, eighty}, {2, ""}}},
+      {"80 characters leave the cursor in column 81", 1, 1,
+       [&](Console& c) { c.write_text(eighty); }, 1, 81, {{1, eighty}}},
+      {"an item that does not fit starts on the next line", 3, 75,
+       [](Console& c) { c.write_text("0123456789"); }, 4, 11, {{3, ""}, {4, "0123456789"}}},
+      {"an item that fits exactly stays on its line", 3, 71,
+       [](Console& c) { c.write_text("0123456789"); }, 3, 81,
+       {{3, std::string(70, ' ') + "0123456789"}, {4, ""}}},
+      {"an empty item never moves, not even from column 81", 2, 1,
+       [&](Console& c) { c.write_text(eighty); c.write_text(""); }, 2, 81, {{3, ""}}},
+      {"an item after a full line goes to the next line", 1, 1,
+       [&](Console& c) { c.write_text(eighty); c.write_text("x"); }, 2, 2, {{2, "x"}}},
+      {"an item longer than 80 from column 1 runs on", 1, 1,
+       [&](Console& c) { c.write_text(ninety); }, 2, 11,
+       {{1, std::string(80, 'b')}, {2, std::string(10, 'b')}}},
+      {"an item longer than 80 from column 5 starts on the next line", 1, 5,
+       [&](Console& c) { c.write_text(ninety); }, 3, 11,
+       {{1, ""}, {2, std::string(80, 'b')}, {3, std::string(10, 'b')}}},
+      {"a number is one item with its sign position and trailing blank", 1, 76,
+       [](Console& c) { c.write_number(-123); c.write_number(45); }, 2, 5,
+       {{1, std::string(75, ' ') + "-123"}, {2, " 45"}}},
+      {"a number that does not fit moves on", 1, 77,
+       [](Console& c) { c.write_number(-123); }, 2, 6, {{1, ""}, {2, "-123"}}},
+      {"character writing does no item placement", 1, 78,
+       [](Console& c) { c.write_chars("abcde"); }, 2, 3,
+       {{1, std::string(77, ' ') + "abc"}, {2, "de"}}},
+  };
+  for (const LayoutCase& c : cases) {
+    ConsoleRig rig;
+    rig.console.move_cursor(c.row, std::min(c.column, 80));
+    c.write(rig.console);
+    EXPECT_EQ(rig.console.cursor_row(), c.end_row) << c.name;
+    EXPECT_EQ(rig.console.cursor_column(), c.end_column) << c.name;
+    for (const auto& [row, text] : c.lines) EXPECT_EQ(rig.line(row), text) << c.name;
+  }
+}
+
+TEST(Console, LineEndOnLines24And25ScrollsOnlyLines1To24) {
+  for (const int row : {24, 25}) {
+    ConsoleRig rig;
+    for (int r = 1; r <= 25; ++r) {
+      rig.console.move_cursor(r, 1);
+      rig.console.write_chars("line " + std::to_string(r));
+    }
+    rig.console.set_colour(12);
+    rig.console.move_cursor(row, 1);
+    rig.console.end_line();
+    EXPECT_EQ(rig.console.cursor_row(), 24) << row;
+    EXPECT_EQ(rig.console.cursor_column(), 1) << row;
+    EXPECT_EQ(rig.line(1), "line 2") << row;
+    EXPECT_EQ(rig.line(23), "line 24") << row;
+    EXPECT_EQ(rig.line(24), "") << row;
+    EXPECT_EQ(rig.at(24, 80), (Cell{32, 12})) << "the new line is blank in the current colour";
+    EXPECT_EQ(rig.line(25), "line 25") << row;
+  }
+}
+
+TEST(Console, WritingPastTheEndOfLine25ScrollsAndContinuesOnLine24) {
+  ConsoleRig rig;
+  rig.console.move_cursor(25, 79);
+  rig.console.write_chars("xyz");
+  EXPECT_EQ(rig.line(25), std::string(78, ' ') + "xy");
+  EXPECT_EQ(rig.line(24), "z");
+  EXPECT_EQ(rig.console.cursor_row(), 24);
+  EXPECT_EQ(rig.console.cursor_column(), 2);
+}
+
+TEST(Console, ClearScreenBlanksAll25LinesInTheCurrentColour) {
+  ConsoleRig rig;
+  rig.console.move_cursor(25, 1);
+  rig.console.write_text("bottom");
+  rig.console.move_cursor(10, 40);
+  rig.console.write_text("middle");
+  rig.console.set_colour(17);
+  rig.console.clear_screen();
+  EXPECT_EQ(rig.console.cursor_row(), 1);
+  EXPECT_EQ(rig.console.cursor_column(), 1);
+  for (const Cell& c : rig.console.view().cells) ASSERT_EQ(c, (Cell{32, 129}));
+}
+
+TEST(Console, RedirectedStreamGetsEveryCharacterAndLineAdvance) {
+  ConsoleRig rig;
+  rig.console.write_text("ab");
+  rig.console.write_number(5);
+  rig.console.end_line();
+  rig.console.move_cursor(1, 79);
+  rig.console.write_text("long");  // does not fit: a line advance first
+  EXPECT_EQ(rig.display.stream, "ab 5 \n\nlong");
+}
+
+TEST(Console, CountingPauseIsOneWaitAfterTheTraceAndPresent) {
+  ConsoleRig rig;
+  rig.console.write_text("paused");
+  rig.console.counting_pause(7500);
+  ASSERT_EQ(rig.trace.names(), std::vector<std::string>{"pause"});
+  EXPECT_EQ(rig.trace.events[0].steps, 7500);
+  EXPECT_EQ(rig.trace.events[0].screen->line(1), "paused");
+  ASSERT_EQ(rig.display.presented.size(), 1U);
+  EXPECT_EQ(rig.display.presented[0].line(1), "paused");
+  ASSERT_EQ(rig.clock.waits.size(), 1U);
+  EXPECT_EQ(rig.clock.waits[0], 7500 * kCountingPauseStep);
+}
+
+TEST(Console, WaitPresentsFirst) {
+  ConsoleRig rig;
+  rig.console.write_text("shown");
+  rig.console.wait(std::chrono::milliseconds(300));
+  ASSERT_EQ(rig.display.presented.size(), 1U);
+  EXPECT_EQ(rig.display.presented[0].line(1), "shown");
+  EXPECT_EQ(rig.clock.waits, std::vector<std::chrono::microseconds>{std::chrono::milliseconds(300)});
+  EXPECT_TRUE(rig.trace.events.empty());
+}
+
+TEST(Console, BeepIsTracedThenSounded) {
+  ConsoleRig rig;
+  rig.console.beep();
+  EXPECT_EQ(rig.trace.names(), std::vector<std::string>{"bell"});
+  EXPECT_EQ(rig.speaker.bells, 1);
+}
+
+TEST(Console, ClockServices) {
+  ConsoleRig rig;
+  rig.clock.tick = 201;
+  rig.clock.time = {23, 59, 59, 50};
+  EXPECT_EQ(rig.console.timer_tick_byte(), 201);
+  EXPECT_EQ(rig.console.time_text(), "00:00:00");
+}
+
+TEST(Console, PictureLoadedTellsTraceAndDisplay) {
+  ConsoleRig rig;
+  rig.console.cells()[0] = Cell{'P', 0x1E};
+  rig.console.picture_loaded("endvak.scr");
+  ASSERT_EQ(rig.trace.names(), std::vector<std::string>{"picture endvak.scr"});
+  EXPECT_EQ(rig.trace.events[0].screen->cells[0], (Cell{'P', 0x1E}));
+  EXPECT_EQ(rig.display.pictures, 1);
+}
+
+}  // namespace
+}  // namespace drovak
