@@ -1,0 +1,46 @@
+#pragma once
+// The picture files on disk. A picture is asked for by a bare file name, which
+// is matched without regard to letter case against the entries of each
+// directory searched: the name picks an entry, it never becomes a path of its
+// own, so "/", "." and ".." lead nowhere.
+
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace drovak {
+
+// Looks in one directory only (the replay tool's --data DIR, tests).
+class DirectoryFiles final : public Files {
+ public:
+  explicit DirectoryFiles(std::filesystem::path directory);
+  FileRead read_picture(std::string_view name, std::size_t max_bytes) override;
+
+ private:
+  std::filesystem::path directory_;
+};
+
+// Looks in each directory in turn; the first that holds a file of that name
+// decides, even when that file cannot be read.
+class DiskFiles final : public Files {
+ public:
+  // The game's search: picture_directories().
+  DiskFiles();
+  explicit DiskFiles(std::vector<std::filesystem::path> directories);
+  FileRead read_picture(std::string_view name, std::size_t max_bytes) override;
+
+  const std::vector<std::filesystem::path>& directories() const { return directories_; }
+
+ private:
+  std::vector<std::filesystem::path> directories_;
+};
+
+// Where the game looks for its pictures, in order: the current directory, the
+// installed data directory, then beside the running program: <exe dir>/../data
+// (the build tree) and <exe dir>/../share/games/drovak (an unpacked prefix).
+std::vector<std::filesystem::path> picture_directories();
+
+}  // namespace drovak
