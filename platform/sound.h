@@ -21,4 +21,18 @@ struct SoundEntry {
   friend bool operator==(const SoundEntry&, const SoundEntry&) = default;
 };
 
+// The speaker's timer counts down from this divisor, so a note of hz sounds at
+// kTimerInputHz / divisor, not exactly at hz (1047 Hz comes out as 1046.6 Hz).
+constexpr std::uint32_t timer_divisor(std::uint32_t hz) { return hz == 0 ? 0 : kTimerInputHz / hz; }
+
+constexpr double sounded_hz(std::uint32_t hz) {
+  const std::uint32_t divisor = timer_divisor(hz);
+  return divisor == 0 ? 0.0 : static_cast<double>(kTimerInputHz) / divisor;
+}
+
+// Seconds of sound in a number of ticks.
+constexpr double ticks_to_seconds(std::uint64_t ticks) {
+  return static_cast<double>(ticks) * kTicksDivisor / kTimerInputHz;
+}
+
 }  // namespace drovak
