@@ -1,0 +1,14 @@
+#pragma once
+// What a dead enemy leaves behind.
+
+#include "console/random.h"
+#include "game/game_state.h"
+
+namespace drovak {
+
+// Draws loot_item and loot_count: one item draw, remapped step by step (no
+// machine gun, punch or flamethrower is ever found), and for dollar bills and
+// flamethrower charges one draw of the count.
+void draw_loot(GameState& state, Random& random);
+
+}  // namespace drovak

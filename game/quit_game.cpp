@@ -1,0 +1,18 @@
+// Giving up: a farewell, then the death screen.
+
+#include "game/segments.h"
+#include "game/steps.h"
+
+namespace drovak {
+
+EntryPoint quit_game(Play& play) {
+  Console& console = play.console;
+  // Always the small-letter word, whichever spelling was typed.
+  say(console, 12, "I guess you know what happens to people who '");
+  say(console, 14, "end");
+  say(console, 12, "' up in the jungle?");
+  console.end_line();
+  return EntryPoint::Death;
+}
+
+}  // namespace drovak

@@ -1,0 +1,18 @@
+#pragma once
+// The command words: a typed line matches only as a whole, in all capitals or
+// all small letters.
+
+#include <optional>
+#include <string_view>
+
+#include "game/entry_point.h"
+
+namespace drovak {
+
+// The command a whole typed line names, if any, tested in the chain's order.
+std::optional<EntryPoint> command_named(std::string_view line);
+
+// The lines accepted while no enemy is present.
+bool accepted_without_enemy(std::string_view line);
+
+}  // namespace drovak
