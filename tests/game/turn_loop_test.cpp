@@ -173,10 +173,10 @@ TEST(Score, WeighsEveryItemAndAddsStrengthAndEnemiesMet) {
 
 TEST(Score, DropRuleExclusions) {
   GameState state;
-  state.inventory = {0, 1, 1, 0, 3, 2, 1, 1, 1, 6, 1};
+  state.inventory = {0, 1, 1, 0, 3, 2, 1, 0, 1, 6, 1};  // no punch, no charm
   for (int item = 1; item <= kItems; ++item) {
     const bool expected = item != kMachineGun && item != kFlamethrower && item != kPunch &&
-                          item != kDollarBill;
+                          item != kGoodLuckCharm;
     EXPECT_EQ(may_drop(state, item), expected) << "item " << item;
   }
 }

@@ -1,0 +1,113 @@
+// Whole games through play_game, from the menu to an end screen.
+
+#include <gtest/gtest.h>
+
+#include "console/program_end.h"
+#include "tests/game/game_fixture.h"
+
+namespace drovak::testing {
+namespace {
+
+class WholeGame : public ::testing::Test {
+ protected:
+  // Plays from the set-up of the tables to the end screen with these keys.
+  void play(std::string_view keys) {
+    fake.keyboard.type(keys);
+    fill_fixed_tables(state, console, random);
+    play_game(state, console, random);
+  }
+
+  std::string row(int r) const {
+    std::string text;
+    for (int c = 1; c <= kScreenColumns; ++c) {
+      text += static_cast<char>(console.view().cells[static_cast<std::size_t>((r - 1) * kScreenColumns + c - 1)].code);
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+  // The screen as it stood when the death screen's pause began.
+  std::vector<std::string> before_the_end() const {
+    std::vector<std::string> rows;
+    const CellGrid& cells = fake.trace.pauses.at(0).cells;
+    for (int r = 1; r <= 25; ++r) {
+      std::string text;
+      for (int c = 1; c <= kScreenColumns; ++c) {
+        text += static_cast<char>(cells[static_cast<std::size_t>((r - 1) * kScreenColumns + c - 1)].code);
+      }
+      text.erase(text.find_last_not_of(' ') + 1);
+      rows.push_back(text);
+    }
+    return rows;
+  }
+
+  FakePlatform fake;
+  Console console{fake.platform};
+  Random random;
+  GameState state;
+};
+
+constexpr const char* kMenu =
+    "Your commands are: Walk Talk Run Gun Status Gren Knife Kick Punch Flame End";
+
+TEST_F(WholeGame, QuittingAtTheFirstPromptScores285) {
+  play("status\nend\n");
+  const std::vector<std::string> screen = before_the_end();
+  EXPECT_EQ(screen[0], "Strength = 150       Enemy strength = 0");
+  EXPECT_EQ(screen[1], "");
+  EXPECT_EQ(screen[2], "Command> status");
+  EXPECT_EQ(screen[3], "");
+  EXPECT_EQ(screen[4], "Status");
+  EXPECT_EQ(screen[16], "Score =  385");
+  EXPECT_EQ(screen[17], "Quadrant ( 1 )");
+  EXPECT_EQ(screen[19], "Command> end");
+  EXPECT_EQ(screen[20], "You are now facing a Soldier .");  // the kind that would come next
+  EXPECT_EQ(screen[21], "I guess you know what happens to people who 'end' up in the jungle?");
+  EXPECT_EQ(screen[24], kMenu);
+  EXPECT_EQ(row(10), "                         * Your final score was  285 .");
+  EXPECT_EQ(state.score, 385);
+}
+
+TEST_F(WholeGame, WalkKillAndLootThenTheNextQuadrant) {
+  // Tick 0: the first enemy is a Soldier (50); the grenade kills it, the dead
+  // Soldier leaves two flamethrower charges, and the next pass scores them.
+  play("walk\ngren\nstatus\nEND\n");
+  const std::vector<std::string> expected = {
+      "",
+      "Strength = 150       Enemy strength = 0",
+      "",
+      "Command> status",
+      "",
+      "Status",
+      "----------",
+      "Strength =  150",
+      "Guns     =  1",
+      "Knives   =  1",
+      "Dollars  =  0",
+      "Grenades =  1",
+      "Flamethrowers     =  1",
+      "Good luck charms  =  0",
+      "Rounds            =  6",
+      "F-Thrower charges =  3",
+      "Dogtags           =  0",
+      "Score =  485",
+      "Quadrant ( 2 )",
+      "",
+      "Command> END",
+      "You are now facing a Soldier .",
+      "I guess you know what happens to people who 'end' up in the jungle?",
+      "",
+      kMenu,
+  };
+  EXPECT_EQ(before_the_end(), expected);
+  EXPECT_EQ(state.met_strength_total, 50);
+  EXPECT_EQ(row(10), "                         * Your final score was  385 .");
+}
+
+TEST_F(WholeGame, EndOfInputEndsTheProgramFromInsideTheGame) {
+  fake.keyboard.type("walk\n");
+  fill_fixed_tables(state, console, random);
+  EXPECT_THROW(play_game(state, console, random), ProgramEnd);
+}
+
+}  // namespace
+}  // namespace drovak::testing
