@@ -1,5 +1,6 @@
 #include "console/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -49,10 +50,10 @@ Digits round_to_significant(double magnitude) {
   return {kept, exponent};
 }
 
-std::string two_or_three_digits(int value) {
-  std::array<char, 8> buffer{};
-  std::snprintf(buffer.data(), buffer.size(), "%02d", value);
-  return buffer.data();
+// A whole number 0..999 with a leading zero below 10.
+std::string at_least_two_digits(int value) {
+  std::string text = std::to_string(value);
+  return value < 10 ? "0" + text : text;
 }
 
 }  // namespace
@@ -79,8 +80,13 @@ std::string number_text(Number x) {
   if (std::isnan(x)) return text + "NAN ";
   if (std::isinf(x)) return text + "INF ";
   if (x == 0) return " 0 ";
+  const double magnitude = std::fabs(static_cast<double>(x));
+  if (magnitude < 1e7 && magnitude == std::floor(magnitude)) {
+    // Most game numbers: a whole number of at most seven digits is its digits.
+    return text + std::to_string(static_cast<long>(magnitude)) + " ";
+  }
 
-  const Digits d = round_to_significant(std::fabs(static_cast<double>(x)));
+  const Digits d = round_to_significant(magnitude);
   const int n = static_cast<int>(d.digits.size());
   const int e = d.first_exponent - (n - 1);  // |x| = D x 10^e
   const int k = n + e;
@@ -97,15 +103,16 @@ std::string number_text(Number x) {
     text += d.digits.substr(0, 1);
     if (n > 1) text += "." + d.digits.substr(1);
     text += d.first_exponent < 0 ? "E-" : "E+";
-    text += two_or_three_digits(std::abs(d.first_exponent));
+    text += at_least_two_digits(std::abs(d.first_exponent));
   }
   return text + " ";
 }
 
 std::string time_text(const TimeOfDay& time) {
-  int hour = time.hour;
-  int minute = time.minute;
-  int second = time.second;
+  // A clock out of range still gives eight characters.
+  int hour = std::clamp(time.hour, 0, 23);
+  int minute = std::clamp(time.minute, 0, 59);
+  int second = std::clamp(time.second, 0, 59);
   if (time.hundredths >= 50) {
     ++second;
     if (second >= 60) {
@@ -118,10 +125,8 @@ std::string time_text(const TimeOfDay& time) {
     }
   }
   if (hour >= 24) hour = 0;
-  std::array<char, 16> buffer{};
-  std::snprintf(buffer.data(), buffer.size(), "%02d:%02d:%02d", hour % 100,
-                minute % 100, second % 100);
-  return buffer.data();
+  return at_least_two_digits(hour) + ":" + at_least_two_digits(minute) + ":" +
+         at_least_two_digits(second);
 }
 
 std::string char_text(int code) {

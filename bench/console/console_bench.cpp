@@ -51,7 +51,7 @@ void BM_StatusLine(benchmark::State& state) {
     rig.console.set_colour(9);
     rig.console.write_text(" Sniper ");
     rig.console.write_text("strength is");
-    rig.console.write_number(12.5F);
+    rig.console.write_number(12);
     rig.console.end_line();
   }
   state.SetItemsProcessed(state.iterations());
@@ -67,16 +67,42 @@ void BM_ScrollingLineEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollingLineEnd);
 
-void BM_NumberText(benchmark::State& state) {
-  float x = 1.0F;
+// Whole numbers below 10^7, the game's usual numbers.
+void BM_NumberTextWhole(benchmark::State& state) {
+  float x = 0.0F;
   for (auto _ : state) {
     benchmark::DoNotOptimize(number_text(x));
-    x = x * 1.37F + 0.5F;
-    if (x > 1e30F) x = 1.0F;
+    x = x < 9999999.0F ? x * 3.0F + 7.0F : 0.0F;
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_NumberText);
+BENCHMARK(BM_NumberTextWhole);
+
+// Fractions and large values: the exact decimal expansion is rounded.
+void BM_NumberTextRounded(benchmark::State& state) {
+  float x = 0.001F;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(number_text(x));
+    x = x < 1e30F ? x * 1.37F : 0.001F;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NumberTextRounded);
+
+// A screen of 24 numbered lines, the last ones scrolling.
+void BM_ScreenOfItems(benchmark::State& state) {
+  Rig rig;
+  for (auto _ : state) {
+    for (int row = 0; row < 24; ++row) {
+      rig.console.write_text("You have");
+      rig.console.write_number(static_cast<float>(row * 25));
+      rig.console.write_text("grenades ");
+      rig.console.end_line();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 24);
+}
+BENCHMARK(BM_ScreenOfItems);
 
 }  // namespace
 }  // namespace drovak

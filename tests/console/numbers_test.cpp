@@ -107,6 +107,7 @@ TEST(TimeText, HundredthsRoundIntoTheSecondsWithCarries) {
       {{9, 5, 33, 50}, "09:05:34"},  {{9, 5, 59, 50}, "09:06:00"},
       {{9, 59, 59, 99}, "10:00:00"}, {{23, 59, 59, 50}, "00:00:00"},
       {{23, 59, 59, 49}, "23:59:59"}, {{0, 0, 0, 0}, "00:00:00"},
+      {{99, -4, 75, 0}, "23:00:59"},  // a clock out of range still gives 8 characters
   };
   for (const Case& c : cases) EXPECT_EQ(time_text(c.time), c.text) << c.text;
 }
