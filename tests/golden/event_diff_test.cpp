@@ -1,0 +1,115 @@
+#include "tests/golden/event_diff.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace drovak {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// A wait event whose screen is blank but for `line` on row 5, in colour attr.
+nlohmann::json wait_event(int seq, const std::string& line, int attr = 7) {
+  nlohmann::json chars = nlohmann::json::array();
+  nlohmann::json attrs = nlohmann::json::array();
+  nlohmann::json text = nlohmann::json::array();
+  for (int row = 1; row <= 25; ++row) {
+    std::string shown(80, ' ');
+    if (row == 5) shown.replace(0, line.size(), line);
+    std::string codes, colours;
+    for (std::size_t column = 0; column < shown.size(); ++column) {
+      constexpr const char* kHex = "0123456789abcdef";
+      const auto c = static_cast<unsigned char>(shown[column]);
+      codes += kHex[c >> 4];
+      codes += kHex[c & 0xF];
+      const int colour = row == 5 && column < line.size() ? attr : 7;
+      colours += kHex[colour >> 4];
+      colours += kHex[colour & 0xF];
+    }
+    chars.push_back(codes);
+    attrs.push_back(colours);
+    text.push_back(shown);
+  }
+  return {{"event", "wait"}, {"input", "line"}, {"seq", seq}, {"cursor", {6, 1}},
+          {"chars", chars},  {"attrs", attrs},  {"text", text}};
+}
+
+std::string stream(const std::vector<nlohmann::json>& events) {
+  std::string out;
+  for (const auto& e : events) out += e.dump() + "\n";
+  return out;
+}
+
+TEST(EventDiff, SameEventsInAnyMemberOrderAreEqual) {
+  const nlohmann::json beep = {{"event", "beep"}};
+  const std::string expected = stream({wait_event(1, "Command> "), beep});
+  const std::string reordered =
+      "{\"seq\":1," + wait_event(1, "Command> ").dump().substr(1) + "\n" + beep.dump() + "\n";
+  EXPECT_EQ(describe_event_differences(expected, expected), "");
+  EXPECT_EQ(describe_event_differences(expected, reordered), "");
+}
+
+TEST(EventDiff, ShowsTheEventAndItsDifferingRowsAsText) {
+  const std::string report = describe_event_differences(
+      stream({{{"event", "beep"}}, wait_event(1, "Strength = 150")}),
+      stream({{{"event", "beep"}}, wait_event(1, "Strength = 145")}));
+  EXPECT_THAT(report, AllOf(HasSubstr("event 2: expected wait 1 for a \"line\", actual wait 1 for a \"line\""),
+                            HasSubstr("row 5 expected |Strength = 150"),
+                            HasSubstr("row 5 actual   |Strength = 145"),
+                            Not(HasSubstr("row 4")), Not(HasSubstr("3135"))));
+}
+
+TEST(EventDiff, ShowsColourOnlyDifferencesAsColumnRanges) {
+  const std::string report = describe_event_differences(stream({wait_event(1, "Go on", 0x0c)}),
+                                                        stream({wait_event(1, "Go on", 0x8c)}));
+  EXPECT_THAT(report, AllOf(HasSubstr("row 5 colours differ in columns 1-5"),
+                            Not(HasSubstr("expected |"))));
+}
+
+TEST(EventDiff, ShowsOtherMembersAndTheCursor) {
+  nlohmann::json moved = wait_event(2, "x");
+  moved["cursor"] = {7, 3};
+  moved["input"] = "answer";
+  const std::string report =
+      describe_event_differences(stream({wait_event(2, "x")}), stream({moved}));
+  EXPECT_THAT(report, AllOf(HasSubstr("input: expected \"line\", actual \"answer\""),
+                            HasSubstr("cursor: expected [6,1], actual [7,3]")));
+}
+
+TEST(EventDiff, CountsMissingAndExtraEvents) {
+  const nlohmann::json end = {{"event", "end"}, {"status", 0}};
+  const std::string longer = stream({wait_event(1, "a"), end});
+  const std::string shorter = stream({wait_event(1, "a")});
+  EXPECT_THAT(describe_event_differences(longer, shorter),
+              AllOf(HasSubstr("expected 2 events, actual 1"), HasSubstr("missing event 2: end")));
+  EXPECT_THAT(describe_event_differences(shorter, longer),
+              AllOf(HasSubstr("expected 1 events, actual 2"), HasSubstr("extra event 2: end")));
+}
+
+TEST(EventDiff, ReportsLinesThatAreNotJson) {
+  const std::string report =
+      describe_event_differences(stream({{{"event", "beep"}}}), "oops, a stray line\n");
+  EXPECT_THAT(report, AllOf(HasSubstr("event 1: expected beep, actual not JSON"),
+                            HasSubstr("oops, a stray line")));
+}
+
+TEST(EventDiff, ShowsOnlyTheFirstFewDifferingEvents) {
+  std::vector<nlohmann::json> expected, actual;
+  for (int seq = 1; seq <= 10; ++seq) {
+    expected.push_back(wait_event(seq, "line " + std::to_string(seq)));
+    actual.push_back(wait_event(seq, "LINE " + std::to_string(seq)));
+  }
+  const std::string report = describe_event_differences(stream(expected), stream(actual));
+  EXPECT_THAT(report, AllOf(HasSubstr("event 3:"), Not(HasSubstr("event 4:")),
+                            HasSubstr("and 7 more differing events")));
+}
+
+}  // namespace
+}  // namespace drovak
