@@ -1,0 +1,258 @@
+// The drovak-replay program as other tools see it: its exit status, its one
+// line of complaint, and the shape of every event it prints.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/cp437.h"
+#include "tests/golden/subprocess.h"
+
+namespace drovak {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using Json = nlohmann::json;
+
+const std::string kReplay = DROVAK_REPLAY_TOOL;
+
+ProcessResult replay(const std::vector<std::string>& arguments, const std::string& keys = "") {
+  const auto result = run_process(kReplay, arguments, keys);
+  EXPECT_TRUE(result.has_value()) << "cannot start " << kReplay;
+  return result.value_or(ProcessResult{});
+}
+
+std::vector<Json> events_of(const std::string& out) {
+  std::vector<Json> events;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    Json event = Json::parse(line, nullptr, false);
+    EXPECT_FALSE(event.is_discarded()) << "not a JSON line: " << line.substr(0, 120);
+    events.push_back(std::move(event));
+  }
+  return events;
+}
+
+std::u32string decode_utf8(const std::string& text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    out += c;
+    i += length;
+  }
+  return out;
+}
+
+bool is_lower_hex(const std::string& s) {
+  return s.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// The four snapshot members, and that the text rows show the codes.
+void expect_snapshot(const Json& e) {
+  ASSERT_TRUE(e["cursor"].is_array()) << e["event"];
+  ASSERT_EQ(e["cursor"].size(), 2u);
+  EXPECT_GE(e["cursor"][0].get<int>(), 1);
+  EXPECT_LE(e["cursor"][0].get<int>(), 25);
+  EXPECT_GE(e["cursor"][1].get<int>(), 1);
+  EXPECT_LE(e["cursor"][1].get<int>(), 81);
+  for (const char* layer : {"chars", "attrs", "text"}) {
+    ASSERT_TRUE(e[layer].is_array()) << layer;
+    ASSERT_EQ(e[layer].size(), 25u) << layer;
+  }
+  for (std::size_t row = 0; row < 25; ++row) {
+    const std::string chars = e["chars"][row];
+    const std::string attrs = e["attrs"][row];
+    ASSERT_EQ(chars.size(), 160u);
+    ASSERT_EQ(attrs.size(), 160u);
+    EXPECT_TRUE(is_lower_hex(chars)) << chars;
+    EXPECT_TRUE(is_lower_hex(attrs)) << attrs;
+    const std::u32string text = decode_utf8(e["text"][row]);
+    ASSERT_EQ(text.size(), 80u) << e["text"][row];
+    for (std::size_t column = 0; column < 80; ++column) {
+      const auto code = static_cast<std::uint8_t>(std::stoi(chars.substr(2 * column, 2), nullptr, 16));
+      EXPECT_EQ(text[column], code == 0 ? U' ' : cp437_to_unicode(code))
+          << "row " << row + 1 << " column " << column + 1;
+    }
+  }
+}
+
+// Every event has the members its kind promises, of the right types.
+void expect_event_shapes(const std::vector<Json>& events) {
+  int seq = 0;
+  for (const Json& e : events) {
+    ASSERT_TRUE(e.is_object());
+    ASSERT_TRUE(e["event"].is_string());
+    const std::string kind = e["event"];
+    if (kind == "wait") {
+      EXPECT_THAT(std::set<std::string>({"line", "answer", "key"}),
+                  ::testing::Contains(e["input"].get<std::string>()));
+      EXPECT_EQ(e["seq"], ++seq);
+      expect_snapshot(e);
+    } else if (kind == "beep") {
+      EXPECT_EQ(e.size(), 1u) << e.dump();
+    } else if (kind == "picture") {
+      EXPECT_TRUE(e["file"].is_string());
+      expect_snapshot(e);
+    } else if (kind == "music") {
+      EXPECT_TRUE(e["text"].is_string());
+      EXPECT_TRUE(e["mode"] == "foreground" || e["mode"] == "background");
+      for (const Json& entry : e["entries"]) {
+        EXPECT_TRUE(entry["ticks"].is_number_unsigned());
+        EXPECT_EQ(entry.contains("hz"), entry["kind"] == "note") << entry.dump();
+      }
+    } else if (kind == "pause") {
+      EXPECT_TRUE(e["steps"].is_number_integer());
+      expect_snapshot(e);
+    } else if (kind == "end") {
+      EXPECT_TRUE(e["status"] == 0 || e["status"] == 1);
+      expect_snapshot(e);
+    } else if (kind == "eof") {
+      expect_snapshot(e);
+    } else {
+      ADD_FAILURE() << "unknown event " << kind;
+    }
+  }
+  ASSERT_FALSE(events.empty());
+  const std::string last = events.back()["event"];
+  EXPECT_TRUE(last == "end" || last == "eof") << "the stream ends with " << last;
+}
+
+std::set<std::string> kinds_of(const std::vector<Json>& events) {
+  std::set<std::string> kinds;
+  for (const Json& e : events) kinds.insert(e["event"].get<std::string>());
+  return kinds;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("drovak-replay-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string write(const std::string& name, const std::string& content) const {
+    std::ofstream(path_ / name, std::ios::binary) << content;
+    return (path_ / name).string();
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  static inline int counter_ = 0;
+  std::filesystem::path path_;
+};
+
+TEST(ReplayTool, BadArgumentsGiveOneLineAndStatus2BeforeAnythingRuns) {
+  const TempDir dir;
+  const std::string bad_keys = dir.write("bad.keys", "walk\n{Walk}\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"--seed", "256"},
+      {"--seed", "-1"},
+      {"--seed"},
+      {"--time", "12:00"},
+      {"--time", "24:00:00.00"},
+      {"--keys", (dir.path() / "missing.keys").string()},
+      {"--keys", dir.path().string()},  // a directory
+      {"--keys", bad_keys},
+      {"stray"},
+      {"music"},
+  };
+  for (const auto& arguments : cases) {
+    const ProcessResult result = replay(arguments, "walk\n");
+    const std::string shown = ::testing::PrintToString(arguments);
+    EXPECT_EQ(result.exit_status, 2) << shown;
+    EXPECT_EQ(result.out, "") << shown;
+    EXPECT_THAT(result.err, StartsWith("drovak-replay: ")) << shown;
+    ASSERT_FALSE(result.err.empty()) << shown;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << shown << result.err;
+  }
+}
+
+TEST(ReplayTool, MalformedKeysOnStandardInputAreRefusedWithTheirPlace) {
+  const ProcessResult result = replay({}, "walk\nrun{Foo\n");
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "drovak-replay: standard input:2:4: unclosed key name (write {{ for the character {)\n");
+}
+
+TEST(ReplayTool, EveryEventHasItsMembersAndTheStreamIsOnlyJson) {
+  // A bell in the line editor (Up has no meaning there), then quitting.
+  const ProcessResult result = replay({"--seed", "3"}, "{Up}end\n");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err, "");
+  const std::vector<Json> events = events_of(result.out);
+  expect_event_shapes(events);
+  for (const char* kind : {"wait", "beep", "pause", "end"}) {
+    EXPECT_TRUE(kinds_of(events).count(kind)) << "no " << kind << " event";
+  }
+  EXPECT_EQ(events.back()["event"], "end");
+  EXPECT_EQ(events.back()["status"], 0);
+}
+
+TEST(ReplayTool, KeysRunningOutMidLineShowTheLineAsTypedSoFar) {
+  const ProcessResult result = replay({}, "wal");
+  EXPECT_EQ(result.exit_status, 0);
+  const std::vector<Json> events = events_of(result.out);
+  expect_event_shapes(events);
+  ASSERT_GE(events.size(), 2u);
+  const Json& wait = events[events.size() - 2];
+  const Json& eof = events.back();
+  EXPECT_EQ(wait["event"], "wait");
+  EXPECT_EQ(eof["event"], "eof");
+  const int row = wait["cursor"][0];
+  const int column = wait["cursor"][1];
+  const std::string before = wait["text"][row - 1];
+  const std::string after = eof["text"][row - 1];
+  EXPECT_EQ(after.substr(0, column - 1), before.substr(0, column - 1));
+  EXPECT_EQ(after.substr(column - 1, 3), "wal");
+  EXPECT_EQ(eof["cursor"], Json::array({row, column + 3}));
+}
+
+TEST(ReplayTool, NoKeysAtAllGiveTheWaitThenTheEof) {
+  const std::vector<Json> events = events_of(replay({}, "").out);
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2]["event"], "wait");
+  EXPECT_EQ(events.back()["event"], "eof");
+  EXPECT_EQ(events.back()["text"], events[events.size() - 2]["text"]);
+}
+
+TEST(ReplayTool, TheSameSeedAndKeysGiveTheSameEventsFromAFileOrStandardInput) {
+  const TempDir dir;
+  const std::string keys = "walk\ngun\nstatus\n";
+  const std::string file = dir.write("game.keys", keys);
+  const std::string from_stdin = replay({"--seed", "42", "--keys", "-"}, keys).out;
+  EXPECT_EQ(replay({"--seed", "42", "--keys", file}).out, from_stdin);
+  EXPECT_EQ(replay({"--keys", file, "--seed", "42"}).out, from_stdin);
+  EXPECT_NE(replay({"--seed", "43", "--keys", file}).out, from_stdin);
+}
+
+TEST(ReplayTool, MusicCarriesTheSettingsOverAndStopsAtTheFirstBadText) {
+  const ProcessResult result = replay({"music", "T200 L8", "MB C", "O9", "C"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err, "");
+  const std::vector<Json> events = events_of(result.out);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0], Json::parse(R"({"event":"music","text":"T200 L8","mode":"foreground","entries":[]})"));
+  // An eighth at tempo 200: 60 units, a tone of 52 units (78 ticks) and a gap of 7 (10 ticks).
+  EXPECT_EQ(events[1], Json::parse(R"({"event":"music","text":"MB C","mode":"background","entries":[
+      {"kind":"note","ticks":78,"hz":1047},{"kind":"gap","ticks":10}]})"));
+  EXPECT_EQ(events[2], Json::parse(R"({"event":"error","message":"Illegal function call","text":"O9"})"));
+}
+
+}  // namespace
+}  // namespace drovak

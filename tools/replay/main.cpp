@@ -1,0 +1,38 @@
+// drovak-replay: replays the program from a seed and a keys file, or reads
+// music texts, and writes what happened as JSON Lines.
+
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "tools/replay/command_line.h"
+#include "tools/replay/music_command.h"
+#include "tools/replay/replay.h"
+
+namespace {
+
+int usage_error(const std::string& message) {
+  std::cerr << "drovak-replay: " << message << '\n';
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const drovak::Command command = drovak::parse_command_line(arguments);
+
+  if (const auto* bad = std::get_if<drovak::CommandLineError>(&command)) {
+    return usage_error(bad->message);
+  }
+  if (const auto* music = std::get_if<drovak::MusicCommand>(&command)) {
+    return drovak::run_music_command(*music, std::cout);
+  }
+  const auto& options = std::get<drovak::ReplayOptions>(command);
+  drovak::LoadedKeys loaded = drovak::load_keys(options.keys_file, std::cin);
+  if (loaded.error) return usage_error(*loaded.error);
+  return drovak::run_replay(options, std::move(loaded.keys), std::cout);
+}

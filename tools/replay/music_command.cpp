@@ -1,0 +1,25 @@
+#include "tools/replay/music_command.h"
+
+#include "console/music/music_notation.h"
+#include "tools/replay/json_trace.h"
+
+namespace drovak {
+
+int run_music_command(const MusicCommand& command, std::ostream& out) {
+  MusicSettings settings;  // as at program start
+  for (const std::string& text : command.texts) {
+    const auto entries = read_music(text, settings);
+    if (!entries) {
+      const Json error{{"event", "error"}, {"message", "Illegal function call"}, {"text", text}};
+      out << error.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+      break;
+    }
+    out << music_event(text, settings.mode, *entries).dump(-1, ' ', false,
+                                                           Json::error_handler_t::replace)
+        << '\n';
+  }
+  out.flush();
+  return 0;
+}
+
+}  // namespace drovak

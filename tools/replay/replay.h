@@ -1,0 +1,28 @@
+#pragma once
+// One replay: the whole program on headless back ends, its events written as
+// JSON Lines.
+
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "tools/replay/command_line.h"
+
+namespace drovak {
+
+struct LoadedKeys {
+  std::vector<Key> keys;
+  std::optional<std::string> error;  // the reason, for the one-line report
+};
+
+// Reads and parses the keys file ("-": standard_input).
+LoadedKeys load_keys(const std::string& file, std::istream& standard_input);
+
+// Runs the program with these keys and writes its events to out. Returns the
+// tool's exit status: 0 once the program has ended or the keys have run out.
+int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream& out);
+
+}  // namespace drovak
