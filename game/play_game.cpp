@@ -6,8 +6,6 @@
 
 namespace drovak {
 
-namespace {
-
 EntryPoint run_step(EntryPoint entry, Play& play) {
   switch (entry) {
     case EntryPoint::TurnTop: return turn_top(play);
@@ -30,8 +28,6 @@ EntryPoint run_step(EntryPoint entry, Play& play) {
   }
   return EntryPoint::GameOver;
 }
-
-}  // namespace
 
 void play_game(GameState& state, Console& console, Random& random) {
   new_game(state);

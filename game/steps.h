@@ -7,6 +7,10 @@
 namespace drovak {
 
 void new_game(GameState& state);
+
+// Runs the step at that entry point and names the next one.
+EntryPoint run_step(EntryPoint entry, Play& play);
+
 EntryPoint start_game(Play& play);
 EntryPoint turn_top(Play& play);
 EntryPoint command_prompt(Play& play);

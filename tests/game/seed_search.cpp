@@ -4,11 +4,13 @@
 //
 //   game_seed_search KEYS TEXT...
 //   game_seed_search --show SEED KEYS    (prints the game's text for that seed)
+//   game_seed_search --win SEED          (keys that win that seed's game, if found)
 //
 // KEYS are typed as given, with "\n" standing for Enter. A TEXT starting with
 // "!" must not appear. Prints the matching seeds, one per line.
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@
 #include "console/random.h"
 #include "game/game.h"
 #include "game/game_state.h"
+#include "game/steps.h"
 #include "tests/game/fake_platform.h"
 
 namespace {
@@ -65,6 +68,79 @@ std::string transcript(std::uint8_t seed, const std::string& keys) {
   return display.text;
 }
 
+// One game in progress, standing at a command prompt.
+struct Line {
+  GameState state;
+  Random random;
+  std::string keys;
+};
+
+// Everything the player could still use, in rough worth.
+double worth(const GameState& s) {
+  return s.strength + 40.0 * s.inventory[kGrenade] + 45.0 * s.inventory[kFlameCharge] +
+         6.0 * s.inventory[kRound] + 4.0 * s.inventory[kKnife];
+}
+
+double progress(const GameState& s) { return 2.0 * s.quadrant + (enemy_present(s) ? 0 : 1); }
+
+// Plays the command from the prompt to the next prompt or an end of the game.
+EntryPoint play_command(Line& line, Console& console, const char* command) {
+  line.state.command = command;
+  line.keys += command;
+  line.keys += "\\n";
+  Play play{line.state, console, line.random};
+  EntryPoint entry = EntryPoint::RecogniseCommand;
+  while (entry != EntryPoint::CommandPrompt && entry != EntryPoint::Victory &&
+         entry != EntryPoint::Death) {
+    entry = run_step(entry, play);
+  }
+  return entry;
+}
+
+// A beam search over the commands at each prompt for a game that reaches the base.
+std::string winning_keys(std::uint8_t seed) {
+  drovak::testing::FakePlatform fake;
+  fake.clock.tick = seed;
+  Console console{fake.platform};
+  Line start;
+  fill_fixed_tables(start.state, console, start.random);
+  new_game(start.state);
+  Play play{start.state, console, start.random};
+  run_step(start_game(play), play);  // the first pass
+  std::vector<Line> beam{start};
+  const char* const fighting[] = {"gun", "gren", "flame", "knife", "kick", "talk", "run"};
+  for (int prompt = 0; prompt < 400 && !beam.empty(); ++prompt) {
+    std::vector<Line> next;
+    for (const Line& line : beam) {
+      if (!enemy_present(line.state)) {
+        Line walked = line;
+        if (play_command(walked, console, "walk") == EntryPoint::Victory) return walked.keys;
+        next.push_back(walked);
+        continue;
+      }
+      for (const char* command : fighting) {
+        Line tried = line;
+        const GameState before = tried.state;
+        const EntryPoint entry = play_command(tried, console, command);
+        if (entry == EntryPoint::Death) continue;
+        // A refusal changes nothing: not worth a place in the beam.
+        if (tried.random.state() == line.random.state() &&
+            tried.state.enemy_strength == before.enemy_strength) {
+          continue;
+        }
+        next.push_back(tried);
+      }
+    }
+    std::sort(next.begin(), next.end(), [](const Line& a, const Line& b) {
+      if (progress(a.state) != progress(b.state)) return progress(a.state) > progress(b.state);
+      return worth(a.state) > worth(b.state);
+    });
+    if (next.size() > 300) next.resize(300);
+    beam = std::move(next);
+  }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +148,14 @@ int main(int argc, char** argv) {
     const int seed = std::atoi(argv[2]);
     if (seed < 0 || seed > 255) return 2;
     std::fputs(transcript(static_cast<std::uint8_t>(seed), unescape(argv[3])).c_str(), stdout);
+    return 0;
+  }
+  if (argc == 3 && std::string_view(argv[1]) == "--win") {
+    const int seed = std::atoi(argv[2]);
+    if (seed < 0 || seed > 255) return 2;
+    const std::string keys = winning_keys(static_cast<std::uint8_t>(seed));
+    if (keys.empty()) return 1;
+    std::printf("%s\n", keys.c_str());
     return 0;
   }
   if (argc < 3) {
