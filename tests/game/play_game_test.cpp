@@ -103,6 +103,23 @@ TEST_F(WholeGame, WalkKillAndLootThenTheNextQuadrant) {
   EXPECT_EQ(row(10), "                         * Your final score was  385 .");
 }
 
+TEST_F(WholeGame, WalkingIntoQuadrant25WinsBeforeThatEnemyActs) {
+  // Keys found for tick 0 by game_seed_search --win 0.
+  play(
+      "walk\ngren\nwalk\ngun\nwalk\nrun\ngun\nwalk\ntalk\nwalk\ngren\nwalk\n"
+      "talk\nwalk\nrun\nwalk\ngun\nwalk\nrun\nwalk\ngren\nwalk\ngren\nwalk\n"
+      "talk\nwalk\ngun\nwalk\ntalk\nwalk\ngun\nwalk\nflame\nwalk\nflame\n"
+      "walk\nflame\nwalk\ngun\nwalk\nflame\nwalk\nflame\nwalk\nflame\nwalk\n"
+      "gun\nwalk\nflame\nwalk\n");
+  EXPECT_EQ(state.quadrant, 25);
+  EXPECT_TRUE(enemy_present(state));  // the 25th enemy came in, and never struck
+  EXPECT_EQ(state.enemy_strike_pending, 0);
+  EXPECT_EQ(row(1), "                             **   VICTORY!  **");
+  EXPECT_EQ(row(13) + " ", "                           Your final score was" + number_text(state.score));
+  ASSERT_EQ(fake.trace.pauses.size(), 1u);
+  EXPECT_EQ(fake.trace.pauses[0].steps, 5000);
+}
+
 TEST_F(WholeGame, EndOfInputEndsTheProgramFromInsideTheGame) {
   fake.keyboard.type("walk\n");
   fill_fixed_tables(state, console, random);
