@@ -1,0 +1,119 @@
+#include "console/music/note_queue.h"
+
+namespace drovak {
+namespace {
+
+bool is_tone(const SoundEntry& entry) { return entry.kind != SoundEntry::Kind::Gap; }
+
+}  // namespace
+
+void NoteQueue::add(const SoundEntry& entry, const std::function<void()>& before_wait) {
+  bool start = false;
+  {
+    std::unique_lock lock(mutex_);
+    wait(lock, [this] { return entries_.size() < kCapacity; }, before_wait);
+    entries_.push_back(entry);
+    if (is_tone(entry)) ++tones_queued_;
+    if (entries_.size() == kCapacity && !running_) start = running_ = true;
+  }
+  // Outside the lock: a speaker without a clock of its own takes entries now.
+  if (start) speaker_.start();
+}
+
+void NoteQueue::start_player() {
+  bool start = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (!running_ && !entries_.empty()) start = running_ = true;
+  }
+  if (start) speaker_.start();
+}
+
+void NoteQueue::wait_foreground_end(const std::function<void()>& before_wait) {
+  std::unique_lock lock(mutex_);
+  wait(lock, [this] { return foreground_over(); }, before_wait);
+}
+
+void NoteQueue::wait_until_played() {
+  std::unique_lock lock(mutex_);
+  // A queue that was never started has nothing playing: the bell need not wait.
+  wait(lock, [this] { return !running_; }, {});
+}
+
+std::optional<SoundEntry> NoteQueue::next_entry() {
+  std::lock_guard lock(mutex_);
+  if (!running_ || entries_.empty()) {
+    // A started player that runs out stops; a queue not yet started waits.
+    if (entries_.empty()) running_ = false;
+    forget_playing();
+    progressed_.notify_all();
+    return std::nullopt;
+  }
+  const SoundEntry entry = entries_.front();
+  entries_.pop_front();
+  if (is_tone(entry)) --tones_queued_;
+  playing_ = entry.kind;
+  playing_ticks_left_ = entry.ticks;
+  progressed_.notify_all();
+  return entry;
+}
+
+void NoteQueue::entry_progress(std::uint32_t ticks_left) {
+  std::lock_guard lock(mutex_);
+  if (!playing_) return;
+  playing_ticks_left_ = ticks_left;
+  progressed_.notify_all();
+}
+
+void NoteQueue::drop_all() {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+  tones_queued_ = 0;
+  running_ = false;
+  forget_playing();
+  progressed_.notify_all();
+}
+
+NoteQueue::State NoteQueue::state() const {
+  std::lock_guard lock(mutex_);
+  return State{entries_.size(), tones_queued_, running_, playing_, playing_ticks_left_};
+}
+
+bool NoteQueue::foreground_over() const {
+  if (tones_queued_ > 0) return false;
+  if (!playing_ || *playing_ == SoundEntry::Kind::Gap) return true;
+  return playing_ticks_left_ < kForegroundEndTicks;
+}
+
+void NoteQueue::forget_playing() {
+  playing_.reset();
+  playing_ticks_left_ = 0;
+}
+
+void NoteQueue::wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done,
+                     const std::function<void()>& before_wait) {
+  if (done()) return;
+  if (before_wait) {
+    lock.unlock();
+    before_wait();
+    lock.lock();
+  }
+  while (!done()) {
+    if (speaker_.has_own_clock()) {
+      progressed_.wait(lock);
+      continue;
+    }
+    lock.unlock();
+    const bool played = speaker_.play_on();
+    lock.lock();
+    if (!played) {
+      // Nothing sounds the queue: its entries count as played at once.
+      entries_.clear();
+      tones_queued_ = 0;
+      running_ = false;
+      forget_playing();
+    }
+  }
+}
+
+}  // namespace drovak
