@@ -241,6 +241,26 @@ TEST(ReplayTool, TheSameSeedAndKeysGiveTheSameEventsFromAFileOrStandardInput) {
   EXPECT_NE(replay({"--seed", "43", "--keys", file}).out, from_stdin);
 }
 
+// The screen rows of an event, joined, for looking up what it shows.
+std::string screen_of(const Json& event) {
+  std::string screen;
+  for (const Json& row : event["text"]) screen += row.get<std::string>() + "\n";
+  return screen;
+}
+
+TEST(ReplayTool, Seed0StartsAtFullStrengthAndScores385OnTheFirstPass) {
+  // Return at the banner, no instructions, then the status report.
+  const std::vector<Json> events = events_of(replay({"--seed", "0"}, "\nn\nstatus\n").out);
+  std::vector<std::string> line_waits;
+  for (const Json& e : events) {
+    if (e["event"] == "wait" && e["input"] == "line") line_waits.push_back(screen_of(e));
+  }
+  ASSERT_GE(line_waits.size(), 2u);
+  EXPECT_THAT(line_waits.front(), HasSubstr("Strength = 150       Enemy strength = 0 "));
+  EXPECT_THAT(line_waits.back(), HasSubstr("Score =  385 "));
+  EXPECT_THAT(line_waits.back(), HasSubstr("Quadrant ( 1 )"));
+}
+
 TEST(ReplayTool, MusicCarriesTheSettingsOverAndStopsAtTheFirstBadText) {
   const ProcessResult result = replay({"music", "T200 L8", "MB C", "O9", "C"});
   EXPECT_EQ(result.exit_status, 0);
