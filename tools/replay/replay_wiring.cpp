@@ -5,21 +5,12 @@
 #include "console/random.h"
 #include "game/game.h"
 #include "game/game_state.h"
+#include "platform/audio/speakers.h"
 #include "platform/files/disk_files.h"
 
 namespace drovak {
-namespace {
 
-// Until the music module's headless speaker is on main.
-class QuietSpeaker final : public Speaker {
- public:
-  void bell() override {}
-  void silence() override {}
-};
-
-}  // namespace
-
-std::unique_ptr<Speaker> replay_speaker() { return std::make_unique<QuietSpeaker>(); }
+std::unique_ptr<Speaker> replay_speaker() { return make_headless_speaker(); }
 
 std::unique_ptr<Files> replay_files(const std::optional<std::string>& data_dir) {
   if (data_dir) return std::make_unique<DirectoryFiles>(*data_dir);
