@@ -1,0 +1,56 @@
+#include "platform/terminal/real_clock.h"
+
+#include <ctime>
+#include <thread>
+
+namespace drovak {
+namespace {
+
+constexpr std::int64_t kTimerInputHz = 1193180;
+constexpr std::int64_t kTicksPerCycle = 65536;
+
+struct LocalNow {
+  std::tm fields{};
+  long nanoseconds = 0;
+};
+
+LocalNow local_now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  LocalNow local;
+  localtime_r(&now.tv_sec, &local.fields);
+  local.nanoseconds = now.tv_nsec;
+  return local;
+}
+
+}  // namespace
+
+std::uint8_t tick_byte_at(std::int64_t microseconds_since_midnight) {
+  // At most 86400e6 us times 1193180 stays well inside 64 bits.
+  std::int64_t ticks = microseconds_since_midnight * kTimerInputHz / (kTicksPerCycle * 1'000'000);
+  return static_cast<std::uint8_t>(ticks & 0xFF);
+}
+
+std::uint8_t RealClock::tick_byte() {
+  LocalNow now = local_now();
+  std::int64_t seconds = now.fields.tm_hour * 3600 + now.fields.tm_min * 60 + now.fields.tm_sec;
+  return tick_byte_at(seconds * 1'000'000 + now.nanoseconds / 1000);
+}
+
+TimeOfDay RealClock::time_of_day() {
+  LocalNow now = local_now();
+  // A leap second (tm_sec 60) is shown as the last second of its minute.
+  return TimeOfDay{now.fields.tm_hour, now.fields.tm_min, now.fields.tm_sec > 59 ? 59 : now.fields.tm_sec,
+                   static_cast<int>(now.nanoseconds / 10'000'000)};
+}
+
+void RealClock::wait(std::chrono::microseconds duration) {
+  if (duration.count() <= 0) return;
+  if (waiting_ != nullptr) {
+    waiting_->wait_until(std::chrono::steady_clock::now() + duration);
+  } else {
+    std::this_thread::sleep_for(duration);
+  }
+}
+
+}  // namespace drovak

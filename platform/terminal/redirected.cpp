@@ -1,0 +1,124 @@
+#include "platform/terminal/redirected.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <span>
+
+#include "platform/terminal/code_page_437.h"
+#include "platform/terminal/key_decoder.h"
+
+namespace drovak {
+namespace {
+
+constexpr std::size_t kLongestLine = 255;
+constexpr std::size_t kSendAt = 4096;
+
+}  // namespace
+
+RedirectedDisplay::RedirectedDisplay(int fd) : fd_(fd) {}
+
+RedirectedDisplay::~RedirectedDisplay() { send(); }
+
+void RedirectedDisplay::send() {
+  std::string_view left = pending_;
+  while (!left.empty() && !closed_) {
+    ssize_t n = ::write(fd_, left.data(), left.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // EPIPE (SIGPIPE ignored) or any other failure: the output is gone for good.
+      closed_ = true;
+      break;
+    }
+    left.remove_prefix(static_cast<std::size_t>(n));
+  }
+  pending_.clear();
+}
+
+void RedirectedDisplay::present(const ScreenView&) { send(); }
+
+void RedirectedDisplay::wrote_char(std::uint8_t code) {
+  if (closed_) return;
+  append_utf8(pending_, cp437_to_unicode(code));
+  at_line_start_ = false;
+  if (pending_.size() >= kSendAt) send();
+}
+
+void RedirectedDisplay::wrote_line_end() {
+  if (closed_) return;
+  pending_ += '\n';
+  at_line_start_ = true;
+  if (pending_.size() >= kSendAt) send();
+}
+
+void RedirectedDisplay::showed_picture(const ScreenView& view) {
+  if (closed_) return;
+  if (!at_line_start_) pending_ += '\n';
+  for (int row = 0; row < kScreenRows; ++row) {
+    std::string line;
+    for (int column = 0; column < kScreenColumns; ++column) {
+      append_utf8(line, cp437_to_unicode(view.cells[static_cast<std::size_t>(row * kScreenColumns + column)].code));
+    }
+    // Blanks at the end of a line are only the picture's background.
+    line.erase(line.find_last_not_of(' ') + 1);
+    pending_ += line;
+    pending_ += '\n';
+  }
+  at_line_start_ = true;
+  send();
+}
+
+std::deque<Key> keys_of_line(std::string_view line) {
+  static const KeyDecoder decoder{true};
+  std::deque<Key> keys;
+  std::size_t characters = 0;
+  auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+  while (!bytes.empty()) {
+    DecodedKey decoded = decoder.decode(bytes, false);
+    bytes = bytes.subspan(decoded.consumed);
+    if (decoded.key.name == KeyName::Enter) continue;  // a stray CR inside the line
+    if (decoded.key.name == KeyName::Char && ++characters > kLongestLine) continue;
+    keys.push_back(decoded.key);
+  }
+  keys.push_back(Key::named(KeyName::Enter));
+  return keys;
+}
+
+RedirectedKeyboard::RedirectedKeyboard(int fd, const RedirectedDisplay* output) : fd_(fd), output_(output) {}
+
+bool RedirectedKeyboard::next_line() {
+  for (;;) {
+    if (auto end = bytes_.find('\n'); end != std::string::npos) {
+      std::string_view line{bytes_.data(), end};
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      keys_ = keys_of_line(line);
+      bytes_.erase(0, end + 1);
+      return true;
+    }
+    if (ended_) {
+      if (bytes_.empty()) return false;
+      // A last line without its line end still counts.
+      keys_ = keys_of_line(bytes_);
+      bytes_.clear();
+      return true;
+    }
+    char chunk[4096];
+    ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ended_ = true;
+    } else {
+      bytes_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+}
+
+std::optional<Key> RedirectedKeyboard::read_key() {
+  if (output_ != nullptr && output_->closed()) return std::nullopt;
+  if (keys_.empty() && !next_line()) return std::nullopt;
+  Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+}  // namespace drovak

@@ -1,0 +1,62 @@
+#pragma once
+// The game with its input or output redirected away from a terminal: plain UTF-8
+// text in the order the console writes it, and keys read as lines.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+
+namespace drovak {
+
+class RedirectedDisplay final : public Display {
+ public:
+  explicit RedirectedDisplay(int fd);
+  ~RedirectedDisplay() override;
+
+  void present(const ScreenView& view) override;  // sends what was written so far
+  void wrote_char(std::uint8_t code) override;
+  void wrote_line_end() override;
+  void showed_picture(const ScreenView& view) override;  // its 25 lines of text
+  bool is_console() const override { return false; }
+
+  // The reader went away (a closed pipe): nothing more can be shown.
+  bool closed() const { return closed_; }
+
+ private:
+  void send();
+
+  int fd_;
+  std::string pending_;
+  bool at_line_start_ = true;
+  bool closed_ = false;
+};
+
+class RedirectedKeyboard final : public Keyboard {
+ public:
+  // output, when given, ends the input as soon as nobody reads the output any more.
+  explicit RedirectedKeyboard(int fd, const RedirectedDisplay* output = nullptr);
+
+  // The keys of the next line, then Enter; nothing at the end of the input.
+  std::optional<Key> read_key() override;
+  void discard_typed() override { keys_.clear(); }
+  bool is_console() const override { return false; }
+
+ private:
+  bool next_line();
+
+  int fd_;
+  const RedirectedDisplay* output_;
+  std::string bytes_;
+  std::deque<Key> keys_;
+  bool ended_ = false;
+};
+
+// The keys a line of input stands for: its characters (at most 255 of them),
+// the editing keys its escape sequences name, then Enter.
+std::deque<Key> keys_of_line(std::string_view line);
+
+}  // namespace drovak

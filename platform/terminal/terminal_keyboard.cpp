@@ -1,0 +1,71 @@
+#include "platform/terminal/terminal_keyboard.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace drovak {
+
+std::chrono::milliseconds escape_delay_from(const char* escdelay) {
+  constexpr std::chrono::milliseconds kDefault{25};
+  if (escdelay == nullptr) return kDefault;
+  int value = 0;
+  const char* end = escdelay + std::strlen(escdelay);
+  auto [where, error] = std::from_chars(escdelay, end, value);
+  if (error != std::errc{} || where != end || value < 0) return kDefault;
+  return std::chrono::milliseconds{std::min(value, 10'000)};
+}
+
+TerminalKeyboard::TerminalKeyboard(TerminalSession& session)
+    : session_(session),
+      decoder_(session.utf8(), session.described_keys()),
+      escape_delay_(escape_delay_from(std::getenv("ESCDELAY"))) {}
+
+bool TerminalKeyboard::read_more() {
+  std::uint8_t bytes[256];
+  for (;;) {
+    ssize_t n = ::read(session_.input_fd(), bytes, sizeof bytes);
+    if (n > 0) {
+      pending_.insert(pending_.end(), bytes, bytes + n);
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    ended_ = true;
+    return false;
+  }
+}
+
+std::optional<Key> TerminalKeyboard::read_key() {
+  while (!ended_) {
+    if (pending_.empty()) {
+      session_.wait_for(std::nullopt, true);
+      read_more();
+      continue;
+    }
+    DecodedKey decoded = decoder_.decode(pending_, true);
+    if (decoded.consumed == 0) {
+      // The start of a sequence: the rest comes at once, or it was a lone key.
+      auto deadline = std::chrono::steady_clock::now() + escape_delay_;
+      if (session_.wait_for(deadline, true)) {
+        read_more();
+        continue;
+      }
+      decoded = decoder_.decode(pending_, false);
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(decoded.consumed));
+    return decoded.key;
+  }
+  return std::nullopt;
+}
+
+void TerminalKeyboard::discard_typed() {
+  tcflush(session_.input_fd(), TCIFLUSH);
+  pending_.clear();
+}
+
+}  // namespace drovak

@@ -1,0 +1,356 @@
+#include "platform/terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace drovak {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The PC's blink: about 4.4 phases a second.
+constexpr auto kBlinkPhase = 229ms;
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What the signal handlers share with the program: plain flags, a self-pipe that
+// wakes the waiting poll, and precomputed bytes for a crash.
+int g_wake_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_ending_signal = 0;
+volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_suspend = 0;
+volatile std::sig_atomic_t g_continued = 0;
+int g_tty_fd = -1;
+termios g_original_modes{};
+volatile std::sig_atomic_t g_have_modes = 0;
+char g_crash_bytes[512];
+volatile std::sig_atomic_t g_crash_length = 0;
+
+void wake() {
+  int saved = errno;
+  char byte = 0;
+  [[maybe_unused]] ssize_t n = ::write(g_wake_pipe[1], &byte, 1);
+  errno = saved;
+}
+
+// Async-signal-safe: write(2) and tcsetattr only.
+void restore_from_handler() {
+  if (g_tty_fd < 0) return;
+  [[maybe_unused]] ssize_t n = ::write(g_tty_fd, g_crash_bytes, static_cast<std::size_t>(g_crash_length));
+  if (g_have_modes != 0) tcsetattr(g_tty_fd, TCSANOW, &g_original_modes);
+}
+
+void on_ending_signal(int signal_number) {
+  if (g_ending_signal != 0) {
+    // A second one before the game got round to the first: end right here.
+    restore_from_handler();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+    return;
+  }
+  g_ending_signal = signal_number;
+  wake();
+}
+
+void on_resize(int) {
+  g_resized = 1;
+  wake();
+}
+
+void on_suspend(int) {
+  g_suspend = 1;
+  wake();
+}
+
+void on_continue(int) {
+  g_continued = 1;
+  wake();
+}
+
+void on_crash(int signal_number) {
+  restore_from_handler();
+  // SA_RESETHAND made the action the default again; SA_NODEFER lets it through now.
+  std::raise(signal_number);
+}
+
+void install(int signal_number, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal_number, &action, nullptr);
+}
+
+void install_handlers() {
+  for (int s : kEndingSignals) install(s, on_ending_signal, SA_RESTART);
+  for (int s : kCrashSignals) install(s, on_crash, SA_RESETHAND | SA_NODEFER);
+  install(SIGWINCH, on_resize, SA_RESTART);
+  install(SIGTSTP, on_suspend, SA_RESTART);
+  install(SIGCONT, on_continue, SA_RESTART);
+}
+
+void default_handlers() {
+  for (int s : kEndingSignals) std::signal(s, SIG_DFL);
+  for (int s : kCrashSignals) std::signal(s, SIG_DFL);
+  std::signal(SIGWINCH, SIG_DFL);
+  std::signal(SIGTSTP, SIG_DFL);
+  std::signal(SIGCONT, SIG_DFL);
+}
+
+bool open_wake_pipe() {
+  if (g_wake_pipe[0] >= 0) return true;
+  if (pipe(g_wake_pipe) != 0) return false;
+  for (int fd : g_wake_pipe) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  return true;
+}
+
+void drain_wake_pipe() {
+  char bytes[64];
+  while (::read(g_wake_pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+bool window_size(int fd, int& rows, int& columns) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+  rows = size.ws_row;
+  columns = size.ws_col;
+  return true;
+}
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool ends_with(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// The terminal description with exact colours when the terminal says it has
+// them (COLORTERM) but its TERM names a palette one: xterm-256color -> xterm-direct.
+std::string direct_variant(std::string_view term) {
+  for (std::string_view suffix : {"-256color", "-88color", "-16color", "-color"}) {
+    if (ends_with(term, suffix)) {
+      term.remove_suffix(suffix.size());
+      break;
+    }
+  }
+  return std::string(term) + "-direct";
+}
+
+bool says_direct_colour() {
+  const char* colorterm = std::getenv("COLORTERM");
+  if (colorterm == nullptr) return false;
+  std::string_view value = colorterm;
+  return value == "truecolor" || value == "24bit";
+}
+
+}  // namespace
+
+TerminalSession::Opened TerminalSession::open() {
+  const char* term_variable = std::getenv("TERM");
+  std::string term = term_variable == nullptr ? "" : term_variable;
+  if (term.empty()) {
+    return {nullptr, "Drovak cannot tell what terminal this is (TERM is not set); try TERM=xterm-256color."};
+  }
+  if (!open_wake_pipe()) return {nullptr, "Drovak cannot watch for signals: " + std::string(std::strerror(errno))};
+
+  g_tty_fd = STDOUT_FILENO;
+  if (tcgetattr(g_tty_fd, &g_original_modes) == 0) g_have_modes = 1;
+  // Ours before curses starts, so that curses installs none of its own.
+  install_handlers();
+
+  std::unique_ptr<CursesScreen> screen;
+  bool utf8 = false;
+  if (const char* codeset = nl_langinfo(CODESET); codeset != nullptr) {
+    std::string_view name = codeset;
+    utf8 = name == "UTF-8" || name == "utf8";
+  }
+  if (says_direct_colour() && !ends_with(term, "-direct")) {
+    screen = CursesScreen::open({direct_variant(term), stdout, stdin, utf8});
+  }
+  if (!screen) screen = CursesScreen::open({term, stdout, stdin, utf8});
+  if (!screen) {
+    default_handlers();
+    if (g_have_modes != 0) tcsetattr(g_tty_fd, TCSANOW, &g_original_modes);
+    return {nullptr, "Drovak does not know the terminal type \"" + term +
+                         "\"; try TERM=xterm-256color (or TERM=linux on the Linux console)."};
+  }
+  std::unique_ptr<TerminalSession> session{new TerminalSession(std::move(screen), utf8)};
+  return {std::move(session), {}};
+}
+
+TerminalSession::TerminalSession(std::unique_ptr<CursesScreen> screen, bool utf8)
+    : screen_(std::move(screen)), utf8_(utf8), blink_epoch_(std::chrono::steady_clock::now()) {
+  described_keys_ = screen_->described_keys();
+  request_size();
+  update_crash_bytes();
+  follow_size();
+}
+
+TerminalSession::~TerminalSession() {
+  if (!finished_) finish(false);
+}
+
+void TerminalSession::request_size() {
+  int rows = 0;
+  int columns = 0;
+  if (!window_size(output_fd_, rows, columns)) return;
+  if (rows >= kScreenRows && columns >= kScreenColumns) return;
+  // xterm's window-size request; terminals that do not allow it ignore it.
+  write_all(output_fd_, "\x1b[8;" + std::to_string(std::max(rows, kScreenRows)) + ";" +
+                            std::to_string(std::max(columns, kScreenColumns)) + "t");
+  if (restore_size_.empty()) {
+    restore_size_ = "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+  }
+  // Give the terminal a moment to answer with SIGWINCH, so that the first
+  // screen is not the too-small notice.
+  pollfd wake_fd{g_wake_pipe[0], POLLIN, 0};
+  auto until = std::chrono::steady_clock::now() + 200ms;
+  while (g_resized == 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || poll(&wake_fd, 1, static_cast<int>(left.count())) <= 0) break;
+    drain_wake_pipe();
+  }
+}
+
+void TerminalSession::update_crash_bytes() {
+  std::string bytes = screen_->reset_bytes() + restore_size_;
+  std::size_t length = std::min(bytes.size(), sizeof g_crash_bytes);
+  g_crash_length = 0;
+  std::memcpy(g_crash_bytes, bytes.data(), length);
+  g_crash_length = static_cast<std::sig_atomic_t>(length);
+}
+
+void TerminalSession::follow_size() {
+  g_resized = 0;
+  int rows = screen_->rows();
+  int columns = screen_->columns();
+  window_size(output_fd_, rows, columns);
+  screen_->resized(rows, columns);
+}
+
+void TerminalSession::handle_signals() {
+  if (g_wake_pipe[0] >= 0) drain_wake_pipe();
+  if (g_ending_signal != 0) end_by_signal(g_ending_signal);
+  if (g_suspend != 0) suspend();
+  // A storm of resizes is one redraw at the size the terminal has now.
+  if (g_resized != 0) {
+    g_continued = 0;
+    follow_size();
+  }
+  if (g_continued != 0) {
+    // Stopped and continued from outside (SIGSTOP): whatever is on the terminal is stale.
+    g_continued = 0;
+    screen_->redraw();
+  }
+}
+
+void TerminalSession::give_back() {
+  screen_->leave();
+  write_all(output_fd_, restore_size_);
+  if (g_have_modes != 0) tcsetattr(g_tty_fd, TCSADRAIN, &g_original_modes);
+}
+
+void TerminalSession::suspend() {
+  g_suspend = 0;
+  give_back();
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  std::raise(SIGTSTP);
+  // Here again after SIGCONT: take the terminal back as it is now.
+  install(SIGTSTP, on_suspend, SA_RESTART);
+  if (tcgetattr(g_tty_fd, &g_original_modes) == 0) g_have_modes = 1;
+  request_size();
+  screen_->resume();
+  g_continued = 0;
+  follow_size();
+}
+
+void TerminalSession::end_by_signal(int signal_number) {
+  if (silence_) silence_();
+  if (!finished_) {
+    finished_ = true;
+    give_back();
+  }
+  default_handlers();
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal_number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  std::raise(signal_number);
+  std::_Exit(128 + signal_number);
+}
+
+void TerminalSession::finish(bool leave_last_screen) {
+  if (finished_) return;
+  finished_ = true;
+  std::string last = leave_last_screen ? screen_->last_screen_text() : std::string{};
+  give_back();
+  write_all(output_fd_, last);
+  g_crash_length = 0;
+  default_handlers();
+}
+
+void TerminalSession::present(const ScreenView& view) {
+  handle_signals();
+  screen_->present(view);
+  // Too small: the game waits here until the terminal is large enough again.
+  while (!screen_->fits()) wait_for(std::nullopt, false);
+}
+
+bool TerminalSession::wait_for(std::optional<TimePoint> deadline, bool for_input) {
+  for (;;) {
+    handle_signals();
+    auto now = std::chrono::steady_clock::now();
+    if (deadline && now >= *deadline) return false;
+    std::optional<TimePoint> wake_at = deadline;
+    if (screen_->has_blinking() && screen_->fits()) {
+      auto phases = (now - blink_epoch_) / kBlinkPhase;
+      screen_->set_blink_phase(phases % 2 == 0);
+      TimePoint next_phase = blink_epoch_ + (phases + 1) * kBlinkPhase;
+      wake_at = wake_at ? std::min(*wake_at, next_phase) : next_phase;
+    } else {
+      screen_->set_blink_phase(true);
+    }
+    int timeout_ms = -1;  // nothing blinks and no deadline: sleep until something happens
+    if (wake_at) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake_at - now);
+      timeout_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 60'000));
+    }
+    pollfd fds[2] = {{g_wake_pipe[0], POLLIN, 0}, {input_fd_, POLLIN, 0}};
+    // Keys typed while the screen is too small wait in the terminal for later.
+    nfds_t count = for_input && screen_->fits() ? 2 : 1;
+    int ready = poll(fds, count, timeout_ms);
+    if (ready < 0 && errno != EINTR) return for_input;  // let the read report what is wrong
+    if (ready > 0 && count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      handle_signals();
+      return true;
+    }
+  }
+}
+
+}  // namespace drovak

@@ -1,0 +1,132 @@
+// Redirected input and output: lines in, plain text out, a closed reader ends the game.
+
+#include "platform/terminal/redirected.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace drovak {
+namespace {
+
+std::vector<Key> chars(const std::string& text) {
+  std::vector<Key> keys;
+  for (unsigned char c : text) keys.push_back(Key::character(c));
+  return keys;
+}
+
+std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::vector<Key> kEnter = {Key::named(KeyName::Enter)};
+
+TEST(RedirectedInput, EachLineIsItsKeysThenEnter) {
+  const std::vector<std::pair<std::string, std::vector<Key>>> cases = {
+      {"walk", chars("walk") + kEnter},
+      {"", kEnter},
+      {"  gun ", chars("  gun ") + kEnter},
+      {"a\tb", chars("a") + std::vector<Key>{Key::named(KeyName::Tab)} + chars("b") + kEnter},
+      {"\xc3\xa9t\xc3\xa9", std::vector<Key>{Key::character(130), Key::character('t'), Key::character(130)} + kEnter},
+      {"x\x1b[Dy", chars("x") + std::vector<Key>{Key::named(KeyName::Left)} + chars("y") + kEnter},
+      {"\x01", std::vector<Key>{Key::named(KeyName::Unmapped)} + kEnter},
+      {std::string(300, 'a'), chars(std::string(255, 'a')) + kEnter},
+  };
+  for (const auto& [line, keys] : cases) {
+    auto got = keys_of_line(line);
+    EXPECT_EQ(std::vector<Key>(got.begin(), got.end()), keys) << testing::PrintToString(line);
+  }
+}
+
+struct Pipe {
+  int read_end = -1;
+  int write_end = -1;
+  Pipe() {
+    int fds[2];
+    if (pipe(fds) == 0) {
+      read_end = fds[0];
+      write_end = fds[1];
+    }
+  }
+  ~Pipe() {
+    close_read();
+    close_write();
+  }
+  void close_read() {
+    if (read_end >= 0) close(read_end);
+    read_end = -1;
+  }
+  void close_write() {
+    if (write_end >= 0) close(write_end);
+    write_end = -1;
+  }
+  void write_text(const std::string& text) const { ASSERT_EQ(write(write_end, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+  std::string read_all() const {
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(read_end, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+    return out;
+  }
+};
+
+TEST(RedirectedInput, ReadsLfAndCrLfLinesAndALastLineWithoutItsEndThenEnds) {
+  Pipe input;
+  input.write_text("walk\r\nrun\n\nst");
+  input.close_write();
+  RedirectedKeyboard keyboard{input.read_end};
+  EXPECT_FALSE(keyboard.is_console());
+  std::vector<Key> got;
+  while (auto key = keyboard.read_key()) got.push_back(*key);
+  EXPECT_EQ(got, chars("walk") + kEnter + chars("run") + kEnter + kEnter + chars("st") + kEnter);
+  EXPECT_FALSE(keyboard.read_key().has_value()) << "the end of input stays the end";
+}
+
+TEST(RedirectedOutput, WritesPlainTextInTheOrderItWasWritten) {
+  Pipe output;
+  CellGrid cells{};
+  ScreenView view{cells, 1, 1, CursorShape::Hidden};
+  {
+    RedirectedDisplay display{output.write_end};
+    EXPECT_FALSE(display.is_console());
+    for (unsigned char c : std::string("Command")) display.wrote_char(c);
+    display.wrote_char(205);
+    display.wrote_char(0);
+    display.wrote_char('>');
+    display.wrote_line_end();
+    cells[0] = Cell{201, 0x1E};
+    cells[1] = Cell{'X', 0x9C};
+    cells[kScreenColumns * 24 + 79] = Cell{'z', 7};
+    display.wrote_char('a');
+    display.showed_picture(view);
+    display.present(view);
+  }
+  output.close_write();
+  std::string expected = "Command\xe2\x95\x90 >\na\n\xe2\x95\x94X\n" + std::string(23, '\n') + std::string(79, ' ') + "z\n";
+  EXPECT_EQ(output.read_all(), expected);
+}
+
+TEST(RedirectedOutput, AClosedReaderEndsTheInputInsteadOfFailingForever) {
+  std::signal(SIGPIPE, SIG_IGN);
+  Pipe output;
+  Pipe input;
+  input.write_text("walk\nwalk\n");
+  RedirectedDisplay display{output.write_end};
+  RedirectedKeyboard keyboard{input.read_end, &display};
+  CellGrid cells{};
+  ScreenView view{cells, 1, 1, CursorShape::Hidden};
+  EXPECT_TRUE(keyboard.read_key().has_value());
+  output.close_read();
+  display.wrote_char('a');
+  display.present(view);
+  EXPECT_TRUE(display.closed());
+  EXPECT_FALSE(keyboard.read_key().has_value());
+}
+
+}  // namespace
+}  // namespace drovak
