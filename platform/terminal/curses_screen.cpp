@@ -10,7 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/cp437.h"
+#include "platform/terminal/terminal_glyphs.h"
 
 namespace drovak {
 namespace {

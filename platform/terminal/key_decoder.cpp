@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/cp437.h"
+#include "platform/terminal/terminal_glyphs.h"
 
 namespace drovak {
 namespace {

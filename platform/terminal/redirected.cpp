@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <span>
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/cp437.h"
+#include "platform/terminal/terminal_glyphs.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace drovak {

@@ -1,41 +1,19 @@
-// The PC character set's Unicode, ASCII and line-drawing forms.
+// How PC characters reach a terminal: one cell each, or ASCII and line-drawing stand-ins.
 
-#include "platform/terminal/code_page_437.h"
+#include "platform/cp437.h"
+#include "platform/terminal/terminal_glyphs.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cwchar>
-#include <set>
 #include <string>
 
 namespace drovak {
 namespace {
 
-TEST(CodePage437, EveryCodeShowsItsOwnCharacterAndTypesBackToIt) {
-  std::set<char32_t> seen;
-  for (int code = 1; code < 256; ++code) {
-    char32_t ch = cp437_to_unicode(static_cast<std::uint8_t>(code));
-    EXPECT_TRUE(seen.insert(ch).second) << "code " << code << " shares its character";
-    EXPECT_FALSE(ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) << "code " << code << " would reach the terminal as a control";
-    auto back = unicode_to_cp437(ch);
-    ASSERT_TRUE(back.has_value()) << "code " << code;
-    EXPECT_EQ(*back, code);
-  }
-  EXPECT_EQ(cp437_to_unicode(0), U' ');
-}
-
-TEST(CodePage437, KnownGlyphs) {
-  const std::pair<int, char32_t> cases[] = {
-      {1, U'☺'}, {3, U'♥'}, {13, U'♪'}, {24, U'↑'}, {27, U'←'}, {65, U'A'}, {127, U'⌂'}, {130, U'é'},
-      {176, U'░'}, {179, U'│'}, {186, U'║'}, {196, U'─'}, {201, U'╔'}, {205, U'═'}, {219, U'█'},
-      {225, U'ß'}, {227, U'π'}, {248, U'°'}, {254, U'■'}, {255, U'\u00A0'},
-  };
-  for (auto [code, ch] : cases) EXPECT_EQ(cp437_to_unicode(static_cast<std::uint8_t>(code)), ch) << code;
-}
-
 // Every glyph takes one cell: a wide or zero-width one would shift the rest of the line.
-TEST(CodePage437, EveryGlyphIsOneCellWideInAUtf8Locale) {
+TEST(TerminalGlyphs, EveryGlyphIsOneCellWideInAUtf8Locale) {
   const char* old = std::setlocale(LC_CTYPE, nullptr);
   std::string saved = old == nullptr ? "C" : old;
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale on this machine";
@@ -45,7 +23,7 @@ TEST(CodePage437, EveryGlyphIsOneCellWideInAUtf8Locale) {
   std::setlocale(LC_CTYPE, saved.c_str());
 }
 
-TEST(CodePage437, AsciiAndLineDrawingStandIns) {
+TEST(TerminalGlyphs, AsciiAndLineDrawingStandIns) {
   for (int code = 0; code < 256; ++code) {
     char ascii = cp437_to_ascii(static_cast<std::uint8_t>(code));
     EXPECT_TRUE(ascii >= 0x20 && ascii < 0x7F) << code;
@@ -60,7 +38,7 @@ TEST(CodePage437, AsciiAndLineDrawingStandIns) {
   for (auto [code, ch] : acs) EXPECT_EQ(cp437_to_acs(static_cast<std::uint8_t>(code)), ch) << code;
 }
 
-TEST(CodePage437, Utf8Encoding) {
+TEST(TerminalGlyphs, Utf8Encoding) {
   const std::pair<char32_t, std::string> cases[] = {
       {U'A', "A"}, {U'é', "\xc3\xa9"}, {U'═', "\xe2\x95\x90"}, {U'\U0001F600', "\xf0\x9f\x98\x80"}};
   for (const auto& [ch, bytes] : cases) {

@@ -1,0 +1,92 @@
+// drovak: the game on a terminal, or on plain text when its input or output is
+// redirected. The terminal is given back as it was however the game ends.
+
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/terminal_bell_speaker.h"
+#include "platform/audio/speakers.h"
+#include "platform/files/disk_files.h"
+#include "platform/platform.h"
+#include "platform/terminal/real_clock.h"
+#include "platform/terminal/redirected.h"
+#include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/terminal_session.h"
+#include "platform/trace.h"
+#include "screens/program.h"
+#if DROVAK_HAVE_SOUND_CARD
+#include "platform/audio/sound_speaker.h"
+#endif
+
+namespace drovak {
+namespace {
+
+bool over_ssh() { return std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr; }
+
+// The sound card where the player sits; the silent speaker keeps the tunes'
+// timing where there is none, or where the machine's speaker is not the player's.
+struct ChosenSpeaker {
+  std::unique_ptr<Speaker> speaker;
+  bool silent = true;
+};
+
+ChosenSpeaker choose_speaker() {
+#if DROVAK_HAVE_SOUND_CARD
+  if (!over_ssh()) {
+    if (auto card = open_sound_speaker()) return {std::move(card), false};
+  }
+#else
+  (void)over_ssh;
+#endif
+  return {make_silent_speaker(), true};
+}
+
+int play_on_terminal(Files& files, Trace& trace) {
+  auto opened = TerminalSession::open();
+  if (!opened.session) {
+    std::fprintf(stderr, "%s\n", opened.error.c_str());
+    return 1;
+  }
+  TerminalSession& session = *opened.session;
+  ChosenSpeaker chosen = choose_speaker();
+  std::unique_ptr<Speaker> speaker = std::move(chosen.speaker);
+  if (chosen.silent) speaker = std::make_unique<TerminalBellSpeaker>(std::move(speaker), session);
+  session.on_ending_signal([&speaker] { speaker->silence(); });
+  TerminalKeyboard keyboard{session};
+  RealClock clock{&session};
+  Platform platform{session, keyboard, clock, *speaker, files, trace};
+  int status = run_program(platform);
+  speaker->silence();
+  // The game ended by itself: its last screen stays above the shell's prompt.
+  session.finish(true);
+  return status;
+}
+
+int play_redirected(Files& files, Trace& trace) {
+  // A reader that goes away shows up as EPIPE from write, and the game ends.
+  std::signal(SIGPIPE, SIG_IGN);
+  RedirectedDisplay display{STDOUT_FILENO};
+  RedirectedKeyboard keyboard{STDIN_FILENO, &display};
+  RealClock clock;
+  std::unique_ptr<Speaker> speaker = choose_speaker().speaker;
+  Platform platform{display, keyboard, clock, *speaker, files, trace};
+  int status = run_program(platform);
+  speaker->silence();
+  return status;
+}
+
+}  // namespace
+}  // namespace drovak
+
+int main() {
+  std::setlocale(LC_ALL, "");
+  drovak::DiskFiles files;
+  drovak::Trace trace;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return drovak::play_on_terminal(files, trace);
+  return drovak::play_redirected(files, trace);
+}
