@@ -1,0 +1,63 @@
+#include "screens/closing.h"
+
+#include <string_view>
+
+#include "console/console.h"
+#include "console/music/music_player.h"
+#include "console/picture/screen_image.h"
+#include "game/game_state.h"
+#include "screens/press_return_prompt.h"
+#include "screens/segments.h"
+#include "screens/tunes.h"
+
+namespace drovak {
+namespace {
+
+constexpr int kFinalPauseSteps = 7500;
+
+// In the background mode each text returns once its notes are queued, waiting
+// only while the queue is full, so the picture stands until the last phrase
+// is in the queue.
+void play_closing_tune(GameState& state, MusicPlayer& music) {
+  music.play_music(ClosingTune::kStart);
+  for (state.tune_repeat = 1; state.tune_repeat <= 2; ++state.tune_repeat) {
+    music.play_music(ClosingTune::kA);
+    music.play_music(ClosingTune::kB);
+    music.play_music(ClosingTune::kC);
+  }
+  for (std::string_view text : ClosingTune::kRest) music.play_music(text);
+}
+
+void write_farewell(Console& console) {
+  write_in(console, 12, "    I hope you have enjoyed playing");
+  write_in(console, 10, " Drovak!");
+  write_in(console, 8, " - ");
+  write_in(console, 15, "Vantorre");
+  console.end_line();
+  write_in(console, 15, "                      The time is now ");
+  write_in(console, 14, console.time_text());
+  write_in(console, 15, ".");
+  console.end_line();
+  write_in(console, 11, "           Thank you for using this ");
+  write_in(console, 13, "Quillmoor ");
+  write_in(console, 11, "program!");
+  console.end_line();
+  console.end_line();
+}
+
+}  // namespace
+
+void run_closing(GameState& state, Console& console, MusicPlayer& music) {
+  // In the colour the end screen left in force.
+  end_lines(console, 4);
+  press_return_prompt(state, console, PromptForm::Page);
+  console.clear_screen();
+  load_screen_image(console, "endvak.scr");
+  play_closing_tune(state, music);
+  console.clear_screen();
+  write_farewell(console);
+  // A bare count: the rest of the queued tune plays meanwhile.
+  console.counting_pause(kFinalPauseSteps);
+}
+
+}  // namespace drovak

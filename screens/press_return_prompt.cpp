@@ -1,0 +1,41 @@
+#include "screens/press_return_prompt.h"
+
+#include "console/console.h"
+#include "game/game_state.h"
+#include "screens/segments.h"
+
+namespace drovak {
+namespace {
+
+// Writes the form up to its reply and reads the reply.
+std::string prompt_once(Console& console, PromptForm form) {
+  switch (form) {
+    case PromptForm::Banner:
+      write_in(console, 15, " Please press [");
+      write_in(console, 13, "Return");
+      console.set_colour(15);
+      return console.read_answer("] to continue");
+    case PromptForm::Page:
+      write_in(console, 14, "Press [");
+      write_in(console, 4, "Return");
+      console.set_colour(14);
+      return console.read_answer("] to continue...");
+    case PromptForm::LastPage:
+      write_in(console, 14, "Press [");
+      write_in(console, 4, "Return");
+      write_in(console, 14, "] to continue...");
+      console.set_colour(13);
+      return console.read_answer("");
+  }
+  return {};
+}
+
+}  // namespace
+
+void press_return_prompt(GameState& state, Console& console, PromptForm form) {
+  do {
+    state.pause_reply = prompt_once(console, form);
+  } while (!state.pause_reply.empty());
+}
+
+}  // namespace drovak

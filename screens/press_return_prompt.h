@@ -1,0 +1,20 @@
+#pragma once
+// The game's one press-Return prompt: it goes on only after an empty reply.
+
+namespace drovak {
+
+class Console;
+struct GameState;
+
+enum class PromptForm {
+  Banner,    // under the maker's banner
+  Page,      // under instruction pages 1 to 3 and at the start of the closing
+  LastPage,  // under the last instruction page: the reply is typed in colour 13
+};
+
+// Writes the prompt of that form and reads the reply into state.pause_reply,
+// writing the whole form again on the next line for as long as the reply is
+// not empty.
+void press_return_prompt(GameState& state, Console& console, PromptForm form);
+
+}  // namespace drovak

@@ -1,0 +1,49 @@
+#include "screens/program.h"
+
+#include "console/console.h"
+#include "console/music/music_player.h"
+#include "console/program_end.h"
+#include "console/random.h"
+#include "game/game.h"
+#include "game/game_state.h"
+#include "screens/closing.h"
+#include "screens/instructions.h"
+#include "screens/opening.h"
+
+namespace drovak {
+namespace {
+
+// The whole run; returns at the end of the closing sequence.
+void run_sequences(GameState& state, Console& console, Random& random, MusicPlayer& music) {
+  run_opening(state, console, random, music);
+  if (wants_instructions(state.instructions_reply)) show_instructions(state, console);
+  play_game(state, console, random);
+  run_closing(state, console, music);
+}
+
+}  // namespace
+
+int run_program(Platform& platform) {
+  Console console(platform);
+  Random random;
+  GameState state;
+  MusicPlayer music(console);
+
+  ProgramEnd end{ProgramEnd::Reason::Normal, 0};
+  try {
+    run_sequences(state, console, random, music);
+  } catch (const ProgramEnd& thrown) {
+    end = thrown;
+  }
+
+  // Whatever of a tune is still queued is cut off: the program ends here.
+  music.stop();
+  // At the end of input the console has already told the trace.
+  if (end.reason != ProgramEnd::Reason::EndOfInput) {
+    platform.trace.program_ended(end.status, console.view());
+  }
+  console.present();
+  return end.status;
+}
+
+}  // namespace drovak
