@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "console/music/music_player.h"
-#include "console/picture/screen_image.h"
+#include "console/picture/load_screen_image.h"
 #include "game/game_state.h"
 #include "screens/press_return_prompt.h"
 #include "screens/segments.h"
