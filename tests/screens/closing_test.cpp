@@ -29,6 +29,8 @@ const EndScreen kEndScreens[] = {
     {"Death", 11, 9},     // the cursor at the start of line 12, after the full stop
 };
 
+void PrintTo(const EndScreen& end, std::ostream* out) { *out << end.name; }
+
 struct Closing {
   Closing(std::string keys, const EndScreen& end) : test(std::move(keys)) {
     console.move_cursor(end.last_row, 1);

@@ -31,6 +31,9 @@ const FormCase kForms[] = {
     {PromptForm::LastPage, "LastPage", "Press [Return] to continue...", "", 14, 4, 13},
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const FormCase& form, std::ostream* out) { *out << form.name; }
+
 class PressReturnPrompt : public ::testing::TestWithParam<FormCase> {};
 
 // Runs the prompt on a cleared screen with these keys; the input then ends.

@@ -37,7 +37,7 @@ void RecordingTrace::input_started(InputKind kind, const ScreenView& view) {
   events.push_back({Event::Kind::Input, kind, {}, {}, 0, snapshot_of(view)});
 }
 
-void RecordingTrace::bell() { events.push_back({Event::Kind::Bell}); }
+void RecordingTrace::bell() { events.push_back({Event::Kind::Bell, {}, {}, {}, 0, {}}); }
 
 void RecordingTrace::picture_loaded(std::string_view file, const ScreenView& view) {
   events.push_back({Event::Kind::Picture, {}, std::string(file), {}, 0, snapshot_of(view)});
@@ -45,7 +45,7 @@ void RecordingTrace::picture_loaded(std::string_view file, const ScreenView& vie
 
 void RecordingTrace::music_played(std::string_view text, MusicMode mode,
                                   std::span<const SoundEntry> /*entries*/) {
-  events.push_back({Event::Kind::Music, {}, std::string(text), mode});
+  events.push_back({Event::Kind::Music, {}, std::string(text), mode, 0, {}});
 }
 
 void RecordingTrace::pause_started(int steps, const ScreenView& view) {
