@@ -1,17 +1,20 @@
-// Finds the tick bytes (seeds) for which a game typed with the given keys
-// writes every wanted text and none of the unwanted ones; it is how the game's
-// golden replays choose their seeds.
+// Finds seeds (tick bytes) and keys for the game's golden replays.
 //
-//   game_seed_search KEYS TEXT...
-//   game_seed_search --show SEED KEYS    (prints the game's text for that seed)
-//   game_seed_search --win SEED          (keys that win that seed's game, if found)
+//   game_seed_search KEYS TEXT...        the seeds whose game, typed with KEYS, writes the TEXTs
+//   game_seed_search --show SEED KEYS    the whole text of that seed's game
+//   game_seed_search --win SEED          keys that win that seed's game, if found
+//   game_seed_search --random TRIES TEXT...
+//                                        random games of every seed until one writes the
+//                                        TEXTs; prints the shortest keys found per seed
 //
-// KEYS are typed as given, with "\n" standing for Enter. A TEXT starting with
-// "!" must not appear. Prints the matching seeds, one per line.
+// KEYS are typed as given, with "\n" standing for Enter. The TEXTs must appear
+// in the order given; a TEXT starting with "!" must not appear between the
+// texts around it (or after the last one).
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +51,84 @@ std::string unescape(std::string_view keys) {
     }
   }
   return typed;
+}
+
+// Whether the texts appear in order, none of the unwanted ones between.
+bool matches(const std::string& text, const std::vector<std::string>& wants) {
+  std::size_t from = 0;
+  std::vector<std::string> absent;
+  for (const std::string& want : wants) {
+    if (!want.empty() && want[0] == '!') {
+      absent.push_back(want.substr(1));
+      continue;
+    }
+    const std::size_t found = text.find(want, from);
+    if (found == std::string::npos) return false;
+    for (const std::string& a : absent) {
+      if (text.substr(from, found - from).find(a) != std::string::npos) return false;
+    }
+    absent.clear();
+    from = found + want.size();
+  }
+  for (const std::string& a : absent) {
+    if (text.find(a, from) != std::string::npos) return false;
+  }
+  return true;
+}
+
+// Types a random command at each prompt (walk when no enemy stands) until the
+// game's text matches or the game has gone on too long.
+class RandomPlayer : public Keyboard {
+ public:
+  RandomPlayer(const GameState& state, const TranscriptDisplay& display,
+               const std::vector<std::string>& wants, unsigned seed)
+      : state_(state), display_(display), wants_(wants), rng_(seed) {}
+
+  std::optional<Key> read_key() override {
+    if (pending_.empty()) {
+      if (matches(display_.text, wants_) || ++commands_ > 400) return std::nullopt;
+      static const char* const fighting[] = {"gun", "gren", "flame", "knife", "kick", "talk", "run"};
+      const std::string command =
+          enemy_present(state_) ? fighting[std::uniform_int_distribution<int>(0, 6)(rng_)] : "walk";
+      pending_ = command + "\n";
+      typed += command + "\\n";
+    }
+    const char c = pending_.front();
+    pending_.erase(0, 1);
+    return c == '\n' ? Key::named(KeyName::Enter) : Key::character(static_cast<std::uint8_t>(c));
+  }
+  void discard_typed() override {}
+
+  std::string typed;
+
+ private:
+  const GameState& state_;
+  const TranscriptDisplay& display_;
+  const std::vector<std::string>& wants_;
+  std::mt19937 rng_;
+  std::string pending_;
+  int commands_ = 0;
+};
+
+// The keys of a random game of that seed that writes the texts, or nothing.
+std::optional<std::string> random_game(std::uint8_t seed, unsigned attempt,
+                                       const std::vector<std::string>& wants) {
+  drovak::testing::FakePlatform fake;
+  TranscriptDisplay display;
+  GameState state;
+  RandomPlayer player(state, display, wants, attempt * 256u + seed);
+  Platform platform{display, player, fake.clock, fake.speaker, fake.files, fake.trace};
+  fake.clock.tick = seed;
+  Console console{platform};
+  Random random;
+  try {
+    fill_fixed_tables(state, console, random);
+    play_game(state, console, random);
+  } catch (const ProgramEnd&) {
+    // The player stopped typing.
+  }
+  if (!matches(display.text, wants)) return std::nullopt;
+  return player.typed;
 }
 
 std::string transcript(std::uint8_t seed, const std::string& keys) {
@@ -158,21 +239,27 @@ int main(int argc, char** argv) {
     std::printf("%s\n", keys.c_str());
     return 0;
   }
+  if (argc >= 4 && std::string_view(argv[1]) == "--random") {
+    const int tries = std::atoi(argv[2]);
+    const std::vector<std::string> wants(argv + 3, argv + argc);
+    for (int seed = 0; seed <= 255; ++seed) {
+      std::optional<std::string> best;
+      for (int attempt = 0; attempt < tries; ++attempt) {
+        const auto keys = random_game(static_cast<std::uint8_t>(seed), static_cast<unsigned>(attempt), wants);
+        if (keys && (!best || keys->size() < best->size())) best = keys;
+      }
+      if (best) std::printf("%d %s\n", seed, best->c_str());
+    }
+    return 0;
+  }
   if (argc < 3) {
     std::fprintf(stderr, "usage: game_seed_search KEYS TEXT...\n");
     return 2;
   }
   const std::string keys = unescape(argv[1]);
+  const std::vector<std::string> wants(argv + 2, argv + argc);
   for (int seed = 0; seed <= 255; ++seed) {
-    const std::string text = transcript(static_cast<std::uint8_t>(seed), keys);
-    bool fits = true;
-    for (int i = 2; i < argc && fits; ++i) {
-      const std::string_view want = argv[i];
-      const bool absent = !want.empty() && want[0] == '!';
-      const bool found = text.find(absent ? want.substr(1) : want) != std::string::npos;
-      fits = absent ? !found : found;
-    }
-    if (fits) std::printf("%d\n", seed);
+    if (matches(transcript(static_cast<std::uint8_t>(seed), keys), wants)) std::printf("%d\n", seed);
   }
   return 0;
 }
