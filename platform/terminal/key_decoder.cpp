@@ -10,6 +10,7 @@ namespace drovak {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::size_t kLongestCsi = 32;  // bytes of a CSI sequence before it is cut off
 
 constexpr Key named(KeyName n) { return Key::named(n); }
 constexpr Key unmapped() { return Key::named(KeyName::Unmapped); }
@@ -204,14 +205,16 @@ DecodedKey KeyDecoder::decode_escape(std::span<const std::uint8_t> bytes, bool m
       return more_may_follow ? DecodedKey{unmapped(), 0} : DecodedKey{unmapped(), 3};
     }
     // CSI: parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, one final byte 0x40-0x7E.
+    // Only the first kLongestCsi bytes are looked at, so a sequence that never
+    // ends is cut off at the same place however its bytes arrive.
+    const std::size_t limit = std::min(bytes.size(), kLongestCsi);
     std::size_t i = 2;
-    while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;
+    while (i < limit && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;
     std::size_t params_end = i;
     // rxvt ends its Shift forms with '$', which is otherwise an intermediate byte.
-    while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F && !(bytes[i] == '$' && i == params_end)) ++i;
-    if (i == bytes.size()) {
-      // Unfinished; a sequence that never ends is cut off at a sane length.
-      if (more_may_follow && i < 32) return {unmapped(), 0};
+    while (i < limit && bytes[i] >= 0x20 && bytes[i] <= 0x2F && !(bytes[i] == '$' && i == params_end)) ++i;
+    if (i == limit) {
+      if (more_may_follow && i < kLongestCsi) return {unmapped(), 0};
       return {unmapped(), i};
     }
     std::uint8_t final = bytes[i];

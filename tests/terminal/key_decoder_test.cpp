@@ -164,6 +164,20 @@ TEST(KeyDecoder, CutsOffASequenceThatNeverEnds) {
   EXPECT_GT(decoded.consumed, 0u);
 }
 
+// Found by fuzzing: a long sequence that ends after 32 bytes was one key when it
+// came in one read, but cut off, with its tail typed as characters, when it came
+// in pieces. The cut now falls at the same byte either way.
+TEST(KeyDecoder, CutsOffALongSequenceAtTheSamePlaceHoweverItArrives) {
+  KeyDecoder decoder;
+  const std::string sequence = "\x1b[" + std::string(40, '?') + "3^";
+  const DecodedKey at_once = decoder.decode(bytes_of(sequence), true);
+  const DecodedKey first_piece = decoder.decode(bytes_of(sequence.substr(0, 34)), true);
+  EXPECT_EQ(at_once.key, named(KeyName::Unmapped));
+  EXPECT_EQ(at_once.consumed, 32u);
+  EXPECT_EQ(first_piece.key, at_once.key);
+  EXPECT_EQ(first_piece.consumed, at_once.consumed);
+}
+
 TEST(KeyDecoder, TheTerminalsOwnDescriptionComesFirst) {
   // A terminal whose description says Home sends ESC [ 1 ~ but End sends ESC O w.
   KeyDecoder decoder{true, {{"\x1bOw", named(KeyName::End)}, {"\x1b[1~", named(KeyName::CtrlEnd)}}};
