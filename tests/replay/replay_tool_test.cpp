@@ -24,6 +24,7 @@ using ::testing::StartsWith;
 using Json = nlohmann::json;
 
 const std::string kReplay = DROVAK_REPLAY_TOOL;
+const std::string kPictures = DROVAK_BUILT_PICTURES;
 
 ProcessResult replay(const std::vector<std::string>& arguments, const std::string& keys = "") {
   const auto result = run_process(kReplay, arguments, keys);
@@ -55,6 +56,13 @@ std::u32string decode_utf8(const std::string& text) {
     i += length;
   }
   return out;
+}
+
+// The screen rows of an event, joined, for looking up what it shows.
+std::string screen_of(const Json& event) {
+  std::string screen;
+  for (const Json& row : event["text"]) screen += row.get<std::string>() + "\n";
+  return screen;
 }
 
 bool is_lower_hex(const std::string& s) {
@@ -99,7 +107,7 @@ void expect_event_shapes(const std::vector<Json>& events) {
     const std::string kind = e["event"];
     if (kind == "wait") {
       EXPECT_THAT(std::set<std::string>({"line", "answer", "key"}),
-                  ::testing::Contains(e["input"].get<std::string>()));
+                  ::testing::Contains(e.value("input", std::string())));
       EXPECT_EQ(e["seq"], ++seq);
       expect_snapshot(e);
     } else if (kind == "beep") {
@@ -191,17 +199,52 @@ TEST(ReplayTool, MalformedKeysOnStandardInputAreRefusedWithTheirPlace) {
 }
 
 TEST(ReplayTool, EveryEventHasItsMembersAndTheStreamIsOnlyJson) {
-  // A bell in the line editor (Up has no meaning there), then quitting.
-  const ProcessResult result = replay({"--seed", "3"}, "{Up}end\n");
+  // A bell in the line editor (Up has no meaning there), Return at the
+  // banner, no instructions, quitting, and Return at the closing prompt: the
+  // whole program, both pictures, both tunes and the pauses.
+  const ProcessResult result = replay({"--seed", "3", "--data", kPictures}, "{Up}\nn\nend\n\n");
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, "");
   const std::vector<Json> events = events_of(result.out);
   expect_event_shapes(events);
-  for (const char* kind : {"wait", "beep", "pause", "end"}) {
+  for (const char* kind : {"wait", "beep", "picture", "music", "pause", "end"}) {
     EXPECT_TRUE(kinds_of(events).count(kind)) << "no " << kind << " event";
   }
-  EXPECT_EQ(events.back()["event"], "end");
-  EXPECT_EQ(events.back()["status"], 0);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().value("event", ""), "end");
+  EXPECT_EQ(events.back().value("status", -1), 0);
+}
+
+TEST(ReplayTool, WithoutDataTheUsualLookupFindsTheBuiltPictures) {
+  const std::vector<Json> events = events_of(replay({}, "\n").out);
+  std::vector<std::string> pictures;
+  for (const Json& e : events) {
+    if (e.value("event", "") == "picture") pictures.push_back(e.value("file", ""));
+  }
+  EXPECT_EQ(pictures, std::vector<std::string>{"DROVAK!.SCR"});
+}
+
+TEST(ReplayTool, TheFarewellTellsTheTimeGiven) {
+  const std::vector<Json> events =
+      events_of(replay({"--time", "09:05:33.50", "--data", kPictures}, "\nn\nend\n\n").out);
+  ASSERT_FALSE(events.empty());
+  EXPECT_THAT(std::string(events.back()["text"][1]), HasSubstr("The time is now 09:05:34."));
+}
+
+TEST(ReplayTool, AMissingPictureEndsWithTheReportAndOneKeyPress) {
+  const TempDir empty;
+  const std::vector<Json> events =
+      events_of(replay({"--data", empty.path().string()}, "\nx\nmore keys that are never read\n").out);
+  expect_event_shapes(events);
+  ASSERT_GE(events.size(), 3u);
+  const Json& key_wait = events[events.size() - 2];
+  EXPECT_EQ(key_wait.value("event", ""), "wait");
+  EXPECT_EQ(key_wait.value("input", ""), "key");
+  EXPECT_THAT(screen_of(key_wait), HasSubstr("File not found in line 0 of module DROVAK!  at address "));
+  EXPECT_THAT(screen_of(key_wait), HasSubstr("Hit any key to return to system"));
+  EXPECT_EQ(events.back().value("event", ""), "end");
+  EXPECT_EQ(events.back().value("status", -1), 1);
+  for (const Json& e : events) EXPECT_NE(e.value("event", ""), "picture");
 }
 
 TEST(ReplayTool, KeysRunningOutMidLineShowTheLineAsTypedSoFar) {
@@ -233,24 +276,19 @@ TEST(ReplayTool, NoKeysAtAllGiveTheWaitThenTheEof) {
 
 TEST(ReplayTool, TheSameSeedAndKeysGiveTheSameEventsFromAFileOrStandardInput) {
   const TempDir dir;
-  const std::string keys = "walk\ngun\nstatus\n";
+  const std::string keys = "\nn\nwalk\ngun\nstatus\n";
   const std::string file = dir.write("game.keys", keys);
   const std::string from_stdin = replay({"--seed", "42", "--keys", "-"}, keys).out;
-  EXPECT_EQ(replay({"--seed", "42", "--keys", file}).out, from_stdin);
-  EXPECT_EQ(replay({"--keys", file, "--seed", "42"}).out, from_stdin);
-  EXPECT_NE(replay({"--seed", "43", "--keys", file}).out, from_stdin);
-}
-
-// The screen rows of an event, joined, for looking up what it shows.
-std::string screen_of(const Json& event) {
-  std::string screen;
-  for (const Json& row : event["text"]) screen += row.get<std::string>() + "\n";
-  return screen;
+  ASSERT_FALSE(from_stdin.empty());
+  // Compared as booleans: a failure need not print megabytes of events.
+  EXPECT_TRUE(replay({"--seed", "42", "--keys", file}).out == from_stdin);
+  EXPECT_TRUE(replay({"--keys", file, "--seed", "42"}).out == from_stdin);
+  EXPECT_FALSE(replay({"--seed", "43", "--keys", file}).out == from_stdin);
 }
 
 TEST(ReplayTool, Seed0StartsAtFullStrengthAndScores385OnTheFirstPass) {
   // Return at the banner, no instructions, then the status report.
-  const std::vector<Json> events = events_of(replay({"--seed", "0"}, "\nn\nstatus\n").out);
+  const std::vector<Json> events = events_of(replay({"--seed", "0", "--data", kPictures}, "\nn\nstatus\n").out);
   std::vector<std::string> line_waits;
   for (const Json& e : events) {
     if (e["event"] == "wait" && e["input"] == "line") line_waits.push_back(screen_of(e));
