@@ -1,0 +1,131 @@
+// The sound card is the one real clock: SDL calls back for each device
+// buffer, and the callback takes the note queue's entries as the samples it
+// renders reach them.
+
+#include "platform/audio/sound_speaker.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "platform/audio/tone_synth.h"
+
+namespace drovak {
+namespace {
+
+constexpr int kWantedRate = 48000;
+// 512 frames: about 11 ms a buffer, so a tune starts within about 20 ms.
+constexpr Uint16 kBufferFrames = 512;
+
+// The sound libraries under SDL (ALSA above all) write their complaints to
+// standard error, which is the player's screen: keep them off it while the
+// device is looked for.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+class SoundSpeaker final : public Speaker {
+ public:
+  static std::unique_ptr<SoundSpeaker> open() {
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    // From here on the speaker's destructor quits the subsystem again.
+    auto speaker = std::unique_ptr<SoundSpeaker>(new SoundSpeaker);
+    SDL_AudioSpec wanted{};
+    wanted.freq = kWantedRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = kBufferFrames;
+    wanted.callback = &SoundSpeaker::callback;
+    wanted.userdata = speaker.get();
+    SDL_AudioSpec got{};
+    speaker->device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (speaker->device_ == 0) return nullptr;
+    speaker->synth_ = std::make_unique<ToneSynth>(got.freq);
+    // The callback renders one buffer ahead of what is heard; it reports the
+    // ticks that will still be left after the next buffer, so the game queues
+    // its next text before that buffer is rendered and no break falls between.
+    speaker->lookahead_ticks_ = static_cast<std::uint32_t>(
+        (static_cast<std::uint64_t>(got.samples) * kTimerInputHz +
+         static_cast<std::uint64_t>(kTicksDivisor) * got.freq - 1) /
+        (static_cast<std::uint64_t>(kTicksDivisor) * got.freq));
+    SDL_PauseAudioDevice(speaker->device_, 0);
+    return speaker;
+  }
+
+  ~SoundSpeaker() override {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  void attach(SoundSource* source) override {
+    SDL_LockAudioDevice(device_);
+    source_ = source;
+    synth_->cut();
+    SDL_UnlockAudioDevice(device_);
+  }
+
+  bool has_own_clock() const override { return true; }
+
+  void bell() override {
+    SDL_LockAudioDevice(device_);
+    SoundSource* source = source_;
+    SDL_UnlockAudioDevice(device_);
+    if (source != nullptr) source->wait_until_played();
+    SDL_LockAudioDevice(device_);
+    synth_->ring_bell();
+    SDL_UnlockAudioDevice(device_);
+  }
+
+  void silence() override {
+    SDL_LockAudioDevice(device_);
+    if (source_ != nullptr) source_->drop_all();
+    synth_->cut();
+    SDL_UnlockAudioDevice(device_);
+  }
+
+ private:
+  SoundSpeaker() = default;
+
+  static void SDLCALL callback(void* self, Uint8* stream, int bytes) {
+    static_cast<SoundSpeaker*>(self)->fill(reinterpret_cast<float*>(stream),
+                                           static_cast<std::size_t>(bytes) / sizeof(float));
+  }
+
+  void fill(float* out, std::size_t frames) {
+    synth_->render({out, frames}, source_);
+    if (source_ != nullptr && synth_->playing_from_source()) {
+      const std::uint32_t left = synth_->ticks_left();
+      source_->entry_progress(left > lookahead_ticks_ ? left - lookahead_ticks_ : 0);
+    }
+  }
+
+  SDL_AudioDeviceID device_ = 0;
+  std::unique_ptr<ToneSynth> synth_;
+  SoundSource* source_ = nullptr;  // guarded by the device lock
+  std::uint32_t lookahead_ticks_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Speaker> open_sound_speaker() { return SoundSpeaker::open(); }
+
+}  // namespace drovak

@@ -1,0 +1,228 @@
+// The note queue shared with a speaker on its own thread: the silent speaker
+// in real time, a speaker that plays as fast as its thread runs (to shake out
+// races under ThreadSanitizer), and the sound card's speaker on SDL's disk
+// driver, whose output file is measured like a recording.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/music/music_player.h"
+#include "platform/audio/sound_speaker.h"
+#include "platform/audio/speakers.h"
+#include "tests/music/music_platform.h"
+#include "tests/music/pcm_measure.h"
+
+namespace drovak {
+namespace {
+
+using testing::MusicPlatform;
+
+std::vector<SoundEntry> entries_of(const std::vector<std::string>& texts) {
+  MusicSettings settings;
+  std::vector<SoundEntry> all;
+  for (const auto& text : texts) {
+    const auto entries = read_music(text, settings).value();
+    all.insert(all.end(), entries.begin(), entries.end());
+  }
+  return all;
+}
+
+// The state play_music promises when a foreground text returns.
+void expect_foreground_over(const NoteQueue& queue, const std::string& text) {
+  const auto state = queue.state();
+  EXPECT_EQ(state.tones_queued, 0U) << text;
+  if (state.playing && *state.playing != SoundEntry::Kind::Gap) {
+    EXPECT_LT(state.playing_ticks_left, NoteQueue::kForegroundEndTicks) << text;
+  }
+}
+
+// Plays each entry as a run of ticks as fast as its thread goes.
+class RacingSpeaker final : public Speaker {
+ public:
+  RacingSpeaker() : thread_([this] { run(); }) {}
+  ~RacingSpeaker() override {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  void attach(SoundSource* source) override {
+    std::lock_guard lock(mutex_);
+    source_ = source;
+  }
+  void start() override {
+    {
+      std::lock_guard lock(mutex_);
+      started_ = true;
+    }
+    wake_.notify_all();
+  }
+  bool has_own_clock() const override { return true; }
+  void bell() override {
+    SoundSource* source = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      source = source_;
+    }
+    if (source != nullptr) source->wait_until_played();
+  }
+  void silence() override {
+    std::lock_guard lock(mutex_);
+    if (source_ != nullptr) source_->drop_all();
+  }
+  std::vector<SoundEntry> taken() {
+    std::lock_guard lock(mutex_);
+    return taken_;
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+      if (source_ == nullptr || !started_) {
+        wake_.wait(lock);
+        continue;
+      }
+      const auto entry = source_->next_entry();
+      if (!entry) {
+        started_ = false;
+        continue;
+      }
+      taken_.push_back(*entry);
+      for (std::uint32_t left = entry->ticks; left > 0 && source_ != nullptr;) {
+        source_->entry_progress(--left);
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  SoundSource* source_ = nullptr;
+  bool started_ = false;
+  bool quit_ = false;
+  std::vector<SoundEntry> taken_;
+  std::thread thread_;
+};
+
+TEST(SpeakerThreads, ASpeakerOnItsOwnThreadTakesEveryEntryOnceInOrder) {
+  // A tune in the manner of the closing one: background texts that fill the
+  // queue and pace themselves on it, then foreground texts that wait.
+  std::vector<std::string> texts = {"MB T255 L32"};
+  for (int i = 0; i < 12; ++i) texts.push_back("ML CD MN EFGAB >C< MS CDE");
+  texts.push_back("MF L64 CDEFG");
+  texts.push_back("ML P64 C MN D");
+  for (int round = 0; round < 20; ++round) {
+    RacingSpeaker speaker;
+    MusicPlatform world{speaker};
+    {
+      MusicPlayer music{world.console};
+      for (const auto& text : texts) {
+        music.play_music(text);
+        if (music.settings().mode == MusicMode::Foreground) {
+          expect_foreground_over(music.queue(), text);
+        }
+      }
+      world.console.beep();
+      EXPECT_FALSE(music.queue().state().running);
+    }
+    EXPECT_EQ(speaker.taken(), entries_of(texts));
+  }
+}
+
+TEST(SpeakerThreads, TheSilentSpeakerKeepsTheQueueMovingInRealTime) {
+  auto speaker = make_silent_speaker();
+  MusicPlatform world{*speaker};
+  MusicPlayer music{world.console};
+  // About 0.1 s in the foreground, then 50 entries (about 0.6 s) in the
+  // background, which waits for room for the last 12.
+  music.play_music("T255 L64 CDEFGABC");
+  expect_foreground_over(music.queue(), "foreground");
+  music.play_music("MB L32 " + std::string(25, 'A'));
+  EXPECT_EQ(music.queue().state().queued, NoteQueue::kCapacity);
+  world.console.beep();  // waits for the background tune to end
+  const auto after = music.queue().state();
+  EXPECT_FALSE(after.running);
+  EXPECT_EQ(after.queued, 0U);
+
+  // Cut off at program end: nothing is left and nothing more is played.
+  music.play_music("L4 CDEFGABC");
+  music.stop();
+  EXPECT_EQ(music.queue().state().queued, 0U);
+  EXPECT_FALSE(music.queue().state().running);
+}
+
+// SDL's disk driver writes what it would have played to a file, in real time.
+class DiskAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = std::filesystem::temp_directory_path() /
+            ("drovak-disk-audio-" + std::to_string(::getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::filesystem::remove(path_);
+  }
+  std::vector<float> recording() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::vector<float> pcm;
+    float sample = 0;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) pcm.push_back(sample);
+    return pcm;
+  }
+  std::filesystem::path path_;
+};
+
+TEST_F(DiskAudio, TheSoundCardPlaysTheTuneForItsTicksAtItsPitch) {
+  auto speaker = open_sound_speaker();
+  if (!speaker) GTEST_SKIP() << "this SDL has no disk audio driver";
+  const std::string text = "MLT120L8O2AO3A";  // 150 ticks (0.257 s) of 440, then of 880
+  {
+    MusicPlatform world{*speaker};
+    MusicPlayer music{world.console};
+    music.play_music(text);
+    expect_foreground_over(music.queue(), text);
+    music.play_music("P16");  // let the last note be rendered to its end
+  }
+  speaker.reset();
+  const auto pcm = recording();
+  ASSERT_FALSE(pcm.empty());
+  // The sound's extent: from the first to the last sample above -40 dBFS.
+  std::size_t first = pcm.size();
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < pcm.size(); ++i) {
+    if (std::fabs(pcm[i]) > 0.01F) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+  ASSERT_LT(first, last);
+  const double expected_s = 2 * ticks_to_seconds(150);
+  EXPECT_NEAR(static_cast<double>(last - first) / 48000, expected_s, 0.003);
+  // Zero crossings of each half: 1193180 / 2711 and 1193180 / 1355 Hz.
+  const std::size_t half = (last - first) / 2;
+  EXPECT_NEAR(testing::measured_hz(pcm, first + 1200, first + half - 1200, 48000),
+              sounded_hz(440), 0.5);
+  EXPECT_NEAR(testing::measured_hz(pcm, first + half + 1200, last - 1200, 48000),
+              sounded_hz(880), 0.5);
+}
+
+}  // namespace
+}  // namespace drovak
