@@ -1,0 +1,94 @@
+// The music code on the game's tunes: the CPU time the synthesis takes per
+// second of sound, and the tunes' lengths as the tick arithmetic gives them.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "bench/music/game_tunes.h"
+#include "console/music/music_notation.h"
+#include "platform/audio/tone_synth.h"
+
+namespace drovak {
+namespace {
+
+constexpr int kRate = 48000;
+
+struct TuneEntries {
+  std::vector<SoundEntry> theme;
+  std::vector<SoundEntry> closing;
+};
+
+// Both tunes read in the order the game plays them, the settings carried over.
+TuneEntries read_tunes() {
+  TuneEntries tunes;
+  MusicSettings settings;
+  const auto append = [&settings](const std::string& text, std::vector<SoundEntry>& to) {
+    const auto entries = read_music(text, settings);
+    if (entries) to.insert(to.end(), entries->begin(), entries->end());
+  };
+  for (const auto& text : bench::theme_tune()) append(text, tunes.theme);
+  for (const auto& text : bench::closing_tune()) append(text, tunes.closing);
+  return tunes;
+}
+
+std::uint64_t total_ticks(const std::vector<SoundEntry>& entries) {
+  std::uint64_t ticks = 0;
+  for (const auto& e : entries) ticks += e.ticks;
+  return ticks;
+}
+
+// Hands out a tune's entries over and over, as a queue that never runs dry.
+class LoopingSource final : public SoundSource {
+ public:
+  explicit LoopingSource(std::vector<SoundEntry> entries) : entries_(std::move(entries)) {}
+  std::optional<SoundEntry> next_entry() override {
+    const SoundEntry e = entries_[next_];
+    next_ = (next_ + 1) % entries_.size();
+    return e;
+  }
+  void entry_progress(std::uint32_t) override {}
+  void drop_all() override {}
+  void wait_until_played() override {}
+
+ private:
+  std::vector<SoundEntry> entries_;
+  std::size_t next_ = 0;
+};
+
+// One iteration renders one second of the theme tune in 512-frame device
+// buffers: the CPU time per iteration is the CPU time per second of sound.
+void BM_SynthesizeOneSecondOfTheTheme(benchmark::State& state) {
+  LoopingSource source(read_tunes().theme);
+  ToneSynth synth(kRate);
+  std::vector<float> buffer(512);
+  for (auto _ : state) {
+    for (int rendered = 0; rendered < kRate; rendered += static_cast<int>(buffer.size())) {
+      synth.render(buffer, &source);
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  }
+  // Seconds of sound made per second of CPU time.
+  state.counters["sound_s_per_cpu_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SynthesizeOneSecondOfTheTheme)->Unit(benchmark::kMillisecond);
+
+// Reads both tunes; the counters are their lengths in seconds of sound.
+void BM_ReadTheTunes(benchmark::State& state) {
+  TuneEntries tunes;
+  for (auto _ : state) {
+    tunes = read_tunes();
+    benchmark::DoNotOptimize(tunes);
+  }
+  state.counters["theme_s"] = ticks_to_seconds(total_ticks(tunes.theme));
+  state.counters["closing_s"] = ticks_to_seconds(total_ticks(tunes.closing));
+  state.counters["theme_entries"] = static_cast<double>(tunes.theme.size());
+  state.counters["closing_entries"] = static_cast<double>(tunes.closing.size());
+}
+BENCHMARK(BM_ReadTheTunes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace drovak
