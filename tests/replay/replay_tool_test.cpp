@@ -14,7 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/cp437.h"
+#include "platform/headless/key_notation.h"
 #include "tests/golden/subprocess.h"
+#include "tools/replay/replay.h"
 
 namespace drovak {
 namespace {
@@ -310,6 +312,25 @@ TEST(ReplayTool, MusicCarriesTheSettingsOverAndStopsAtTheFirstBadText) {
   EXPECT_EQ(events[1], Json::parse(R"({"event":"music","text":"MB C","mode":"background","entries":[
       {"kind":"note","ticks":78,"hz":1047},{"kind":"gap","ticks":10}]})"));
   EXPECT_EQ(events[2], Json::parse(R"({"event":"error","message":"Illegal function call","text":"O9"})"));
+}
+
+// A stream that refuses every byte, like a full disk.
+class FullDisk final : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(ReplayTool, EventsThatCannotBeWrittenAreAFailure) {
+  FullDisk disk;
+  std::ostream out(&disk);
+  ReplayOptions options;
+  options.data_dir = kPictures;
+  EXPECT_EQ(run_replay(options, parse_key_notation("\nn\nend\n\n").keys, out), kEventsNotWritten);
+
+  std::ostringstream fine;
+  EXPECT_EQ(run_replay(options, parse_key_notation("\nn\nend\n\n").keys, fine), 0);
+  EXPECT_FALSE(fine.str().empty());
 }
 
 }  // namespace

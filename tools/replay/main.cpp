@@ -18,6 +18,12 @@ int usage_error(const std::string& message) {
   return 2;
 }
 
+// A stream that could not be written is a failure, not a finished replay.
+int finished(int status) {
+  if (status != 0) std::cerr << "drovak-replay: cannot write the events to standard output\n";
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,10 +35,10 @@ int main(int argc, char** argv) {
     return usage_error(bad->message);
   }
   if (const auto* music = std::get_if<drovak::MusicCommand>(&command)) {
-    return drovak::run_music_command(*music, std::cout);
+    return finished(drovak::run_music_command(*music, std::cout));
   }
   const auto& options = std::get<drovak::ReplayOptions>(command);
   drovak::LoadedKeys loaded = drovak::load_keys(options.keys_file, std::cin);
   if (loaded.error) return usage_error(*loaded.error);
-  return drovak::run_replay(options, std::move(loaded.keys), std::cout);
+  return finished(drovak::run_replay(options, std::move(loaded.keys), std::cout));
 }

@@ -19,7 +19,7 @@ int run_music_command(const MusicCommand& command, std::ostream& out) {
         << '\n';
   }
   out.flush();
-  return 0;
+  return out ? 0 : 1;
 }
 
 }  // namespace drovak

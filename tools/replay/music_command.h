@@ -9,7 +9,7 @@
 namespace drovak {
 
 // Writes the events; stops at the first text the notation does not allow,
-// with an "error" event. Returns the exit status, 0.
+// with an "error" event. Returns the exit status: 0, or 1 when out failed.
 int run_music_command(const MusicCommand& command, std::ostream& out);
 
 }  // namespace drovak

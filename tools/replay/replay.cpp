@@ -63,7 +63,7 @@ int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream
 
   run_replayed_program(platform);
   out.flush();
-  return 0;
+  return out ? 0 : kEventsNotWritten;
 }
 
 }  // namespace drovak

@@ -21,8 +21,13 @@ struct LoadedKeys {
 // Reads and parses the keys file ("-": standard_input).
 LoadedKeys load_keys(const std::string& file, std::istream& standard_input);
 
+// The tool's exit status when the events could not all be written.
+inline constexpr int kEventsNotWritten = 1;
+
 // Runs the program with these keys and writes its events to out. Returns the
-// tool's exit status: 0 once the program has ended or the keys have run out.
+// tool's exit status: 0 once the program has ended or the keys have run out
+// (the program's own status is in the "end" event), kEventsNotWritten when
+// out failed.
 int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream& out);
 
 }  // namespace drovak
