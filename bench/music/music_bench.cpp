@@ -7,9 +7,18 @@
 #include <optional>
 #include <vector>
 
+#include <chrono>
+#include <string>
+
 #include "bench/music/game_tunes.h"
+#include "console/console.h"
 #include "console/music/music_notation.h"
+#include "console/music/music_player.h"
+#include "platform/audio/speakers.h"
 #include "platform/audio/tone_synth.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/scripted_keyboard.h"
+#include "platform/headless/virtual_clock.h"
 
 namespace drovak {
 namespace {
@@ -89,6 +98,43 @@ void BM_ReadTheTunes(benchmark::State& state) {
   state.counters["closing_entries"] = static_cast<double>(tunes.closing.size());
 }
 BENCHMARK(BM_ReadTheTunes)->Unit(benchmark::kMicrosecond);
+
+class NoFiles final : public Files {
+ public:
+  FileRead read_picture(std::string_view, std::size_t) override { return {}; }
+};
+
+// The silent speaker in real time: a foreground tune of 200 short notes with
+// their gaps (400 entries, 4 s) against the wall clock. drift_ms is how much
+// longer than its ticks the tune kept the game waiting.
+void BM_SilentSpeakerKeepsTheTicks(benchmark::State& state) {
+  const std::string text = "MN T255 L32 " + std::string(200, 'C');
+  MusicSettings settings;
+  const auto entries = *read_music(text, settings);
+  // The foreground returns with the last gap still to play, 1 tick before the
+  // last tone ends.
+  const double expected_s =
+      ticks_to_seconds(total_ticks(entries) - entries.back().ticks - 1);
+  double measured_s = 0;
+  for (auto _ : state) {
+    auto speaker = make_silent_speaker();
+    HeadlessDisplay display;
+    ScriptedKeyboard keyboard({});
+    VirtualClock clock{0, TimeOfDay{}};
+    NoFiles files;
+    Trace trace;
+    Platform platform{display, keyboard, clock, *speaker, files, trace};
+    Console console(platform);
+    MusicPlayer music(console);
+    const auto began = std::chrono::steady_clock::now();
+    music.play_music(text);
+    measured_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  }
+  state.counters["expected_s"] = expected_s;
+  state.counters["measured_s"] = measured_s;
+  state.counters["drift_ms"] = (measured_s - expected_s) * 1000;
+}
+BENCHMARK(BM_SilentSpeakerKeepsTheTicks)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace drovak

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 namespace drovak {
 namespace {
@@ -183,6 +184,7 @@ class Reader {
 }  // namespace
 
 std::uint32_t note_hz(int octave, int semitone) {
+  assert(octave >= 0 && octave <= kMaxOctave && semitone >= 0 && semitone < 12);
   const std::uint32_t top = kOctave6Hz[static_cast<std::size_t>(semitone)];
   const int shift = kMaxOctave - octave;
   if (shift == 0) return top;
@@ -190,6 +192,7 @@ std::uint32_t note_hz(int octave, int semitone) {
 }
 
 std::optional<std::uint32_t> duration_units(int tempo, int length, int dots) {
+  assert(tempo >= kMinTempo && tempo <= kMaxTempo && length >= 1 && length <= kMaxLength);
   const auto base = static_cast<std::uint32_t>(96000 / (tempo * length));
   std::uint32_t total = base;
   std::uint32_t added = base;

@@ -188,5 +188,27 @@ TEST(ToneSynth, BandLimitedEdgesKeepAliasesBelowTheToneFaint) {
   EXPECT_LT(20 * std::log10(alias / tone), -40.0);
 }
 
+TEST(ToneSynth, TheBellRingsBeforeTheNextEntryAndACutSilencesAtOnce) {
+  const auto entries = entries_of("MLT60L2O2A");
+  ToneSynth synth(kRate);
+  ListSource source(entries, synth);
+  synth.ring_bell();
+  std::vector<float> pcm(kRate);
+  synth.render(pcm, &source);
+  // The bell's 87 ticks first, at 1193180 / 1331 Hz; the note is taken after it.
+  ASSERT_EQ(source.taken_at.size(), 1U);
+  EXPECT_EQ(source.taken_at[0], sample_at_ticks(ToneSynth::kBellTicks));
+  EXPECT_NEAR(testing::measured_hz(pcm, kRate / 100, source.taken_at[0] - kRate / 100, kRate),
+              sounded_hz(ToneSynth::kBellHz), 1.0);
+  EXPECT_TRUE(synth.playing_from_source());
+
+  synth.cut();
+  EXPECT_FALSE(synth.playing_from_source());
+  std::vector<float> after(kRate / 10);
+  synth.render(after, nullptr);
+  EXPECT_TRUE(synth.idle());
+  EXPECT_LT(rms(after, kRate / 100, after.size()), 1e-3);
+}
+
 }  // namespace
 }  // namespace drovak
