@@ -9,8 +9,8 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
-#include "bench/music/game_tunes.h"
 #include "console/console.h"
 #include "console/music/music_notation.h"
 #include "console/music/music_player.h"
@@ -19,6 +19,7 @@
 #include "platform/headless/headless_display.h"
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/headless/virtual_clock.h"
+#include "screens/tunes.h"
 
 namespace drovak {
 namespace {
@@ -34,12 +35,18 @@ struct TuneEntries {
 TuneEntries read_tunes() {
   TuneEntries tunes;
   MusicSettings settings;
-  const auto append = [&settings](const std::string& text, std::vector<SoundEntry>& to) {
+  const auto append = [&settings](std::string_view text, std::vector<SoundEntry>& to) {
     const auto entries = read_music(text, settings);
     if (entries) to.insert(to.end(), entries->begin(), entries->end());
   };
-  for (const auto& text : bench::theme_tune()) append(text, tunes.theme);
-  for (const auto& text : bench::closing_tune()) append(text, tunes.closing);
+  for (const auto text : kThemeTune) append(text, tunes.theme);
+  append(ClosingTune::kStart, tunes.closing);
+  for (int round = 0; round < 2; ++round) {
+    for (const auto text : {ClosingTune::kA, ClosingTune::kB, ClosingTune::kC}) {
+      append(text, tunes.closing);
+    }
+  }
+  for (const auto text : ClosingTune::kRest) append(text, tunes.closing);
   return tunes;
 }
 
