@@ -24,7 +24,13 @@ foreach(page drovak.6 drovak-replay.6)
     DEPENDS "${PROJECT_SOURCE_DIR}/man/${page}" VERBATIM)
   list(APPEND drovak_man_pages "${gz}")
 endforeach()
-add_custom_target(drovak_man ALL DEPENDS ${drovak_man_pages})
+set(drovak_changelog "${PROJECT_BINARY_DIR}/packaging/changelog.gz")
+add_custom_command(OUTPUT "${drovak_changelog}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/packaging"
+  COMMAND gzip -n -9 -c "${PROJECT_SOURCE_DIR}/packaging/changelog.Debian" > "${drovak_changelog}"
+  DEPENDS "${PROJECT_SOURCE_DIR}/packaging/changelog.Debian" VERBATIM)
+add_custom_target(drovak_man ALL DEPENDS ${drovak_man_pages} "${drovak_changelog}")
+install(FILES "${drovak_changelog}" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${drovak_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -35,12 +41,8 @@ set(CPACK_PACKAGE_NAME "drovak")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_CONTACT "Drovak developers <drovak@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based text fighting game in the jungle")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"turn-based text fighting game in the jungle
- A lone soldier crosses 25 quadrants of jungle, typing commands against five
- kinds of enemy, on an 80x25 colour text screen with title pictures and
- speaker tunes. It plays in any UTF-8 terminal, over ssh too, and the same
- seed and the same typed lines always give the same game.")
+# CPack puts the summary on the Description line itself; this is the long text.
+set(CPACK_PACKAGE_DESCRIPTION "A lone soldier crosses 25 quadrants of jungle, typing commands against\nfive kinds of enemy, on an 80x25 colour text screen with title pictures\nand speaker tunes. It plays in any UTF-8 terminal, over ssh too, and the\nsame seed and the same typed lines always give the same game.")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")

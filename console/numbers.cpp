@@ -90,18 +90,26 @@ std::string number_text(Number x) {
   const int n = static_cast<int>(d.digits.size());
   const int e = d.first_exponent - (n - 1);  // |x| = D x 10^e
   const int k = n + e;
+  // Appends rather than operator+ on literals: GCC 12 at -O3 warns falsely
+  // (-Wrestrict) on the temporaries those make.
   if (std::abs(e) <= kSignificantDigits && k <= kSignificantDigits) {
     if (e >= 0) {
       text += d.digits + std::string(static_cast<std::size_t>(e), '0');
     } else if (k > 0) {
-      text += d.digits.substr(0, static_cast<std::size_t>(k)) + "." +
-              d.digits.substr(static_cast<std::size_t>(k));
+      text.append(d.digits, 0, static_cast<std::size_t>(k));
+      text += '.';
+      text.append(d.digits, static_cast<std::size_t>(k));
     } else {
-      text += "." + std::string(static_cast<std::size_t>(-k), '0') + d.digits;
+      text += '.';
+      text.append(static_cast<std::size_t>(-k), '0');
+      text += d.digits;
     }
   } else {
     text += d.digits.substr(0, 1);
-    if (n > 1) text += "." + d.digits.substr(1);
+    if (n > 1) {
+      text += '.';
+      text.append(d.digits, 1);
+    }
     text += d.first_exponent < 0 ? "E-" : "E+";
     text += at_least_two_digits(std::abs(d.first_exponent));
   }

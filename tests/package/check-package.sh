@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree and checks what it holds.
+# Usage: check-package.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || {
+  cat "$work/cpack.log"; exit 1; }
+deb=$(ls "$work"/drovak_*.deb)
+dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/files"
+
+status=0
+for want in games/drovak games/drovak-replay "share/games/drovak/DROVAK!.SCR" \
+            share/games/drovak/endvak.scr share/man/man6/drovak.6.gz \
+            share/man/man6/drovak-replay.6.gz share/doc/drovak/copyright; do
+  grep -q "/$want\$" "$work/files" || { echo "missing from the package: $want"; status=1; }
+done
+# Nothing from the build or test tree may slip in.
+if grep -Eq 'gtest|gmock|benchmark|/include/|\.a$' "$work/files"; then
+  echo "the package holds development files:"; grep -E 'gtest|gmock|benchmark|/include/|\.a$' "$work/files"
+  status=1
+fi
+dpkg-deb -f "$deb" Section | grep -qx games || { echo "the package is not in section games"; status=1; }
+dpkg-deb -f "$deb" Depends | grep -q libncursesw || { echo "the package does not depend on ncursesw"; status=1; }
+[ $status -eq 0 ] && echo "package ok: $(wc -l <"$work/files") entries"
+exit $status
