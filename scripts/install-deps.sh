@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config
   libncurses-dev libsdl2-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libvterm-dev tmux faketime
+  libvterm-dev tmux faketime ncurses-term
   clang-14 libclang-rt-14-dev
 )
 

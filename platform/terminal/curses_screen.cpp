@@ -65,11 +65,15 @@ CursesScreen::CursesScreen(const CursesScreenOptions& options) : options_(option
   }
   if (has_colors()) {
     start_color();
-    if (COLORS >= 0x1000000 || tigetflag("RGB") > 0) {
+    if (COLORS >= 0x1000000) {
       depth_ = ColourDepth::Direct;
     } else if (COLORS >= 16) {
       depth_ = ColourDepth::Sixteen;
     }
+  }
+  if (has_colors()) {
+    bool unused = false;
+    pair_for(7, 0, unused);  // pair 1: the console's own white on black
   }
   set_cursor_style_ = capability("Ss");
   reset_cursor_style_ = capability("Se");
@@ -90,15 +94,33 @@ int CursesScreen::pair_for(int foreground, int background, bool& bold) {
   bold = fg.bold;
   auto key = std::make_pair(fg.value, bg);
   if (auto found = pairs_.find(key); found != pairs_.end()) return found->second;
-  // Pairs are made as colours first appear; a terminal with fewer pairs than
-  // colour combinations on one screen shows the rest white on their background.
-  if (next_pair_ >= COLOR_PAIRS || init_extended_pair(next_pair_, fg.value, bg) == ERR) {
-    if (foreground == 7) return 0;
-    bool unused = false;
-    return pair_for(7, background, unused);
+  // Pairs are made as colours first appear.
+  if (next_pair_ < COLOR_PAIRS && init_extended_pair(next_pair_, fg.value, bg) != ERR) {
+    pairs_[key] = next_pair_;
+    return next_pair_++;
   }
-  pairs_[key] = next_pair_;
-  return next_pair_++;
+  // All taken (an eight-colour terminal has 63 for 64 combinations): a pair
+  // whose colours the screen no longer shows is made over; curses repaints
+  // whatever still stands in it.
+  for (auto it = pairs_.begin(); it != pairs_.end(); ++it) {
+    if (it->second == 1 || colours_on_screen(it->first)) continue;
+    int pair = it->second;
+    pairs_.erase(it);
+    init_extended_pair(pair, fg.value, bg);
+    pairs_[key] = pair;
+    return pair;
+  }
+  // Every combination at once on one screen: the last one in white on black,
+  // never in pair 0, which is the terminal's own default colours.
+  bold = false;
+  return 1;
+}
+
+bool CursesScreen::colours_on_screen(std::pair<int, int> colours) const {
+  return std::any_of(model_.begin(), model_.end(), [&](const Cell& cell) {
+    return terminal_foreground(depth_, cell.attr & 15).value == colours.first &&
+           terminal_background(depth_, (cell.attr >> 4) & 7) == colours.second;
+  });
 }
 
 void CursesScreen::draw_cell(int index) {
@@ -294,6 +316,8 @@ std::string CursesScreen::last_screen_text() const {
   set_term(screen_);
   std::string out;
   std::string reset = capability("sgr0");
+  std::string enter_acs = capability("smacs");
+  std::string leave_acs = capability("rmacs");
   int last_row = cursor_row_;
   auto row_blank = [&](int r) {
     return std::all_of(model_.begin() + (r - 1) * kScreenColumns, model_.begin() + r * kScreenColumns,
@@ -313,6 +337,10 @@ std::string CursesScreen::last_screen_text() const {
       }
       if (options_.utf8) {
         append_utf8(out, cp437_to_unicode(line[c].code));
+      } else if (char letter = cp437_to_acs(line[c].code); letter != 0) {
+        chtype acs = acs_map[static_cast<unsigned char>(letter)];
+        char drawn = static_cast<char>(acs & A_CHARTEXT);
+        out += (acs & A_ALTCHARSET) != 0 ? enter_acs + drawn + leave_acs : std::string(1, drawn);
       } else {
         out += cp437_to_ascii(line[c].code);
       }

@@ -72,6 +72,7 @@ class CursesScreen {
   void show_notice();
   void place_cursor_and_send();
   int pair_for(int foreground, int background, bool& bold);
+  bool colours_on_screen(std::pair<int, int> colours) const;
   std::string sgr_for(std::uint8_t attr) const;
   void write_raw(const std::string& bytes);
 

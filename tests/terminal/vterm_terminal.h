@@ -1,0 +1,67 @@
+#pragma once
+// A terminal emulator (libvterm) on the far side of a pseudo-terminal: what a
+// display writes to the pty is read on a thread of its own and fed to the
+// emulator, whose screen the tests then read cell by cell.
+
+#include <vterm.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace drovak::test {
+
+class VtermTerminal {
+ public:
+  VtermTerminal(int rows, int columns, bool utf8);
+  ~VtermTerminal();
+
+  bool opened() const { return slave_out_ != nullptr; }
+  std::FILE* out() const { return slave_out_; }
+  std::FILE* in() const { return slave_in_; }
+  int slave_fd() const { return slave_; }
+
+  // Changes the pty's size (the kernel tells nobody here; call the screen's resized()).
+  void resize(int rows, int columns);
+
+  // Waits until everything written to the pty so far has reached the emulator.
+  // False if it does not arrive in a generous while (a hang, not a slow machine).
+  bool sync();
+
+  VTermScreenCell cell(int row, int column);  // both from 0
+  std::u32string row_text(int row);
+  int cursor_row();
+  int cursor_column();
+  bool cursor_visible() const { return cursor_visible_; }
+  int cursor_shape() const { return cursor_shape_; }
+  std::size_t bytes_received() const { return received_total_; }
+
+  // Feeds bytes straight to the emulator (text written after the display is gone).
+  void feed(const std::string& bytes);
+
+ private:
+  static int on_settermprop(VTermProp prop, VTermValue* value, void* self);
+  void read_loop();
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::FILE* slave_out_ = nullptr;
+  std::FILE* slave_in_ = nullptr;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  VTermScreenCallbacks callbacks_{};
+  bool cursor_visible_ = true;
+  int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::string received_;  // not yet fed
+  std::size_t received_total_ = 0;
+  int sync_count_ = 0;
+  bool stop_ = false;
+  std::thread reader_;
+};
+
+}  // namespace drovak::test
