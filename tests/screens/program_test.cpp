@@ -67,6 +67,30 @@ TEST(Program, EndsNormallyAfterTheClosingWithStatusZero) {
   EXPECT_EQ(test.trace.music_texts().size(), 12u + 17u);
 }
 
+TEST(Program, SilencesTheSpeakerOnceBeforeItReportsTheEnd) {
+  struct Case {
+    std::string name;
+    std::string keys;
+    bool title_missing;
+  };
+  const Case cases[] = {
+      {"normal end", "\nn\nend\n\n", false},
+      {"fatal report", "\nk", true},
+      {"end of input", "\nn\nend\n", false},  // at the closing prompt, the tune not begun
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestPlatform test(c.keys);
+    if (c.title_missing) test.files.files.erase("DROVAK!.SCR");
+    run_program(test.platform);
+    ASSERT_EQ(test.speaker.silenced_after.size(), 1u);
+    // Nothing of the program is traced after the silence but its end.
+    const std::size_t events = test.trace.events.size();
+    const bool reported_end = test.trace.events.back().kind == Event::Kind::End;
+    EXPECT_EQ(test.speaker.silenced_after[0], reported_end ? events - 1 : events);
+  }
+}
+
 TEST(Program, TheEndOfInputEndsItWithStatusZeroAndNoEndOfItsOwn) {
   for (const std::string keys : {"", "\n", "\nyes\n\n", "\nn\nwalk\n"}) {
     SCOPED_TRACE(keys);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/audio/speakers.h"
-
 namespace drovak::test {
 namespace {
 
@@ -100,9 +98,7 @@ std::vector<std::uint8_t> picture_file(std::uint8_t code, std::uint8_t attr, int
 }
 
 TestPlatform::TestPlatform(std::string keys)
-    : keyboard(std::move(keys)),
-      speaker(make_headless_speaker()),
-      platform{display, keyboard, clock, *speaker, files, trace} {
+    : keyboard(std::move(keys)), platform{display, keyboard, clock, speaker, files, trace} {
   files.files.emplace("DROVAK!.SCR", picture_file(kTitleCode, kTitleAttr));
   files.files.emplace("endvak.scr", picture_file(kEndCode, kEndAttr));
 }

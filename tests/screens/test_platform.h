@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +83,20 @@ class MemoryFiles final : public Files {
   std::map<std::string, std::vector<std::uint8_t>, std::less<>> files;
 };
 
+// Plays nothing (every queued entry counts as played at once) and notes when
+// it was silenced, as the number of trace events by then.
+class RecordingSpeaker final : public Speaker {
+ public:
+  explicit RecordingSpeaker(const RecordingTrace& trace) : trace_(trace) {}
+  void bell() override {}
+  void silence() override { silenced_after.push_back(trace_.events.size()); }
+
+  std::vector<std::size_t> silenced_after;
+
+ private:
+  const RecordingTrace& trace_;
+};
+
 class SilentDisplay final : public Display {
  public:
   void present(const ScreenView&) override {}
@@ -102,7 +115,7 @@ struct TestPlatform {
   RecordingTrace trace;
   MemoryFiles files;
   SilentDisplay display;
-  std::unique_ptr<Speaker> speaker;
+  RecordingSpeaker speaker{trace};
   Platform platform;
 };
 
