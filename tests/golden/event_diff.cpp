@@ -41,7 +41,7 @@ std::string kind_of(const Line& line) {
   std::string kind = found != line.event.end() && found->is_string() ? found->get<std::string>() : "?";
   if (kind == "wait") {
     if (line.event.contains("seq")) kind += " " + line.event["seq"].dump();
-    if (line.event.contains("input")) kind += " for a " + line.event["input"].dump();
+    if (line.event.contains("input")) kind += " (" + line.event["input"].dump() + ")";
   } else if (kind == "music" && line.event.contains("text")) {
     kind += " " + line.event["text"].dump();
   }
@@ -117,8 +117,14 @@ void describe_snapshot(std::ostream& out, const Json& expected, const Json& actu
 }
 
 void describe_event(std::ostream& out, std::size_t index, const Line& expected, const Line& actual) {
-  out << "  event " << index + 1 << ": expected " << kind_of(expected) << ", actual "
-      << kind_of(actual) << '\n';
+  const std::string expected_kind = kind_of(expected);
+  const std::string actual_kind = kind_of(actual);
+  out << "  event " << index + 1 << ": ";
+  if (expected_kind == actual_kind) {
+    out << expected_kind << '\n';
+  } else {
+    out << "expected " << expected_kind << ", actual " << actual_kind << '\n';
+  }
   if (!expected.valid || !actual.valid || !expected.event.is_object() || !actual.event.is_object()) {
     out << "    expected: " << expected.event.dump().substr(0, 200) << '\n';
     out << "    actual:   " << actual.event.dump().substr(0, 200) << '\n';

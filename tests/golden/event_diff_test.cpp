@@ -60,7 +60,7 @@ TEST(EventDiff, ShowsTheEventAndItsDifferingRowsAsText) {
   const std::string report = describe_event_differences(
       stream({{{"event", "beep"}}, wait_event(1, "Strength = 150")}),
       stream({{{"event", "beep"}}, wait_event(1, "Strength = 145")}));
-  EXPECT_THAT(report, AllOf(HasSubstr("event 2: expected wait 1 for a \"line\", actual wait 1 for a \"line\""),
+  EXPECT_THAT(report, AllOf(HasSubstr("event 2: wait 1 (\"line\")\n"),
                             HasSubstr("row 5 expected |Strength = 150"),
                             HasSubstr("row 5 actual   |Strength = 145"),
                             Not(HasSubstr("row 4")), Not(HasSubstr("3135"))));

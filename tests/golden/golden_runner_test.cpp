@@ -1,0 +1,103 @@
+// The golden runner as the suite uses it: it passes a case that matches,
+// fails one that does not with a readable report, and rewrites the expected
+// events on request.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/golden/subprocess.h"
+
+namespace drovak {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+class GoldenRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("drovak-golden-runner-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    write("case.keys", "\nn\nwalk\n");
+    write("case.args", "seed 5\n");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  std::string read(const std::string& name) {
+    std::ifstream file(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  ProcessResult run_runner() {
+    return run_process(DROVAK_GOLDEN_RUNNER, {DROVAK_REPLAY_TOOL, (dir_ / "case").string(),
+                                              DROVAK_BUILT_PICTURES})
+        .value_or(ProcessResult{});
+  }
+  ProcessResult run_replay() {
+    return run_process(DROVAK_REPLAY_TOOL, {"--seed", "5", "--data", DROVAK_BUILT_PICTURES, "--keys",
+                                            (dir_ / "case.keys").string()})
+        .value_or(ProcessResult{});
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(GoldenRunnerTest, PassesWhenTheEventsMatch) {
+  write("case.expected.jsonl", run_replay().out);
+  const ProcessResult result = run_runner();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
+TEST_F(GoldenRunnerTest, FailsWithTheDifferingRowsAndHowToRegenerate) {
+  std::string expected = run_replay().out;
+  const std::string walked = "Location:  Quadrant( 1 )";
+  const std::size_t at = expected.rfind(walked);
+  ASSERT_NE(at, std::string::npos);
+  expected.replace(at, walked.size(), "Location:  Quadrant( 9 )");
+  write("case.expected.jsonl", expected);
+
+  const ProcessResult result = run_runner();
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_THAT(result.err, AllOf(HasSubstr("case: the replay differs from case.expected.jsonl"),
+                                HasSubstr(": eof\n"),
+                                HasSubstr("expected |Location:  Quadrant( 9 )"),
+                                HasSubstr("actual   |Location:  Quadrant( 1 )"),
+                                HasSubstr("scripts/regen-golden")));
+}
+
+TEST_F(GoldenRunnerTest, FailsWithoutAnExpectedFileAndSaysHowToMakeOne) {
+  const ProcessResult result = run_runner();
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_THAT(result.err, AllOf(HasSubstr("no expected events yet"), HasSubstr("scripts/regen-golden")));
+}
+
+TEST_F(GoldenRunnerTest, FailsWhenTheReplayRefusesTheCase) {
+  write("case.keys", "{Nonsense}");
+  write("case.expected.jsonl", "");
+  const ProcessResult result = run_runner();
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_THAT(result.err, AllOf(HasSubstr("status 2"), HasSubstr("unknown key name {Nonsense}")));
+}
+
+TEST_F(GoldenRunnerTest, UpdateModeWritesTheCurrentEvents) {
+  write("case.expected.jsonl", "stale\n");
+  ::setenv("DROVAK_GOLDEN_UPDATE", "1", 1);
+  const ProcessResult result = run_runner();
+  ::unsetenv("DROVAK_GOLDEN_UPDATE");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(read("case.expected.jsonl"), run_replay().out);
+  EXPECT_EQ(run_runner().exit_status, 0);
+}
+
+}  // namespace
+}  // namespace drovak
