@@ -22,8 +22,7 @@ constexpr std::uint16_t kDataShort = 0x0A9B;
 }  // namespace
 
 void load_screen_image(Console& console, std::string_view file_name) {
-  const FileRead read =
-      console.platform().files.read_picture(file_name, kScreenImageLargestFile);
+  const FileRead read = console.platform().files.read_picture(file_name, kScreenImageLargestFile);
   switch (read.status) {
     case FileRead::Status::Ok:
       break;
@@ -39,7 +38,8 @@ void load_screen_image(Console& console, std::string_view file_name) {
 
   // A back end may hand over more than was asked for; only n bytes are data.
   const std::span<const std::uint8_t> held = file.subspan(kScreenImageHeaderBytes);
-  const std::span<const std::uint8_t> data = held.first(std::min<std::size_t>(held.size(), header->data_length));
+  const std::span<const std::uint8_t> data =
+      held.first(std::min<std::size_t>(held.size(), header->data_length));
   copy_screen_data(data, console.cells());
   if (data.size() < header->data_length) {
     fatal_report(console, "Bad file mode", kLoaderSegment, kDataShort);

@@ -23,13 +23,11 @@ TEST(Cp437, KnownGlyphs) {
     char32_t glyph;
   };
   const Case cases[] = {
-      {0x00, U' '},      {0x01, U'\u263A'}, {0x03, U'\u2665'}, {0x0F, U'\u263C'},
-      {0x1F, U'\u25BC'}, {0x20, U' '},      {0x41, U'A'},      {0x7E, U'~'},
-      {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x9E, U'\u20A7'}, {0xB0, U'\u2591'},
-      {0xB3, U'\u2502'}, {0xC9, U'\u2554'}, {0xCD, U'\u2550'}, {0xD8, U'\u256A'},
-      {0xDB, U'\u2588'}, {0xDC, U'\u2584'}, {0xDF, U'\u2580'}, {0xE1, U'\u00DF'},
-      {0xEA, U'\u03A9'}, {0xF9, U'\u2219'}, {0xFA, U'\u00B7'}, {0xFE, U'\u25A0'},
-      {0xFF, U'\u00A0'},
+      {0x00, U' '},      {0x01, U'\u263A'}, {0x03, U'\u2665'}, {0x0F, U'\u263C'}, {0x1F, U'\u25BC'},
+      {0x20, U' '},      {0x41, U'A'},      {0x7E, U'~'},      {0x7F, U'\u2302'}, {0x80, U'\u00C7'},
+      {0x9E, U'\u20A7'}, {0xB0, U'\u2591'}, {0xB3, U'\u2502'}, {0xC9, U'\u2554'}, {0xCD, U'\u2550'},
+      {0xD8, U'\u256A'}, {0xDB, U'\u2588'}, {0xDC, U'\u2584'}, {0xDF, U'\u2580'}, {0xE1, U'\u00DF'},
+      {0xEA, U'\u03A9'}, {0xF9, U'\u2219'}, {0xFA, U'\u00B7'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cp437_to_unicode(c.code), c.glyph) << "code " << int{c.code};
@@ -42,11 +40,21 @@ TEST(Cp437, ReverseLookupOfBlanksLookAlikesAndStrangers) {
     std::optional<std::uint8_t> code;
   };
   const Case cases[] = {
-      {U' ', 0x20},          {U'\0', 0x00},          {U'\u00A0', 0xFF},
-      {U'\u03B2', 0xE1},     {U'\u03BC', 0xE6},      {U'\u2126', 0xEA},
-      {U'\u2208', 0xEE},     {U'\u2211', 0xE4},      {U'\u2205', 0xED},
-      {U'\n', std::nullopt}, {U'\x1B', std::nullopt}, {U'\u00C0', std::nullopt},
-      {U'\u4E00', std::nullopt}, {U'\uFFFD', std::nullopt}, {U'\U0001F600', std::nullopt},
+      {U' ', 0x20},
+      {U'\0', 0x00},
+      {U'\u00A0', 0xFF},
+      {U'\u03B2', 0xE1},
+      {U'\u03BC', 0xE6},
+      {U'\u2126', 0xEA},
+      {U'\u2208', 0xEE},
+      {U'\u2211', 0xE4},
+      {U'\u2205', 0xED},
+      {U'\n', std::nullopt},
+      {U'\x1B', std::nullopt},
+      {U'\u00C0', std::nullopt},
+      {U'\u4E00', std::nullopt},
+      {U'\uFFFD', std::nullopt},
+      {U'\U0001F600', std::nullopt},
       {U'\U0010FFFF', std::nullopt},
   };
   for (const Case& c : cases) {

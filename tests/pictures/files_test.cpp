@@ -1,5 +1,3 @@
-#include "platform/files/disk_files.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/disk_files.h"
 #include "tests/pictures/temp_dir.h"
 
 namespace drovak {
@@ -46,11 +45,11 @@ TEST_F(DirectoryFilesTest, NamesMatchWithoutRegardToLetterCaseOnly) {
     bool found;
   };
   const Case cases[] = {
-      {"DROVAK!.SCR", "DROVAK!.SCR", true}, {"drovak!.scr", "DROVAK!.SCR", true},
-      {"DrOvAk!.ScR", "drovak!.scr", true}, {"ENDVAK.SCR", "endvak.scr", true},
-      {"endvak.scr", "endvak.scr ", false}, {"endvak.scr", "endvak.sc", false},
-      {"endvak.scr", " endvak.scr", false}, {"endvak.scr", "endvak?scr", false},
-      {"endvak.scr", "endvak.*", false},    {"\xc3\xa9.scr", "\xc3\x89.scr", false},
+      {"DROVAK!.SCR", "DROVAK!.SCR", true},   {"drovak!.scr", "DROVAK!.SCR", true},
+      {"DrOvAk!.ScR", "drovak!.scr", true},   {"ENDVAK.SCR", "endvak.scr", true},
+      {"endvak.scr", "endvak.scr ", false},   {"endvak.scr", "endvak.sc", false},
+      {"endvak.scr", " endvak.scr", false},   {"endvak.scr", "endvak?scr", false},
+      {"endvak.scr", "endvak.*", false},      {"\xc3\xa9.scr", "\xc3\x89.scr", false},
       {"\xc3\xa9.scr", "\xc3\xa9.SCR", true},
   };
   for (const Case& c : cases) {
@@ -86,8 +85,8 @@ TEST_F(DirectoryFilesTest, NoNameLeadsOutOfTheDirectory) {
   std::ofstream(inner / "x") << "here";
 
   DirectoryFiles files(inner);
-  for (const char* name : {"../secret", "..", ".", "", "sub/x", "./x", "/etc/passwd",
-                           "sub/../x", "SUB/X", "x/"}) {
+  for (const char* name :
+       {"../secret", "..", ".", "", "sub/x", "./x", "/etc/passwd", "sub/../x", "SUB/X", "x/"}) {
     const FileRead got = files.read_picture(name, 100);
     EXPECT_EQ(got.status, Status::NotFound) << name;
     EXPECT_TRUE(got.bytes.empty()) << name;
@@ -138,15 +137,16 @@ TEST_F(DirectoryFilesTest, ReadsNoMoreThanAskedFor) {
     std::size_t expected_size;
   };
   const Case cases[] = {
-      {"big.scr", 65542, 65542},       {"big.scr", 7, 7},        {"big.scr", 0, 0},
-      {"big.scr", 200000, 200000},     {"small.scr", 65542, 10}, {"small.scr", 10, 10},
-      {"small.scr", 9, 9},             {"empty.scr", 65542, 0},
+      {"big.scr", 65542, 65542},   {"big.scr", 7, 7},        {"big.scr", 0, 0},
+      {"big.scr", 200000, 200000}, {"small.scr", 65542, 10}, {"small.scr", 10, 10},
+      {"small.scr", 9, 9},         {"empty.scr", 65542, 0},
   };
   for (const Case& c : cases) {
     const FileRead got = read(c.name, c.max_bytes);
     ASSERT_EQ(got.status, Status::Ok) << c.name;
     ASSERT_EQ(got.bytes.size(), c.expected_size) << c.name << " limit " << c.max_bytes;
-    EXPECT_TRUE(std::equal(got.bytes.begin(), got.bytes.end(), counting_bytes(c.expected_size).begin()))
+    EXPECT_TRUE(
+        std::equal(got.bytes.begin(), got.bytes.end(), counting_bytes(c.expected_size).begin()))
         << c.name << " limit " << c.max_bytes;
   }
 }

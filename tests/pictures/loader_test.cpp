@@ -1,5 +1,3 @@
-#include "console/picture/load_screen_image.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/picture/load_screen_image.h"
 #include "console/picture/screen_image.h"
 #include "console/program_end.h"
 #include "tests/pictures/picture_platform.h"
@@ -108,14 +107,14 @@ TEST_F(LoaderTest, DataCoversOnlyTheCellsItReaches) {
     std::size_t file_data;  // data bytes the file holds, at least n
   };
   const Case cases[] = {
-      {0, 0},       {0, 300},     // nothing at all changes
-      {1, 1},                     // the top-left character only, its attribute kept
-      {2, 2},       {159, 159},   // the last column's character
-      {161, 161},                 // the first character of row 2
-      {1234, 1300},               // the bytes after n are never used
-      {3999, 3999},               // the last cell's character only
-      {4000, 4500},
-      {4001, 4001}, {65535, 65535},  // off the visible page: dropped, not written past it
+      {0, 0},         {0, 300},    // nothing at all changes
+      {1, 1},                      // the top-left character only, its attribute kept
+      {2, 2},         {159, 159},  // the last column's character
+      {161, 161},                  // the first character of row 2
+      {1234, 1300},                // the bytes after n are never used
+      {3999, 3999},                // the last cell's character only
+      {4000, 4500},   {4001, 4001},
+      {65535, 65535},  // off the visible page: dropped, not written past it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("n = " + std::to_string(c.n) + ", data held " + std::to_string(c.file_data));
@@ -166,10 +165,11 @@ TEST_F(LoaderTest, FailuresEndTheProgramWithTheirReport) {
       {"header only", FileRead{FileRead::Status::Ok, picture_file(4000, 0)}, "Bad file mode", 0},
       {"ends inside its data", FileRead{FileRead::Status::Ok, picture_file(4000, 1001)},
        "Bad file mode", 1001},
-      {"one byte short", FileRead{FileRead::Status::Ok, picture_file(3000, 2999)},
-       "Bad file mode", 2999},
+      {"one byte short", FileRead{FileRead::Status::Ok, picture_file(3000, 2999)}, "Bad file mode",
+       2999},
   };
-  const std::regex report(R"((.*) in line 0 of module DROVAK!  at address ([0-9A-F]{4}:[0-9A-F]{4}))");
+  const std::regex report(
+      R"((.*) in line 0 of module DROVAK!  at address ([0-9A-F]{4}:[0-9A-F]{4}))");
   std::map<std::string, std::set<std::string>> addresses_by_message;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -202,7 +202,8 @@ TEST_F(LoaderTest, FailuresEndTheProgramWithTheirReport) {
   }
   // Each failing step reports its own place: open (missing, refused), header, data.
   std::set<std::string> all;
-  for (const auto& [message, addresses] : addresses_by_message) all.insert(addresses.begin(), addresses.end());
+  for (const auto& [message, addresses] : addresses_by_message)
+    all.insert(addresses.begin(), addresses.end());
   EXPECT_EQ(addresses_by_message["File not found"].size(), 1u);
   EXPECT_EQ(addresses_by_message["Path/File access error"].size(), 1u);
   EXPECT_EQ(addresses_by_message["Bad file mode"].size(), 2u);

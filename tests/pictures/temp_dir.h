@@ -29,7 +29,8 @@ class TempDir {
   const std::filesystem::path& path() const { return path_; }
   bool ok() const { return !path_.empty(); }
 
-  std::filesystem::path write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+  std::filesystem::path write(const std::string& name,
+                              const std::vector<std::uint8_t>& bytes) const {
     const std::filesystem::path file = path_ / name;
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -50,7 +50,8 @@ std::optional<char32_t> next_utf8(std::string_view& text) {
     if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
     value = (value << 6) | (byte(i) & 0x3F);
   }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    return std::nullopt;
   text.remove_prefix(length);
   return value;
 }
@@ -95,7 +96,8 @@ std::optional<std::string> read_glyphs(std::string_view text, CellGrid& cells) {
       const std::optional<char32_t> glyph = next_utf8(rest);
       if (!glyph) return where("glyphs", row + 1, column + 1) + "not UTF-8";
       const std::optional<std::uint8_t> code = unicode_to_cp437(*glyph);
-      if (!code) return where("glyphs", row + 1, column + 1) + hex_of(*glyph) + " is not in code page 437";
+      if (!code)
+        return where("glyphs", row + 1, column + 1) + hex_of(*glyph) + " is not in code page 437";
       cells[row * kScreenColumns + column].code = *code;
       ++column;
     }
@@ -114,8 +116,7 @@ std::optional<std::string> read_digits(std::string_view layer, std::string_view 
   if (auto error = check_line_count(layer, lines)) return error;
   for (std::size_t row = 0; row < lines.size(); ++row) {
     if (lines[row].size() != static_cast<std::size_t>(kScreenColumns)) {
-      return where(layer, row + 1, 0) + std::to_string(lines[row].size()) +
-             " characters, not 80";
+      return where(layer, row + 1, 0) + std::to_string(lines[row].size()) + " characters, not 80";
     }
     for (std::size_t column = 0; column < lines[row].size(); ++column) {
       const std::optional<int> digit = hex_digit(lines[row][column]);
@@ -142,7 +143,8 @@ ParsedPicture parse_picture(const PictureLayers& layers) {
   }
   if (auto error = read_digits("background", layers.background, 15, [&](std::size_t i, int d) {
         // 0-7: the background; 8-F: the same backgrounds, blinking (bit 7).
-        cells[i].attr = static_cast<std::uint8_t>((cells[i].attr & 0x0F) | ((d & 7) << 4) | (d & 8) << 4);
+        cells[i].attr =
+            static_cast<std::uint8_t>((cells[i].attr & 0x0F) | ((d & 7) << 4) | (d & 8) << 4);
       })) {
     return {std::nullopt, *error};
   }
