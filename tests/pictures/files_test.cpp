@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -110,19 +112,56 @@ TEST_F(DirectoryFilesTest, ThingsThatAreNotReadableFilesAreReportedAsSuch) {
   EXPECT_EQ(read("link.scr").bytes, bytes_of("linked"));
 }
 
+// Runs `check` with the rights of an ordinary user: directly when the tests
+// do not run as root, else in a child process that gives root up for the
+// account "nobody" (root reads and lists whatever the permissions say).
+// Returns what `check` returns: 0 when all held, else the number of the first
+// thing that did not.
+template <typename Check>
+int as_ordinary_user(Check check) {
+  if (::geteuid() != 0) return check();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+      ::_exit(100);
+    }
+    ::_exit(check());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 101;
+  return WEXITSTATUS(status);
+}
+
 TEST_F(DirectoryFilesTest, AFileWithoutReadPermissionIsUnreadable) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
   const fs::path file = dir_.write("endvak.scr", bytes_of("closed"));
   fs::permissions(file, fs::perms::none);
-  EXPECT_EQ(read("endvak.scr").status, Status::Unreadable);
+  fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+  DirectoryFiles files(dir_.path());
+  EXPECT_EQ(as_ordinary_user([&] {
+              const FileRead got = files.read_picture("ENDVAK.SCR", 100);
+              if (got.status != Status::Unreadable) return 1;
+              if (!got.bytes.empty()) return 2;
+              return 0;
+            }),
+            0);
 }
 
 TEST_F(DirectoryFilesTest, AnUnlistableDirectoryStillGivesTheExactName) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root lists directories whatever their permissions";
   dir_.write("endvak.scr", bytes_of("hidden"));
-  fs::permissions(dir_.path(), fs::perms::owner_exec);
-  EXPECT_EQ(read("endvak.scr").bytes, bytes_of("hidden"));
-  EXPECT_EQ(read("ENDVAK.SCR").status, Status::NotFound);
+  fs::permissions(dir_.path() / "endvak.scr",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_.path(), fs::perms::owner_exec | fs::perms::group_exec |
+                                   fs::perms::others_exec);
+  DirectoryFiles files(dir_.path());
+  EXPECT_EQ(as_ordinary_user([&] {
+              if (files.read_picture("endvak.scr", 100).bytes != bytes_of("hidden")) return 1;
+              if (files.read_picture("ENDVAK.SCR", 100).status != Status::NotFound) return 2;
+              return 0;
+            }),
+            0);
 }
 
 TEST_F(DirectoryFilesTest, ReadsNoMoreThanAskedFor) {
