@@ -1,7 +1,14 @@
 #include "console/music/note_queue.h"
 
+#include <chrono>
+
 namespace drovak {
 namespace {
+
+// While the game waits on the speaker's clock the display is brought up to
+// date this often, so that it can follow a resized terminal and a signal to
+// end the program during a tune of 40 seconds.
+constexpr std::chrono::milliseconds kPresentEvery{100};
 
 bool is_tone(const SoundEntry& entry) { return entry.kind != SoundEntry::Kind::Gap; }
 
@@ -62,7 +69,9 @@ void NoteQueue::entry_progress(std::uint32_t ticks_left) {
   std::lock_guard lock(mutex_);
   if (!playing_) return;
   playing_ticks_left_ = ticks_left;
-  progressed_.notify_all();
+  // Only the end of a foreground text waits on the ticks left; room and the
+  // end of a tune come with next_entry.
+  if (ticks_left < kForegroundEndTicks) progressed_.notify_all();
 }
 
 void NoteQueue::drop_all() {
@@ -98,9 +107,16 @@ void NoteQueue::wait(std::unique_lock<std::mutex>& lock, const std::function<boo
     before_wait();
     lock.lock();
   }
+  auto next_present = std::chrono::steady_clock::now() + kPresentEvery;
   while (!done()) {
     if (speaker_.has_own_clock()) {
-      progressed_.wait(lock);
+      progressed_.wait_until(lock, next_present);
+      if (before_wait && std::chrono::steady_clock::now() >= next_present) {
+        lock.unlock();
+        before_wait();
+        lock.lock();
+        next_present = std::chrono::steady_clock::now() + kPresentEvery;
+      }
       continue;
     }
     lock.unlock();

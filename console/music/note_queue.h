@@ -27,7 +27,8 @@ class NoteQueue final : public SoundSource {
   NoteQueue(const NoteQueue&) = delete;
   NoteQueue& operator=(const NoteQueue&) = delete;
 
-  // Game thread. `before_wait` runs once before any wait (the console presents).
+  // Game thread. `before_wait` runs before any wait (the console presents),
+  // and again every 100 ms while a speaker with its own clock is waited on.
   // Adds one entry, waiting while the queue is full; starts the idle player
   // when the entry fills the queue.
   void add(const SoundEntry& entry, const std::function<void()>& before_wait);

@@ -151,7 +151,14 @@ TEST(SpeakerThreads, TheSilentSpeakerKeepsTheQueueMovingInRealTime) {
   EXPECT_FALSE(after.running);
   EXPECT_EQ(after.queued, 0U);
 
+  // A second of foreground tune: the display is brought up to date while it
+  // plays (every 100 ms), not only once before the wait.
+  const int presents_before = world.display.presents();
+  music.play_music("MF T120 L4 CD");
+  EXPECT_GE(world.display.presents() - presents_before, 2);
+
   // Cut off at program end: nothing is left and nothing more is played.
+  music.play_music("MB");
   music.play_music("L4 CDEFGABC");
   music.stop();
   EXPECT_EQ(music.queue().state().queued, 0U);
