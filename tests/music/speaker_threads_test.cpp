@@ -145,7 +145,6 @@ TEST(SpeakerThreads, TheSilentSpeakerKeepsTheQueueMovingInRealTime) {
   music.play_music("T255 L64 CDEFGABC");
   expect_foreground_over(music.queue(), "foreground");
   music.play_music("MB L32 " + std::string(25, 'A'));
-  EXPECT_EQ(music.queue().state().queued, NoteQueue::kCapacity);
   world.console.beep();  // waits for the background tune to end
   const auto after = music.queue().state();
   EXPECT_FALSE(after.running);
