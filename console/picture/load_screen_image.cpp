@@ -36,7 +36,7 @@ void load_screen_image(Console& console, std::string_view file_name) {
   const std::optional<ScreenImageHeader> header = read_screen_image_header(file);
   if (!header) fatal_report(console, "Bad file mode", kLoaderSegment, kHeaderShort);
 
-  // A back end may hand over more than was asked for; only n bytes are data.
+  // Bytes after the n data bytes are never used.
   const std::span<const std::uint8_t> held = file.subspan(kScreenImageHeaderBytes);
   const std::span<const std::uint8_t> data =
       held.first(std::min<std::size_t>(held.size(), header->data_length));
