@@ -250,22 +250,35 @@ TEST(ReplayTool, AMissingPictureEndsWithTheReportAndOneKeyPress) {
 }
 
 TEST(ReplayTool, KeysRunningOutMidLineShowTheLineAsTypedSoFar) {
-  const ProcessResult result = replay({}, "wal");
-  EXPECT_EQ(result.exit_status, 0);
-  const std::vector<Json> events = events_of(result.out);
-  expect_event_shapes(events);
-  ASSERT_GE(events.size(), 2u);
-  const Json& wait = events[events.size() - 2];
-  const Json& eof = events.back();
-  EXPECT_EQ(wait["event"], "wait");
-  EXPECT_EQ(eof["event"], "eof");
-  const int row = wait["cursor"][0];
-  const int column = wait["cursor"][1];
-  const std::string before = wait["text"][row - 1];
-  const std::string after = eof["text"][row - 1];
-  EXPECT_EQ(after.substr(0, column - 1), before.substr(0, column - 1));
-  EXPECT_EQ(after.substr(column - 1, 3), "wal");
-  EXPECT_EQ(eof["cursor"], Json::array({row, column + 3}));
+  struct Case {
+    std::string keys;
+    std::string shown;  // the line on the screen at the end of the keys
+    int cursor_moved;   // the editing position, from the start of the line
+  };
+  const std::vector<Case> cases = {
+      {"wal", "wal", 3},
+      {"walk{Left}{Left}", "walk", 2},
+      {"ab{Home}", "ab", 0},
+      {"abc{Bksp}", "ab ", 2},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult result = replay({}, c.keys);
+    EXPECT_EQ(result.exit_status, 0) << c.keys;
+    const std::vector<Json> events = events_of(result.out);
+    expect_event_shapes(events);
+    ASSERT_GE(events.size(), 2u) << c.keys;
+    const Json& wait = events[events.size() - 2];
+    const Json& eof = events.back();
+    EXPECT_EQ(wait.value("event", ""), "wait") << c.keys;
+    EXPECT_EQ(eof.value("event", ""), "eof") << c.keys;
+    const int row = wait["cursor"][0];
+    const int column = wait["cursor"][1];
+    const std::string before = wait["text"][row - 1];
+    const std::string after = eof["text"][row - 1];
+    EXPECT_EQ(after.substr(0, column - 1), before.substr(0, column - 1)) << c.keys;
+    EXPECT_EQ(after.substr(column - 1, c.shown.size()), c.shown) << c.keys;
+    EXPECT_EQ(eof["cursor"], Json::array({row, column + c.cursor_moved})) << c.keys;
+  }
 }
 
 TEST(ReplayTool, NoKeysAtAllGiveTheWaitThenTheEof) {
