@@ -36,13 +36,18 @@ void close_fd(int& fd) {
 
 std::optional<ProcessResult> run_process(const std::string& program,
                                          const std::vector<std::string>& arguments,
-                                         const std::string& standard_input) {
+                                         const std::string& standard_input,
+                                         StandardInput mode) {
   Pipe in, out, err;
   if (!in.open() || !out.open() || !err.open()) return std::nullopt;
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in.read_end, 0);
+  if (mode == StandardInput::Closed) {
+    posix_spawn_file_actions_addclose(&actions, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, in.read_end, 0);
+  }
   posix_spawn_file_actions_adddup2(&actions, out.write_end, 1);
   posix_spawn_file_actions_adddup2(&actions, err.write_end, 2);
 

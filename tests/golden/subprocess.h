@@ -15,9 +15,15 @@ struct ProcessResult {
   std::string err;
 };
 
+enum class StandardInput {
+  Piped,   // the given text, then end of file
+  Closed,  // no standard input at all: reading it fails
+};
+
 // Nothing when the program could not be started at all.
 std::optional<ProcessResult> run_process(const std::string& program,
                                          const std::vector<std::string>& arguments,
-                                         const std::string& standard_input = "");
+                                         const std::string& standard_input = "",
+                                         StandardInput mode = StandardInput::Piped);
 
 }  // namespace drovak

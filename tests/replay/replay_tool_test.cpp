@@ -200,6 +200,14 @@ TEST(ReplayTool, MalformedKeysOnStandardInputAreRefusedWithTheirPlace) {
   EXPECT_EQ(result.err, "drovak-replay: standard input:2:4: unclosed key name (write {{ for the character {)\n");
 }
 
+TEST(ReplayTool, AClosedStandardInputIsRefusedNotACrash) {
+  const auto result = run_process(kReplay, {"--keys", "-"}, "", StandardInput::Closed);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->exit_status, 2);
+  EXPECT_EQ(result->out, "");
+  EXPECT_THAT(result->err, StartsWith("drovak-replay: cannot read the keys from standard input"));
+}
+
 TEST(ReplayTool, EveryEventHasItsMembersAndTheStreamIsOnlyJson) {
   // A bell in the line editor (Up has no meaning there), Return at the
   // banner, no instructions, quitting, and Return at the closing prompt: the

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     return finished(drovak::run_music_command(*music, std::cout));
   }
   const auto& options = std::get<drovak::ReplayOptions>(command);
-  drovak::LoadedKeys loaded = drovak::load_keys(options.keys_file, std::cin);
+  drovak::LoadedKeys loaded = drovak::load_keys(options.keys_file);
   if (loaded.error) return usage_error(*loaded.error);
   return finished(drovak::run_replay(options, std::move(loaded.keys), std::cout));
 }

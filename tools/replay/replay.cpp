@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <memory>
 
 #include "platform/headless/headless_display.h"
@@ -17,27 +16,33 @@
 namespace drovak {
 namespace {
 
-std::optional<std::string> read_whole_file(const std::string& file, std::string& text) {
-  std::FILE* stream = std::fopen(file.c_str(), "rb");
-  if (stream == nullptr) return std::string(std::strerror(errno));
+// Reads the whole stream; the reason when it cannot be read.
+std::optional<std::string> read_whole_stream(std::FILE* stream, std::string& text) {
   char buffer[1 << 14];
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
-  // fopen accepts a directory; the read is what fails.
-  const int failure = std::ferror(stream) ? errno : 0;
-  std::fclose(stream);
-  if (failure != 0) return std::string(std::strerror(failure));
+  if (std::ferror(stream)) return std::string(std::strerror(errno));
   return std::nullopt;
+}
+
+std::optional<std::string> read_whole_file(const std::string& file, std::string& text) {
+  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  if (stream == nullptr) return std::string(std::strerror(errno));
+  // fopen accepts a directory; the read is what fails.
+  auto failure = read_whole_stream(stream, text);
+  std::fclose(stream);
+  return failure;
 }
 
 }  // namespace
 
-LoadedKeys load_keys(const std::string& file, std::istream& standard_input) {
+LoadedKeys load_keys(const std::string& file) {
   std::string text;
   const bool from_stdin = file == "-";
   if (from_stdin) {
-    text.assign(std::istreambuf_iterator<char>(standard_input), std::istreambuf_iterator<char>());
-    if (standard_input.bad()) return {{}, "cannot read the keys from standard input"};
+    if (const auto failure = read_whole_stream(stdin, text)) {
+      return {{}, "cannot read the keys from standard input: " + *failure};
+    }
   } else if (const auto failure = read_whole_file(file, text)) {
     return {{}, "cannot read keys file '" + file + "': " + *failure};
   }

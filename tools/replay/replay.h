@@ -2,7 +2,6 @@
 // One replay: the whole program on headless back ends, its events written as
 // JSON Lines.
 
-#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,8 +17,8 @@ struct LoadedKeys {
   std::optional<std::string> error;  // the reason, for the one-line report
 };
 
-// Reads and parses the keys file ("-": standard_input).
-LoadedKeys load_keys(const std::string& file, std::istream& standard_input);
+// Reads and parses the keys file ("-": standard input).
+LoadedKeys load_keys(const std::string& file);
 
 // The tool's exit status when the events could not all be written.
 inline constexpr int kEventsNotWritten = 1;
