@@ -179,6 +179,7 @@ TEST(ReplayTool, BadArgumentsGiveOneLineAndStatus2BeforeAnythingRuns) {
       {"--keys", (dir.path() / "missing.keys").string()},
       {"--keys", dir.path().string()},  // a directory
       {"--keys", bad_keys},
+      {"--keys", "/dev/zero"},  // endless
       {"stray"},
       {"music"},
   };

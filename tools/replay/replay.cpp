@@ -16,11 +16,18 @@
 namespace drovak {
 namespace {
 
+// A whole game takes a few kilobytes of keys; an endless source (a device, a
+// pipe that never ends) is refused instead of filling the memory.
+constexpr std::size_t kMostKeyBytes = std::size_t{64} << 20;
+
 // Reads the whole stream; the reason when it cannot be read.
 std::optional<std::string> read_whole_stream(std::FILE* stream, std::string& text) {
   char buffer[1 << 14];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
+  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+    text.append(buffer, got);
+    if (text.size() > kMostKeyBytes) return std::string("more than 64 MiB of keys");
+  }
   if (std::ferror(stream)) return std::string(std::strerror(errno));
   return std::nullopt;
 }
