@@ -58,7 +58,7 @@ int play_on_terminal(Files& files, Trace& trace) {
   if (chosen.silent) speaker = std::make_unique<TerminalBellSpeaker>(std::move(speaker), session);
   session.on_ending_signal([&speaker] { speaker->silence(); });
   TerminalKeyboard keyboard{session};
-  RealClock clock{&session};
+  RealClock clock;
   Platform platform{session, keyboard, clock, *speaker, files, trace};
   int status = run_program(platform);
   speaker->silence();

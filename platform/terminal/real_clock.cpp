@@ -46,11 +46,7 @@ TimeOfDay RealClock::time_of_day() {
 
 void RealClock::wait(std::chrono::microseconds duration) {
   if (duration.count() <= 0) return;
-  if (waiting_ != nullptr) {
-    waiting_->wait_until(std::chrono::steady_clock::now() + duration);
-  } else {
-    std::this_thread::sleep_for(duration);
-  }
+  std::this_thread::sleep_for(duration);
 }
 
 }  // namespace drovak

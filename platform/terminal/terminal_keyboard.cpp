@@ -43,7 +43,7 @@ bool TerminalKeyboard::read_more() {
 std::optional<Key> TerminalKeyboard::read_key() {
   while (!ended_) {
     if (pending_.empty()) {
-      session_.wait_for(std::nullopt, true);
+      session_.wait_for_input(std::nullopt);
       read_more();
       continue;
     }
@@ -51,7 +51,7 @@ std::optional<Key> TerminalKeyboard::read_key() {
     if (decoded.consumed == 0) {
       // The start of a sequence: the rest comes at once, or it was a lone key.
       auto deadline = std::chrono::steady_clock::now() + escape_delay_;
-      if (session_.wait_for(deadline, true)) {
+      if (session_.wait_for_input(deadline)) {
         read_more();
         continue;
       }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <pthread.h>
 
 namespace drovak {
 namespace {
@@ -206,10 +207,14 @@ TerminalSession::TerminalSession(std::unique_ptr<CursesScreen> screen, bool utf8
   request_size();
   update_crash_bytes();
   follow_size();
+  service_ = std::thread([this] { serve(); });
 }
 
-TerminalSession::~TerminalSession() {
-  if (!finished_) finish(false);
+TerminalSession::~TerminalSession() { finish(false); }
+
+void TerminalSession::on_ending_signal(std::function<void()> silence) {
+  std::lock_guard lock(mutex_);
+  silence_ = std::move(silence);
 }
 
 void TerminalSession::request_size() {
@@ -248,10 +253,38 @@ void TerminalSession::follow_size() {
   int columns = screen_->columns();
   window_size(output_fd_, rows, columns);
   screen_->resized(rows, columns);
+  if (screen_->fits()) fits_again_.notify_all();
+}
+
+std::optional<TerminalSession::TimePoint> TerminalSession::blink() {
+  if (!screen_->has_blinking() || !screen_->fits() || screen_->left()) {
+    screen_->set_blink_phase(true);
+    return std::nullopt;
+  }
+  auto phases = (std::chrono::steady_clock::now() - blink_epoch_) / kBlinkPhase;
+  screen_->set_blink_phase(phases % 2 == 0);
+  return blink_epoch_ + (phases + 1) * kBlinkPhase;
+}
+
+void TerminalSession::serve() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    handle_signals();
+    std::optional<TimePoint> next_phase = blink();
+    int timeout_ms = -1;  // nothing blinks: sleep until a signal or the game wakes us
+    if (next_phase) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*next_phase - std::chrono::steady_clock::now());
+      timeout_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 1000));
+    }
+    lock.unlock();
+    pollfd wake_fd{g_wake_pipe[0], POLLIN, 0};
+    poll(&wake_fd, 1, timeout_ms);
+    lock.lock();
+  }
 }
 
 void TerminalSession::handle_signals() {
-  if (g_wake_pipe[0] >= 0) drain_wake_pipe();
+  drain_wake_pipe();
   if (g_ending_signal != 0) end_by_signal(g_ending_signal);
   if (g_suspend != 0) suspend();
   // A storm of resizes is one redraw at the size the terminal has now.
@@ -279,7 +312,7 @@ void TerminalSession::suspend() {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   std::raise(SIGTSTP);
   // Here again after SIGCONT: take the terminal back as it is now.
   install(SIGTSTP, on_suspend, SA_RESTART);
@@ -300,13 +333,22 @@ void TerminalSession::end_by_signal(int signal_number) {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, signal_number);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   std::raise(signal_number);
   std::_Exit(128 + signal_number);
 }
 
 void TerminalSession::finish(bool leave_last_screen) {
-  if (finished_) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (finished_) return;
+    stopping_ = true;
+  }
+  wake();
+  if (service_.joinable()) service_.join();
+  std::lock_guard lock(mutex_);
+  // An ending signal that came in the meantime still ends the program by it.
+  if (g_ending_signal != 0) end_by_signal(g_ending_signal);
   finished_ = true;
   std::string last = leave_last_screen ? screen_->last_screen_text() : std::string{};
   give_back();
@@ -316,40 +358,33 @@ void TerminalSession::finish(bool leave_last_screen) {
 }
 
 void TerminalSession::present(const ScreenView& view) {
-  handle_signals();
+  std::unique_lock lock(mutex_);
+  if (finished_) return;
+  bool was_blinking = screen_->has_blinking();
   screen_->present(view);
+  // Blinking cells came onto the screen: the service thread starts their timer.
+  if (screen_->has_blinking() != was_blinking) wake();
   // Too small: the game waits here until the terminal is large enough again.
-  while (!screen_->fits()) wait_for(std::nullopt, false);
+  fits_again_.wait(lock, [this] { return screen_->fits() || finished_; });
 }
 
-bool TerminalSession::wait_for(std::optional<TimePoint> deadline, bool for_input) {
+void TerminalSession::bell() {
+  std::lock_guard lock(mutex_);
+  if (!finished_) screen_->bell();
+}
+
+bool TerminalSession::wait_for_input(std::optional<TimePoint> deadline) const {
   for (;;) {
-    handle_signals();
-    auto now = std::chrono::steady_clock::now();
-    if (deadline && now >= *deadline) return false;
-    std::optional<TimePoint> wake_at = deadline;
-    if (screen_->has_blinking() && screen_->fits()) {
-      auto phases = (now - blink_epoch_) / kBlinkPhase;
-      screen_->set_blink_phase(phases % 2 == 0);
-      TimePoint next_phase = blink_epoch_ + (phases + 1) * kBlinkPhase;
-      wake_at = wake_at ? std::min(*wake_at, next_phase) : next_phase;
-    } else {
-      screen_->set_blink_phase(true);
+    int timeout_ms = -1;
+    if (deadline) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      timeout_ms = static_cast<int>(std::min<long long>(left.count(), 60'000));
     }
-    int timeout_ms = -1;  // nothing blinks and no deadline: sleep until something happens
-    if (wake_at) {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake_at - now);
-      timeout_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 60'000));
-    }
-    pollfd fds[2] = {{g_wake_pipe[0], POLLIN, 0}, {input_fd_, POLLIN, 0}};
-    // Keys typed while the screen is too small wait in the terminal for later.
-    nfds_t count = for_input && screen_->fits() ? 2 : 1;
-    int ready = poll(fds, count, timeout_ms);
-    if (ready < 0 && errno != EINTR) return for_input;  // let the read report what is wrong
-    if (ready > 0 && count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      handle_signals();
-      return true;
-    }
+    pollfd fd{input_fd_, POLLIN, 0};
+    int ready = poll(&fd, 1, timeout_ms);
+    if (ready > 0) return true;
+    if (ready < 0 && errno != EINTR) return true;  // let the read report what is wrong
   }
 }
 
