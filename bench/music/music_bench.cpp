@@ -92,6 +92,23 @@ void BM_SynthesizeOneSecondOfTheTheme(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesizeOneSecondOfTheTheme)->Unit(benchmark::kMillisecond);
 
+// An idle sound card: silence after a note, as the device renders between
+// tunes. The filters' decaying state must not slow the callback down.
+void BM_SynthesizeOneSecondOfSilenceAfterANote(benchmark::State& state) {
+  MusicSettings settings;
+  LoopingSource note(*read_music("MLT255L64O0C", settings));
+  ToneSynth synth(kRate);
+  std::vector<float> buffer(512);
+  synth.render(buffer, &note);
+  for (auto _ : state) {
+    for (int rendered = 0; rendered < kRate; rendered += static_cast<int>(buffer.size())) {
+      synth.render(buffer, nullptr);
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  }
+}
+BENCHMARK(BM_SynthesizeOneSecondOfSilenceAfterANote)->Unit(benchmark::kMillisecond);
+
 // Reads both tunes; the counters are their lengths in seconds of sound.
 void BM_ReadTheTunes(benchmark::State& state) {
   TuneEntries tunes;

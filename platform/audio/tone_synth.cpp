@@ -31,6 +31,11 @@ double ToneSynth::Biquad::step(double x) {
   const double y = b0 * x + z1;
   z1 = b1 * x - a1 * y + z2;
   z2 = b2 * x - a2 * y;
+  // In silence the state decays towards denormal numbers, which the CPU
+  // handles a hundred times slower; far below any sample's resolution, it is 0.
+  constexpr double kInaudible = 1e-20;
+  if (std::fabs(z1) < kInaudible) z1 = 0;
+  if (std::fabs(z2) < kInaudible) z2 = 0;
   return y;
 }
 
