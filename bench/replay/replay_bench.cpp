@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -26,7 +27,7 @@ class CountingBuffer final : public std::streambuf {
  protected:
   std::streamsize xsputn(const char* s, std::streamsize n) override {
     bytes += static_cast<std::size_t>(n);
-    for (std::streamsize i = 0; i < n; ++i) lines += s[i] == '\n';
+    lines += static_cast<std::size_t>(std::count(s, s + n, '\n'));
     return n;
   }
   int_type overflow(int_type c) override {

@@ -1,5 +1,6 @@
 #include "tools/replay/json_trace.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -24,12 +25,6 @@ void append_utf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
-}
-
-void append_hex(std::string& out, std::uint8_t byte) {
-  constexpr std::string_view kDigits = "0123456789abcdef";
-  out += kDigits[byte >> 4];
-  out += kDigits[byte & 0x0F];
 }
 
 std::string_view input_name(InputKind kind) {
@@ -62,20 +57,33 @@ Json event_of(std::string_view name) { return Json{{"event", name}}; }
 }  // namespace
 
 void add_snapshot(Json& event, const ScreenView& view) {
+  // Each code's glyph as UTF-8, worked out once: most events carry a screen.
+  static const std::array<std::string, 256> glyphs = [] {
+    std::array<std::string, 256> table;
+    for (int code = 0; code < 256; ++code) {
+      const auto byte = static_cast<std::uint8_t>(code);
+      append_utf8(table[byte], byte == 0 ? U' ' : cp437_to_unicode(byte));
+    }
+    return table;
+  }();
+  constexpr std::string_view kDigits = "0123456789abcdef";
+
   Json chars = Json::array();
   Json attrs = Json::array();
   Json text = Json::array();
   for (int row = 0; row < kScreenRows; ++row) {
-    std::string row_chars;
-    std::string row_attrs;
+    std::string row_chars(2 * kScreenColumns, '0');
+    std::string row_attrs(2 * kScreenColumns, '0');
     std::string row_text;
-    row_chars.reserve(2 * kScreenColumns);
-    row_attrs.reserve(2 * kScreenColumns);
+    row_text.reserve(3 * kScreenColumns);
     for (int column = 0; column < kScreenColumns; ++column) {
       const Cell& cell = view.cells[static_cast<std::size_t>(row * kScreenColumns + column)];
-      append_hex(row_chars, cell.code);
-      append_hex(row_attrs, cell.attr);
-      append_utf8(row_text, cell.code == 0 ? U' ' : cp437_to_unicode(cell.code));
+      const auto at = static_cast<std::size_t>(2 * column);
+      row_chars[at] = kDigits[cell.code >> 4];
+      row_chars[at + 1] = kDigits[cell.code & 0x0F];
+      row_attrs[at] = kDigits[cell.attr >> 4];
+      row_attrs[at + 1] = kDigits[cell.attr & 0x0F];
+      row_text += glyphs[cell.code];
     }
     chars.push_back(std::move(row_chars));
     attrs.push_back(std::move(row_attrs));
