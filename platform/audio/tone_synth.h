@@ -18,8 +18,8 @@ namespace drovak {
 
 class ToneSynth {
  public:
-  // The square wave's level before the filters: a peak near -12 dBFS.
-  static constexpr double kLevel = 0.2;
+  // The square wave's level before the filters: the tunes peak near -12 dBFS.
+  static constexpr double kLevel = 0.15;
   // The bell: 896 Hz (divisor 1331) for 87 ticks, about 0.15 s.
   static constexpr std::uint32_t kBellHz = 896;
   static constexpr std::uint32_t kBellTicks = 87;

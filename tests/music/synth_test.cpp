@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/music/music_notation.h"
+#include "screens/tunes.h"
 #include "tests/music/pcm_measure.h"
 
 namespace drovak {
@@ -138,36 +139,47 @@ TEST(ToneSynth, NotesSoundAtTheTimerDivisorsFrequencyAndRestsAreSilent) {
   EXPECT_GT(measured_notes, 20);
 }
 
-TEST(ToneSynth, LevelNearMinusTwelveDecibelsWithoutDc) {
-  // Two seconds of a note of each octave. The tunes' notes (octaves 2 to 4 of
-  // the notation) peak near -12 dBFS; the small speaker's high-pass lifts the
-  // edges of the lowest notes, which still keep 6 dB of headroom.
-  const struct {
-    const char* text;
-    double low_db, high_db;
-  } kCases[] = {
-      {"MLT60L2O0C", -14, -6},  {"MLT60L2O1C", -14, -6}, {"MLT60L2O2A", -14, -9},
-      {"MLT60L2O3A", -13, -11}, {"MLT60L2O4C", -13, -11}, {"MLT60L2O5E", -15, -11},
-      {"MLT60L2O6B", -30, -11},
-  };
-  for (const auto& c : kCases) {
-    const auto entries = entries_of(c.text);
+float peak_of(const std::vector<float>& pcm, std::size_t from, std::size_t to) {
+  float peak = 0;
+  for (std::size_t i = from; i < to; ++i) peak = std::max(peak, std::fabs(pcm[i]));
+  return peak;
+}
+
+TEST(ToneSynth, TheGamesTunesPeakNearMinusTwelveDecibels) {
+  MusicSettings settings;
+  std::vector<SoundEntry> theme;
+  for (const auto text : kThemeTune) {
+    const auto entries = read_music(text, settings);
+    ASSERT_TRUE(entries);
+    theme.insert(theme.end(), entries->begin(), entries->end());
+  }
+  ToneSynth synth(kRate);
+  ListSource source(theme, synth);
+  const auto pcm = render(synth, source, 4096);
+  const double peak_db = 20 * std::log10(peak_of(pcm, 0, pcm.size()));
+  EXPECT_GT(peak_db, -13.5);
+  EXPECT_LT(peak_db, -10.5);
+}
+
+TEST(ToneSynth, EveryOctaveKeepsHeadroomAndNoDc) {
+  // The small speaker's high-pass lifts the edges of the lowest notes, the
+  // low-pass takes the highest down; none comes near full scale.
+  for (const char* text : {"MLT60L2O0C", "MLT60L2O1C", "MLT60L2O2A", "MLT60L2O3A", "MLT60L2O4C",
+                           "MLT60L2O5E", "MLT60L2O6B"}) {
+    const auto entries = entries_of(text);
     ToneSynth synth(kRate);
     ListSource source(entries, synth);
     const auto pcm = render(synth, source);
+    const std::size_t from = kRate / 10;
     const std::size_t end = sample_at_ticks(entries[0].ticks);
-    float peak = 0;
+    const double peak_db = 20 * std::log10(peak_of(pcm, from, end));
+    EXPECT_GT(peak_db, -30.0) << text;
+    EXPECT_LT(peak_db, -6.0) << text;
     double sum = 0;
-    for (std::size_t i = kRate / 10; i < end; ++i) {
-      peak = std::max(peak, std::fabs(pcm[i]));
-      sum += pcm[i];
-    }
-    const double peak_db = 20 * std::log10(peak);
-    EXPECT_GT(peak_db, c.low_db) << c.text;
-    EXPECT_LT(peak_db, c.high_db) << c.text;
+    for (std::size_t i = from; i < end; ++i) sum += pcm[i];
     // A square driven between 0 and 1, as the speaker's cone is, would sit at
-    // +0.1; the high-pass keeps the mean to the part period at the window's end.
-    EXPECT_LT(std::fabs(sum / static_cast<double>(end - kRate / 10)), 5e-3) << c.text;
+    // +0.075; the high-pass keeps the mean to the part period at the window's end.
+    EXPECT_LT(std::fabs(sum / static_cast<double>(end - from)), 5e-3) << text;
   }
 }
 
