@@ -116,6 +116,18 @@ void describe_snapshot(std::ostream& out, const Json& expected, const Json& actu
   }
 }
 
+// A tune's entries: the counts and the first entry that differs.
+void describe_entries(std::ostream& out, const Json& expected, const Json& actual) {
+  out << "    entries: expected " << expected.size() << ", actual " << actual.size() << '\n';
+  const std::size_t common = std::min(expected.size(), actual.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (expected[i] == actual[i]) continue;
+    out << "    entry " << i + 1 << ": expected " << expected[i].dump() << ", actual "
+        << actual[i].dump() << '\n';
+    return;
+  }
+}
+
 void describe_event(std::ostream& out, std::size_t index, const Line& expected, const Line& actual) {
   const std::string expected_kind = kind_of(expected);
   const std::string actual_kind = kind_of(actual);
@@ -142,6 +154,10 @@ void describe_event(std::ostream& out, std::size_t index, const Line& expected, 
     if (e == a) continue;
     if (is_snapshot_member(name)) {
       snapshot_differs = true;
+      continue;
+    }
+    if (name == "entries" && e.is_array() && a.is_array()) {
+      describe_entries(out, e, a);
       continue;
     }
     out << "    " << name << ": expected " << (e.is_null() ? "(none)" : e.dump()) << ", actual "

@@ -83,6 +83,21 @@ TEST(EventDiff, ShowsOtherMembersAndTheCursor) {
                             HasSubstr("cursor: expected [6,1], actual [7,3]")));
 }
 
+TEST(EventDiff, ShowsTheFirstDifferingEntryOfATune) {
+  const auto tune = [](int gap_ticks) {
+    return nlohmann::json{{"event", "music"}, {"text", "L8GG"}, {"mode", "foreground"},
+                          {"entries", {{{"kind", "note"}, {"ticks", 145}, {"hz", 784}},
+                                       {{"kind", "gap"}, {"ticks", gap_ticks}},
+                                       {{"kind", "note"}, {"ticks", 145}, {"hz", 784}}}}};
+  };
+  const std::string report = describe_event_differences(stream({tune(19)}), stream({tune(20)}));
+  EXPECT_THAT(report, AllOf(HasSubstr("event 1: music \"L8GG\""),
+                            HasSubstr("entries: expected 3, actual 3"),
+                            HasSubstr("entry 2: expected {\"kind\":\"gap\",\"ticks\":19}, "
+                                      "actual {\"kind\":\"gap\",\"ticks\":20}"),
+                            Not(HasSubstr("entry 3"))));
+}
+
 TEST(EventDiff, CountsMissingAndExtraEvents) {
   const nlohmann::json end = {{"event", "end"}, {"status", 0}};
   const std::string longer = stream({wait_event(1, "a"), end});
