@@ -180,6 +180,7 @@ TEST(ReplayTool, BadArgumentsGiveOneLineAndStatus2BeforeAnythingRuns) {
       {"--keys", dir.path().string()},  // a directory
       {"--keys", bad_keys},
       {"--keys", "/dev/zero"},  // endless
+      {"--keys", (dir.path() / "two\nlines").string()},
       {"stray"},
       {"music"},
   };

@@ -20,17 +20,6 @@ std::optional<int> two_digits(std::string_view text, std::size_t at, int largest
   return value;
 }
 
-// An argument as it can stand in a one-line message.
-std::string shown(std::string_view text) {
-  constexpr std::size_t kLongest = 40;
-  std::string out;
-  for (const char c : text.substr(0, kLongest)) {
-    out += (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) ? c : '?';
-  }
-  if (text.size() > kLongest) out += "...";
-  return out;
-}
-
 CommandLineError error(std::string message) { return CommandLineError{std::move(message)}; }
 
 constexpr std::string_view kUsage =
@@ -38,6 +27,15 @@ constexpr std::string_view kUsage =
     " | drovak-replay music TEXT...";
 
 }  // namespace
+
+std::string printable(std::string_view text, std::size_t longest) {
+  std::string out;
+  for (const char c : text.substr(0, longest)) {
+    out += (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) ? c : '?';
+  }
+  if (text.size() > longest) out += "...";
+  return out;
+}
 
 std::optional<std::uint8_t> parse_seed(std::string_view text) {
   if (!all_digits(text)) return std::nullopt;
@@ -74,9 +72,9 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     constexpr std::array<std::string_view, 4> kOptions{"--seed", "--time", "--data", "--keys"};
     if (std::find(kOptions.begin(), kOptions.end(), option) == kOptions.end()) {
       if (option.starts_with("-") && option != "-") {
-        return error("unknown option '" + shown(option) + "'; " + std::string(kUsage));
+        return error("unknown option '" + printable(option) + "'; " + std::string(kUsage));
       }
-      return error("unexpected argument '" + shown(option) + "'; " + std::string(kUsage));
+      return error("unexpected argument '" + printable(option) + "'; " + std::string(kUsage));
     }
     if (i + 1 == arguments.size()) {
       return error(std::string(option) + " needs a value; " + std::string(kUsage));
@@ -84,11 +82,11 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     const std::string_view value = arguments[++i];
     if (option == "--seed") {
       const auto seed = parse_seed(value);
-      if (!seed) return error("--seed must be a whole number from 0 to 255, not '" + shown(value) + "'");
+      if (!seed) return error("--seed must be a whole number from 0 to 255, not '" + printable(value) + "'");
       options.seed = *seed;
     } else if (option == "--time") {
       const auto time = parse_time_of_day(value);
-      if (!time) return error("--time must be HH:MM:SS.CC within a day, not '" + shown(value) + "'");
+      if (!time) return error("--time must be HH:MM:SS.CC within a day, not '" + printable(value) + "'");
       options.time = *time;
     } else if (option == "--data") {
       if (value.empty()) return error("--data needs a directory");

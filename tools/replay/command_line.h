@@ -1,6 +1,7 @@
 #pragma once
 // The replay tool's command line, read into what to run, before anything runs.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -35,6 +36,10 @@ using Command = std::variant<ReplayOptions, MusicCommand, CommandLineError>;
 
 // The arguments after the program name.
 Command parse_command_line(std::span<const std::string_view> arguments);
+
+// A text from outside as it can stand in the one-line report: control
+// characters shown as "?", cut short after `longest` bytes.
+std::string printable(std::string_view text, std::size_t longest = 40);
 
 // A whole number 0..255 in decimal digits only.
 std::optional<std::uint8_t> parse_seed(std::string_view text);

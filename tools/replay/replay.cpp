@@ -20,6 +20,9 @@ namespace {
 // pipe that never ends) is refused instead of filling the memory.
 constexpr std::size_t kMostKeyBytes = std::size_t{64} << 20;
 
+// A path in a message is shown whole unless it is absurdly long.
+constexpr std::size_t kLongestPath = 400;
+
 // Reads the whole stream; the reason when it cannot be read.
 std::optional<std::string> read_whole_stream(std::FILE* stream, std::string& text) {
   char buffer[1 << 14];
@@ -51,12 +54,12 @@ LoadedKeys load_keys(const std::string& file) {
       return {{}, "cannot read the keys from standard input: " + *failure};
     }
   } else if (const auto failure = read_whole_file(file, text)) {
-    return {{}, "cannot read keys file '" + file + "': " + *failure};
+    return {{}, "cannot read keys file '" + printable(file, kLongestPath) + "': " + *failure};
   }
 
   ParsedKeys parsed = parse_key_notation(text);
   if (parsed.error) {
-    const std::string where = from_stdin ? "standard input" : file;
+    const std::string where = from_stdin ? "standard input" : printable(file, kLongestPath);
     return {{},
             where + ":" + std::to_string(parsed.error->line) + ":" +
                 std::to_string(parsed.error->column) + ": " + parsed.error->message};
