@@ -3,9 +3,14 @@
 // thread (a virtual clock of its own), a trace that records the music events,
 // scripted keys and a screenless display.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
