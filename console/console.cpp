@@ -53,15 +53,21 @@ void Console::line_advance() {
   platform_.display.wrote_line_end();
 }
 
-void Console::put_char(std::uint8_t code) {
+void Console::put_char(std::uint8_t code, bool keep_colour) {
   if (cursor_column_ == kFullColumn) line_advance();
-  cell(cursor_row_, cursor_column_) = Cell{code, attribute()};
+  Cell& target = cell(cursor_row_, cursor_column_);
+  target.code = code;
+  if (!keep_colour) target.attr = attribute();
   ++cursor_column_;
   platform_.display.wrote_char(code);
 }
 
 void Console::write_chars(std::string_view text) {
   for (const char c : text) put_char(static_cast<std::uint8_t>(c));
+}
+
+void Console::write_plain_chars(std::string_view text) {
+  for (const char c : text) put_char(static_cast<std::uint8_t>(c), true);
 }
 
 void Console::write_text(std::string_view text) {

@@ -32,6 +32,9 @@ class Console {
   void write_number(Number x);             // one item
   void end_line();                         // line advance
   void write_chars(std::string_view text);  // character writing, no item placement
+  // Character writing that leaves each cell's colour as it stands: plain text
+  // over whatever the screen shows, as the fatal report is written.
+  void write_plain_chars(std::string_view text);
   void beep();
 
   // Reading. Both end the program (ProgramEnd, EndOfInput) when the keys run out.
@@ -58,7 +61,9 @@ class Console {
   Platform& platform() { return platform_; }
 
  private:
-  void put_char(std::uint8_t code);  // character writing, streamed to the display
+  // Character writing, streamed to the display; with keep_colour the cell's
+  // attribute is left as it was.
+  void put_char(std::uint8_t code, bool keep_colour = false);
   void line_advance();                // streamed to the display as a line end
   void scroll_up();                   // lines 1-24 up by one, line 24 blank
   Cell& cell(int row, int column);
@@ -78,6 +83,7 @@ class Console {
 
 // The fatal report: the message with its module and address line, then, unless
 // input or output is redirected, "Hit any key to return to system" and one key.
+// It is plain text from the cursor on: each cell keeps the colour it showed.
 // Ends the program with status 1 (a failure, not the success that 0 would say).
 [[noreturn]] void fatal_report(Console& console, std::string_view message,
                                std::uint16_t segment, std::uint16_t offset);

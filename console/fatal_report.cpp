@@ -23,13 +23,13 @@ void fatal_report(Console& console, std::string_view message, std::uint16_t segm
   std::string report(message);
   report += " in line 0 of module DROVAK!  at address ";
   report += address.data();
-  console.write_chars(report);
+  console.write_plain_chars(report);
   console.end_line();
 
   Platform& platform = console.platform();
   if (platform.keyboard.is_console() && platform.display.is_console()) {
     console.end_line();
-    console.write_chars("Hit any key to return to system");
+    console.write_plain_chars("Hit any key to return to system");
     console.wait(kReportPause);
     console.await_any_key();
     console.end_line();

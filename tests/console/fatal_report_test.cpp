@@ -30,7 +30,6 @@ TEST(FatalReport, OnTheConsoleWaitsForAKeyAndEndsWithStatus1) {
   EXPECT_EQ(rig.line(2), "File not found in line 0 of module DROVAK!  at address 1A2B:00FF");
   EXPECT_EQ(rig.line(3), "");
   EXPECT_EQ(rig.line(4), "Hit any key to return to system");
-  EXPECT_EQ(rig.at(2, 1), (Cell{'F', 14})) << "written in the current colour";
   EXPECT_EQ(rig.console.cursor_row(), 5);
   EXPECT_EQ(rig.console.cursor_column(), 1);
   EXPECT_EQ(rig.clock.waits.size(), 1U) << "the short pause";
@@ -38,6 +37,28 @@ TEST(FatalReport, OnTheConsoleWaitsForAKeyAndEndsWithStatus1) {
   EXPECT_TRUE(rig.keyboard.keys.empty()) << "one key was awaited";
   ASSERT_EQ(rig.trace.names(), std::vector<std::string>{"key"});
   EXPECT_EQ(rig.trace.events[0].screen->line(4), "Hit any key to return to system");
+}
+
+TEST(FatalReport, IsWrittenInTheColoursAlreadyOnTheScreen) {
+  ConsoleRig rig;
+  // A picture's colours, different in every cell, and another colour in force.
+  CellGrid& cells = rig.console.cells();
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    cells[i] = Cell{'#', static_cast<std::uint8_t>(i * 7 % 256)};
+  }
+  const CellGrid before = cells;
+  rig.console.set_colour(14);
+  rig.keyboard.type("x");
+  report(rig, "Bad file mode");
+  const std::string message = "Bad file mode in line 0 of module DROVAK!  at address 1A2B:00FF";
+  const std::string hit_key = "Hit any key to return to system";
+  for (const auto& [row, text] : {std::pair{2, message}, std::pair{4, hit_key}}) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const std::size_t at = static_cast<std::size_t>((row - 1) * kScreenColumns) + i;
+      ASSERT_EQ(cells[at], (Cell{static_cast<std::uint8_t>(text[i]), before[at].attr}))
+          << "row " << row << " column " << i + 1;
+    }
+  }
 }
 
 TEST(FatalReport, RedirectedInputOrOutputGetsTheReportLineOnly) {
