@@ -1,0 +1,358 @@
+// The built programs in broken surroundings: no sound device, bad picture
+// files, standard input closed or full of random bytes, standard output a
+// closed pipe. Each run has a time limit, so a hang fails the test instead of
+// stalling the run. `drovak` runs redirected here (its input and output are
+// pipes), `drovak-replay` as it always does.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "console/music/music_notation.h"
+#include "platform/sound.h"
+#include "screens/tunes.h"
+#include "tests/surroundings/child_process.h"
+
+namespace drovak::surroundings {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kDrovak = DROVAK_GAME_BINARY;
+constexpr const char* kReplay = DROVAK_REPLAY_BINARY;
+constexpr const char* kFatalPlace = " in line 0 of module DROVAK!  at address ";
+
+// A fresh working directory per test, removed afterwards.
+class Surroundings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "drovak-surroundings-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(dir_ / "DROVAK!.SCR", fs::perms::owner_all, ignored);
+    fs::remove_all(dir_, ignored);
+  }
+
+  void write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  ChildSetup game(std::string input) {
+    ChildSetup setup;
+    setup.arguments = {kDrovak};
+    setup.directory = dir_;
+    setup.input_text = std::move(input);
+    // No sound device for any of these runs: a driver that cannot open.
+    setup.environment = {{"SDL_AUDIODRIVER", "no-such-audio-driver"}};
+    setup.time_limit = 60s;
+    return setup;
+  }
+
+  fs::path dir_;
+};
+
+std::string random_bytes(std::size_t size, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+bool is_utf8(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// How long the theme tune sounds, from its notation.
+std::chrono::milliseconds theme_length() {
+  MusicSettings settings;
+  std::uint64_t ticks = 0;
+  for (const std::string_view text : kThemeTune) {
+    const auto entries = read_music(text, settings);
+    if (!entries) return 0ms;
+    for (const SoundEntry& e : *entries) ticks += e.ticks;
+  }
+  return std::chrono::milliseconds(ticks * 1000 * kTicksDivisor / kTimerInputHz);
+}
+
+TEST_F(Surroundings, WithoutASoundDeviceTheThemePlaysSilentlyInItsOwnTime) {
+  // Return at the banner, then the input ends at the instructions question,
+  // after the theme has played in the foreground.
+  ChildSetup setup = game("\n");
+  setup.time_limit = 180s;
+  const ChildResult result = run_child(setup);
+
+  ASSERT_FALSE(result.timed_out) << describe(result);
+  EXPECT_EQ(result.exit_status, 0) << describe(result);
+  EXPECT_NE(result.out.find("Would you like instructions? "), std::string::npos) << describe(result);
+  EXPECT_EQ(result.err, "");
+  // The silent speaker keeps the tune's timing: the program cannot have got to
+  // the question before the tune was over (a lower bound only; a slow machine
+  // just takes longer).
+  const auto theme = theme_length();
+  ASSERT_GT(theme, 30s);
+  EXPECT_GE(result.elapsed, theme * 9 / 10) << "the theme of " << theme.count() << " ms was not waited for";
+}
+
+TEST_F(Surroundings, ABadTitlePictureEndsWithTheFatalReportAndNoKeyWait) {
+  struct Case {
+    const char* name;
+    std::string message;
+    void (*make)(const fs::path& file);
+  };
+  const std::vector<Case> cases = {
+      {"a directory", "Path/File access error", [](const fs::path& f) { fs::create_directory(f); }},
+      {"an empty file", "Bad file mode", [](const fs::path& f) { std::ofstream(f, std::ios::binary); }},
+      {"a header alone", "Bad file mode",
+       [](const fs::path& f) { std::ofstream(f, std::ios::binary) << std::string("\xFD\x00\xB8\x00\x00\xA0\x0F", 7); }},
+      {"a file ending inside its data", "Bad file mode",
+       [](const fs::path& f) {
+         std::ofstream(f, std::ios::binary) << std::string("\xFD\x00\xB8\x00\x00\xA0\x0F", 7) << std::string(999, 'x');
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path picture = dir_ / "DROVAK!.SCR";
+    std::error_code ignored;
+    fs::remove_all(picture, ignored);
+    c.make(picture);
+
+    const ChildResult result = run_child(game("\n\n\n"));
+
+    ASSERT_FALSE(result.timed_out) << describe(result);
+    EXPECT_EQ(result.signal, 0) << describe(result);
+    EXPECT_EQ(result.exit_status, 1) << describe(result);
+    EXPECT_NE(result.out.find(c.message + kFatalPlace), std::string::npos) << describe(result);
+    // Redirected, the report awaits no key.
+    EXPECT_EQ(result.out.find("Hit any key"), std::string::npos) << describe(result);
+  }
+}
+
+TEST_F(Surroundings, AnUnreadableTitlePictureEndsWithTheFatalReport) {
+  if (::geteuid() == 0) GTEST_SKIP() << "running as root, where no file permission stops a read";
+  const fs::path picture = dir_ / "DROVAK!.SCR";
+  write_file(picture, std::string("\xFD\x00\xB8\x00\x00\x00\x00", 7));
+  fs::permissions(picture, fs::perms::none);
+
+  const ChildResult result = run_child(game("\n"));
+
+  ASSERT_FALSE(result.timed_out) << describe(result);
+  EXPECT_EQ(result.exit_status, 1) << describe(result);
+  EXPECT_NE(result.out.find(std::string("Path/File access error") + kFatalPlace), std::string::npos)
+      << describe(result);
+}
+
+TEST_F(Surroundings, AMegabyteOfRandomBytesAsTheTitlePictureIsShownAndThePlayGoesOn) {
+  // Any 7 bytes are a header, and a megabyte holds any length it can name.
+  write_file(dir_ / "DROVAK!.SCR", random_bytes(1 << 20, 1));
+  ChildSetup setup = game("\n");
+  setup.time_limit = 180s;  // the theme plays in full
+
+  const ChildResult result = run_child(setup);
+
+  ASSERT_FALSE(result.timed_out) << describe(result);
+  EXPECT_EQ(result.exit_status, 0) << describe(result);
+  EXPECT_TRUE(is_utf8(result.out)) << "the picture's bytes reached the output as they were";
+  EXPECT_NE(result.out.find("Would you like instructions? "), std::string::npos) << describe(result);
+}
+
+TEST_F(Surroundings, WithStandardInputClosedTheGameEndsAtItsFirstPrompt) {
+  ChildSetup setup = game("");
+  setup.input = Input::Closed;
+  setup.time_limit = 30s;
+
+  const ChildResult result = run_child(setup);
+
+  ASSERT_FALSE(result.timed_out) << describe(result);
+  EXPECT_EQ(result.exit_status, 0) << describe(result);
+  EXPECT_NE(result.out.find("Please press [Return] to continue"), std::string::npos) << describe(result);
+}
+
+TEST_F(Surroundings, RandomBytesOnStandardInputAreReadAsLinesUntilTheyEnd) {
+  // Lines of random bytes, none of them empty: the prompts repeat or refuse
+  // them until one reads as an empty reply (an Esc byte clears a line, two
+  // quotes are the empty text), the theme plays, and the end of the input
+  // ends the game cleanly.
+  std::string input = random_bytes(64 * 1024, 2);
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (input[i] == '\n' && (i == 0 || input[i - 1] == '\n' || input[i - 1] == ' ')) input[i] = 'x';
+  }
+  ChildSetup setup = game(input);
+  setup.time_limit = 180s;
+
+  const ChildResult result = run_child(setup);
+
+  ASSERT_FALSE(result.timed_out) << describe(result);
+  EXPECT_EQ(result.signal, 0) << describe(result);
+  EXPECT_EQ(result.exit_status, 0) << describe(result);
+  EXPECT_TRUE(is_utf8(result.out)) << "raw input bytes reached the output";
+  EXPECT_NE(result.out.find("Redo from start"), std::string::npos) << describe(result);
+}
+
+TEST_F(Surroundings, WithStandardOutputAClosedPipeTheGameEndsAtOnce) {
+  // Its input stays open and silent, so only noticing that nobody reads the
+  // output can end the game; a game that does not notice waits or spins.
+  ChildSetup setup = game("");
+  setup.input = Input::OpenSilent;
+  setup.output = Output::ClosedPipe;
+  setup.time_limit = 30s;
+
+  const ChildResult result = run_child(setup);
+
+  ASSERT_FALSE(result.timed_out) << describe(result);
+  EXPECT_EQ(result.signal, 0) << describe(result);
+  EXPECT_EQ(result.exit_status, 0) << describe(result);
+}
+
+// drovak-replay
+
+std::vector<nlohmann::json> events_of(const std::string& out) {
+  std::vector<nlohmann::json> events;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    events.push_back(nlohmann::json::parse(line, nullptr, false));
+  }
+  return events;
+}
+
+TEST_F(Surroundings, TheReplayRefusesAKeysFileItCannotRead) {
+  fs::create_directory(dir_ / "keys");
+  ChildSetup setup;
+  setup.arguments = {kReplay, "--keys", (dir_ / "keys").string()};
+  setup.time_limit = 30s;
+
+  const ChildResult result = run_child(setup);
+
+  ASSERT_FALSE(result.timed_out) << describe(result);
+  EXPECT_EQ(result.exit_status, 2) << describe(result);
+  EXPECT_EQ(result.err.rfind("drovak-replay: ", 0), 0u) << describe(result);
+  EXPECT_EQ(result.out, "");
+}
+
+TEST_F(Surroundings, TheReplayOfRandomKeysWritesOnlyEventsAndStops) {
+  // Random bytes with no "{" are a well-formed keys file of odd keys.
+  std::string keys = random_bytes(64 * 1024, 3);
+  std::replace(keys.begin(), keys.end(), '{', '\n');
+  write_file(dir_ / "keys", keys);
+  ChildSetup setup;
+  setup.arguments = {kReplay, "--seed", "77", "--keys", (dir_ / "keys").string()};
+  setup.time_limit = 120s;
+
+  const ChildResult result = run_child(setup);
+
+  ASSERT_FALSE(result.timed_out) << describe(result);
+  ASSERT_EQ(result.exit_status, 0) << describe(result);
+  const std::vector<nlohmann::json> events = events_of(result.out);
+  ASSERT_FALSE(events.empty());
+  for (const nlohmann::json& event : events) {
+    ASSERT_TRUE(event.is_object() && event.contains("event")) << "not an event line: " << event.dump();
+  }
+  const std::string last = events.back()["event"];
+  EXPECT_TRUE(last == "end" || last == "eof") << last;
+}
+
+TEST_F(Surroundings, TheReplayWithBadPicturesEndsInTheFatalReport) {
+  struct Case {
+    const char* name;
+    std::string message;
+    void (*make)(const fs::path& file);
+  };
+  const std::vector<Case> cases = {
+      {"a directory", "Path/File access error", [](const fs::path& f) { fs::create_directory(f); }},
+      {"an empty file", "Bad file mode", [](const fs::path& f) { std::ofstream(f, std::ios::binary); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = dir_ / c.name;
+    fs::create_directory(data);
+    c.make(data / "DROVAK!.SCR");
+    write_file(dir_ / "keys", "\nx");  // Return at the banner, then the key the report awaits
+    ChildSetup setup;
+    setup.arguments = {kReplay, "--data", data.string(), "--keys", (dir_ / "keys").string()};
+    setup.time_limit = 30s;
+
+    const ChildResult result = run_child(setup);
+
+    ASSERT_FALSE(result.timed_out) << describe(result);
+    ASSERT_EQ(result.exit_status, 0) << describe(result);
+    const std::vector<nlohmann::json> events = events_of(result.out);
+    ASSERT_FALSE(events.empty()) << describe(result);
+    const nlohmann::json& end = events.back();
+    EXPECT_EQ(end.value("event", ""), "end") << end.dump();
+    EXPECT_EQ(end.value("status", -1), 1) << end.dump();
+    bool reported = false;
+    for (const auto& row : end["text"]) reported = reported || row.get<std::string>().find(c.message) != std::string::npos;
+    EXPECT_TRUE(reported) << "no \"" << c.message << "\" on the last screen";
+  }
+}
+
+TEST_F(Surroundings, TheReplayShowsAMegabyteOfRandomBytesAsThePictureTheyHold) {
+  const std::string bytes = random_bytes(1 << 20, 4);
+  fs::create_directory(dir_ / "data");
+  write_file(dir_ / "data" / "DROVAK!.SCR", bytes);
+  write_file(dir_ / "keys", "\n");
+  ChildSetup setup;
+  setup.arguments = {kReplay, "--data", (dir_ / "data").string(), "--keys", (dir_ / "keys").string()};
+  setup.time_limit = 30s;
+
+  const ChildResult result = run_child(setup);
+
+  ASSERT_FALSE(result.timed_out) << describe(result);
+  ASSERT_EQ(result.exit_status, 0) << describe(result);
+  const std::size_t length = static_cast<unsigned char>(bytes[5]) | static_cast<unsigned char>(bytes[6]) << 8;
+  const std::size_t shown = std::min<std::size_t>(length, 4000);
+  bool seen = false;
+  for (const nlohmann::json& event : events_of(result.out)) {
+    if (event.value("event", "") != "picture") continue;
+    seen = true;
+    // Each cell's character and attribute as the file's data bytes give them.
+    for (std::size_t i = 0; i < shown; ++i) {
+      const std::string& row = event[i % 2 == 0 ? "chars" : "attrs"][i / 160].get_ref<const std::string&>();
+      const std::string hex = row.substr((i % 160) / 2 * 2, 2);
+      ASSERT_EQ(std::stoi(hex, nullptr, 16), static_cast<unsigned char>(bytes[7 + i])) << "data byte " << i;
+    }
+  }
+  EXPECT_TRUE(seen) << describe(result);
+}
+
+TEST_F(Surroundings, TheReplayWithStandardOutputAClosedPipeStops) {
+  write_file(dir_ / "keys", "\n\n\nwalk\ngun\n");
+  ChildSetup setup;
+  setup.arguments = {kReplay, "--keys", (dir_ / "keys").string()};
+  setup.output = Output::ClosedPipe;
+  setup.time_limit = 30s;
+
+  const ChildResult result = run_child(setup);
+
+  // Ended by SIGPIPE, as a command-line tool in a pipeline is, or by its own
+  // failure status; never a success and never a hang.
+  ASSERT_FALSE(result.timed_out) << describe(result);
+  EXPECT_TRUE(result.signal == SIGPIPE || result.exit_status != 0) << describe(result);
+}
+
+}  // namespace
+}  // namespace drovak::surroundings
