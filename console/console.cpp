@@ -7,7 +7,6 @@
 namespace drovak {
 
 namespace {
-constexpr int kScrollRows = 24;  // lines 1-24 scroll; line 25 never does
 constexpr int kFullColumn = kScreenColumns + 1;
 }  // namespace
 

@@ -61,11 +61,13 @@ class Console {
   Platform& platform() { return platform_; }
 
  private:
+  static constexpr int kScrollRows = 24;  // lines 1-24 scroll; line 25 never does
+
   // Character writing, streamed to the display; with keep_colour the cell's
   // attribute is left as it was.
   void put_char(std::uint8_t code, bool keep_colour = false);
-  void line_advance();                // streamed to the display as a line end
-  void scroll_up();                   // lines 1-24 up by one, line 24 blank
+  void line_advance();  // streamed to the display as a line end
+  void scroll_up();     // lines 1-24 up by one, line 24 blank
   Cell& cell(int row, int column);
   std::uint8_t attribute() const;
   // Runs the line editor from the cursor and returns the typed line; the

@@ -11,10 +11,6 @@
 
 namespace drovak {
 
-namespace {
-constexpr int kScrollRows = 24;
-}  // namespace
-
 std::string Console::edit_line(InputKind kind) {
   const int start_offset = cursor_column_ - 1;  // 80 when the line is already full
   // The screen line of each 80-character stretch of the typed line. Lines only
