@@ -126,6 +126,11 @@ TEST_F(Surroundings, ABadTitlePictureEndsWithTheFatalReportAndNoKeyWait) {
   };
   const std::vector<Case> cases = {
       {"a directory", "Path/File access error", [](const fs::path& f) { fs::create_directory(f); }},
+      // Neither may block the game or feed it bytes without end.
+      {"a named pipe nobody writes to", "Path/File access error",
+       [](const fs::path& f) { ::mkfifo(f.c_str(), 0644); }},
+      {"a link to an endless device", "Path/File access error",
+       [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
       {"an empty file", "Bad file mode", [](const fs::path& f) { std::ofstream(f, std::ios::binary); }},
       {"a header alone", "Bad file mode",
        [](const fs::path& f) { std::ofstream(f, std::ios::binary) << std::string("\xFD\x00\xB8\x00\x00\xA0\x0F", 7); }},
