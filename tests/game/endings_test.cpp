@@ -10,13 +10,7 @@ namespace {
 class Endings : public GameTest {
  protected:
   std::string pause_row(std::size_t pause, int r) const {
-    std::string text;
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      text += static_cast<char>(
-          fake.trace.pauses[pause].cells[static_cast<std::size_t>((r - 1) * kScreenColumns + c - 1)].code);
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return row_text(fake.trace.pauses[pause].cells, r);
   }
 };
 

@@ -17,26 +17,11 @@ class WholeGame : public ::testing::Test {
     play_game(state, console, random);
   }
 
-  std::string row(int r) const {
-    std::string text;
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      text += static_cast<char>(console.view().cells[static_cast<std::size_t>((r - 1) * kScreenColumns + c - 1)].code);
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
+  std::string row(int r) const { return row_text(console.view().cells, r); }
   // The screen as it stood when the death screen's pause began.
   std::vector<std::string> before_the_end() const {
     std::vector<std::string> rows;
-    const CellGrid& cells = fake.trace.pauses.at(0).cells;
-    for (int r = 1; r <= 25; ++r) {
-      std::string text;
-      for (int c = 1; c <= kScreenColumns; ++c) {
-        text += static_cast<char>(cells[static_cast<std::size_t>((r - 1) * kScreenColumns + c - 1)].code);
-      }
-      text.erase(text.find_last_not_of(' ') + 1);
-      rows.push_back(text);
-    }
+    for (int r = 1; r <= kScreenRows; ++r) rows.push_back(row_text(fake.trace.pauses.at(0).cells, r));
     return rows;
   }
 

@@ -174,10 +174,10 @@ TEST(Score, WeighsEveryItemAndAddsStrengthAndEnemiesMet) {
 TEST(Score, DropRuleExclusions) {
   GameState state;
   state.inventory = {0, 1, 1, 0, 3, 2, 1, 0, 1, 6, 1};  // no punch, no charm
+  // By item index: the gun and the flamethrower are carried but never dropped.
+  const bool droppable[] = {false, false, true, false, true, true, false, false, true, true, true};
   for (int item = 1; item <= kItems; ++item) {
-    const bool expected = item != kMachineGun && item != kFlamethrower && item != kPunch &&
-                          item != kGoodLuckCharm;
-    EXPECT_EQ(may_drop(state, item), expected) << "item " << item;
+    EXPECT_EQ(may_drop(state, item), droppable[item]) << "item " << item;
   }
 }
 
