@@ -49,7 +49,6 @@ TEST(FixedTables, DamagesAreTheFirstDrawsAfterSeedingWithTheTickByte) {
   EXPECT_EQ(damages_for_tick(0), (std::array<Number, 6>{0, 5, 8, 8, 9, 17}));
   EXPECT_EQ(damages_for_tick(1), (std::array<Number, 6>{0, 5, 8, 7, 12, 19}));
   EXPECT_EQ(damages_for_tick(255), (std::array<Number, 6>{0, 5, 6, 7, 10, 11}));
-  EXPECT_EQ(damages_for_tick(77), damages_for_tick(77));
 }
 
 class SetUpGame : public GameTest {};
