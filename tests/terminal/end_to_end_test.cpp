@@ -1,0 +1,386 @@
+// The game itself in a real terminal (tmux): what it shows for typed keys is
+// what drovak-replay shows for the same keys; resizes, Ctrl+Z and the ending
+// signals leave the terminal as it was; redirected input and output still play.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/terminal/real_clock.h"
+#include "tests/terminal/child_process.h"
+#include "tests/terminal/tmux_pane.h"
+
+namespace drovak {
+namespace {
+
+using namespace std::chrono_literals;
+using test::TmuxPane;
+
+// The frozen clock of every game here: the seed is the tick byte at noon.
+constexpr const char* kFrozenTime = "2026-12-22 12:00:00";
+constexpr std::int64_t kNoonUs = 12LL * 3600 * 1'000'000;
+// Long enough for the title tune in the foreground; only a hang takes longer.
+constexpr auto kTuneLimit = 120s;
+
+struct Snapshot {
+  std::vector<std::string> text;
+  std::vector<std::string> attrs;
+  int row = 1;
+  int column = 1;
+};
+
+Snapshot snapshot_of(const nlohmann::json& event) {
+  Snapshot s;
+  for (const auto& row : event["text"]) s.text.push_back(row.get<std::string>());
+  for (const auto& row : event["attrs"]) s.attrs.push_back(row.get<std::string>());
+  s.row = event["cursor"][0].get<int>();
+  s.column = event["cursor"][1].get<int>();
+  return s;
+}
+
+std::u32string decode(const std::string& utf8) {
+  std::u32string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t ch = length == 1 ? b : b & (0x7F >> length);
+    for (int k = 1; k < length && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
+      ch = (ch << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+    }
+    out += ch;
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
+// The terminal shows the snapshot in its top-left 80x25 cells and nothing
+// beside them. A blinking cell may be caught in its hidden phase.
+bool shows(const std::vector<std::string>& rows, const Snapshot& want, std::string* why = nullptr) {
+  for (std::size_t r = 0; r < std::max(rows.size(), want.text.size()); ++r) {
+    std::u32string shown = r < rows.size() ? decode(rows[r]) : U"";
+    if (r >= want.text.size()) {
+      if (!shown.empty()) {
+        if (why) *why = "row " + std::to_string(r + 1) + " below the screen holds something";
+        return false;
+      }
+      continue;
+    }
+    std::u32string expected = decode(want.text[r]);
+    for (std::size_t c = 0; c < std::max<std::size_t>(shown.size(), 80); ++c) {
+      char32_t got = c < shown.size() ? shown[c] : U' ';
+      if (c >= 80) {
+        if (got != U' ') {
+          if (why) *why = "row " + std::to_string(r + 1) + " holds something right of column 80";
+          return false;
+        }
+        continue;
+      }
+      char32_t wanted = c < expected.size() ? expected[c] : U' ';
+      int attr = std::stoi(want.attrs[r].substr(2 * c, 2), nullptr, 16);
+      if (got == wanted || ((attr & 0x80) != 0 && got == U' ')) continue;
+      if (why) *why = "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + " differs";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string expected_rows(const Snapshot& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.text.size(); ++i) out += std::to_string(i + 1) + "|" + s.text[i] + "\n";
+  return out;
+}
+
+class EndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto tmux = test::find_on_path("tmux");
+    if (!tmux) GTEST_SKIP() << "tmux is not installed: the game cannot be given a terminal here";
+    tmux_ = *tmux;
+    auto faketime = test::find_on_path("faketime");
+    if (faketime) faketime_ = *faketime;
+  }
+
+  // The game in a pane of its own, its clock frozen at noon when faketime is there.
+  std::unique_ptr<TmuxPane> start_game(int width = 80, int height = 25) {
+    std::vector<std::string> argv;
+    if (!faketime_.empty()) argv = {faketime_, "-f", kFrozenTime};
+    argv.push_back(DROVAK_GAME);
+    return std::make_unique<TmuxPane>(tmux_, width, height, game_env(), argv);
+  }
+
+  // A shell in a pane, for what the shell sees of the terminal around the game.
+  std::unique_ptr<TmuxPane> start_shell() {
+    std::vector<std::string> env = game_env();
+    env.push_back("PS1=$ ");
+    return std::make_unique<TmuxPane>(tmux_, 80, 25, env,
+                                      std::vector<std::string>{"bash", "--norc", "--noprofile", "-i"});
+  }
+
+  static std::vector<std::string> game_env() {
+    // SSH_CONNECTION keeps the sound device closed: the silent speaker keeps the tunes' time.
+    return {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC", "FAKETIME_DONT_FAKE_MONOTONIC=1",
+            "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22", "ESCDELAY=25"};
+  }
+
+  // The replay's events for the same keys, seed and time.
+  std::vector<nlohmann::json> replay(const std::string& keys) {
+    std::string file = testing::TempDir() + "drovak-keys-" + std::to_string(getpid()) + ".txt";
+    std::ofstream(file) << keys;
+    int seed = tick_byte_at(kNoonUs);
+    auto finished = test::run({DROVAK_REPLAY, "--seed", std::to_string(seed), "--time", "12:00:00.00", "--data",
+                               DROVAK_DATA_DIR, "--keys", file});
+    std::remove(file.c_str());
+    std::vector<nlohmann::json> events;
+    std::istringstream lines(finished.out);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+    }
+    return events;
+  }
+
+  static std::vector<Snapshot> waits(const std::vector<nlohmann::json>& events) {
+    std::vector<Snapshot> out;
+    for (const auto& e : events) {
+      if (e["event"] == "wait") out.push_back(snapshot_of(e));
+    }
+    return out;
+  }
+
+  static Snapshot last_of(const std::vector<nlohmann::json>& events, const std::string& kind) {
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+      if ((*it)["event"] == kind) return snapshot_of(*it);
+    }
+    return {};
+  }
+
+  void expect_shows(TmuxPane& pane, const Snapshot& want, std::chrono::seconds limit, const std::string& when) {
+    bool matched = pane.wait_for([&](const std::vector<std::string>& rows) { return shows(rows, want); }, limit);
+    if (!matched) {
+      std::string why;
+      shows(pane.screen(), want, &why);
+      ADD_FAILURE() << when << ": the terminal never showed the replay's screen (" << why << ").\nShown:\n"
+                    << test::join_rows(pane.screen()) << "Replay:\n"
+                    << expected_rows(want);
+    }
+  }
+
+  void expect_cursor(TmuxPane& pane, const Snapshot& want) {
+    auto [row, column] = pane.cursor();
+    EXPECT_EQ(row, want.row);
+    EXPECT_EQ(column, std::min(want.column, 80));
+  }
+
+  std::string tmux_;
+  std::string faketime_;
+};
+
+// Types one editing key in tmux's name for it, or text.
+struct Typed {
+  const char* tmux_key;  // nullptr: `text` is typed literally
+  const char* text;
+};
+
+TEST_F(EndToEnd, EveryEditingKeyShowsWhatTheReplayShows) {
+  const std::vector<Typed> typed = {
+      {nullptr, "abc"}, {"Escape", ""},  {nullptr, "go walk now"}, {"C-Left", ""},  {"C-Left", ""},
+      {"DC", ""},       {nullptr, "X"},  {"C-Right", ""},          {"Tab", ""},     {nullptr, "z"},
+      {"Home", ""},     {"Right", ""},   {"IC", ""},               {nullptr, "ab"}, {"End", ""},
+      {"BSpace", ""},   {"Up", ""},      {"Left", ""},             {"Left", ""},    {"C-End", ""},
+      {nullptr, "\xc3\xa9"},
+  };
+  const std::string replay_keys =
+      "abc{Esc}go walk now{CtrlLeft}{CtrlLeft}{Del}X{CtrlRight}{Tab}z{Home}{Right}{Ins}ab{End}{Bksp}{Up}{Left}"
+      "{Left}{CtrlEnd}\xc3\xa9";
+  auto events = replay(replay_keys);
+  ASSERT_FALSE(events.empty()) << "drovak-replay gave nothing";
+  auto pane = start_game();
+  ASSERT_TRUE(pane->started());
+  expect_shows(*pane, waits(events).at(0), 30s, "the banner");
+  for (const Typed& t : typed) {
+    if (t.tmux_key == nullptr) {
+      pane->type(t.text);
+    } else {
+      pane->press(t.tmux_key);
+    }
+    // A lone Esc is told from the start of a sequence by the pause after it.
+    if (t.tmux_key != nullptr && std::string(t.tmux_key) == "Escape") std::this_thread::sleep_for(200ms);
+  }
+  Snapshot typed_so_far = last_of(events, "eof");
+  expect_shows(*pane, typed_so_far, 30s, "after the editing keys");
+  expect_cursor(*pane, typed_so_far);
+}
+
+TEST_F(EndToEnd, AWholeGameShowsTheReplaysScreensAndLeavesItsLastScreen) {
+  if (faketime_.empty()) GTEST_SKIP() << "faketime is not installed: the seed cannot be fixed";
+  const std::vector<std::string> inputs = {"\n", "n\n", "walk\n", "status\n", "end\n", "\n"};
+  std::string keys;
+  for (const std::string& input : inputs) keys += input;
+  auto events = replay(keys);
+  std::vector<Snapshot> prompts = waits(events);
+  ASSERT_EQ(prompts.size(), inputs.size()) << "the replay reads another number of inputs for these keys";
+  Snapshot last = last_of(events, "end");
+  ASSERT_FALSE(last.text.empty());
+
+  auto pane = start_game();
+  ASSERT_TRUE(pane->started());
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    expect_shows(*pane, prompts[i], kTuneLimit, "input " + std::to_string(i + 1));
+    if (HasFailure()) return;
+    expect_cursor(*pane, prompts[i]);
+    std::string line = inputs[i].substr(0, inputs[i].size() - 1);
+    if (!line.empty()) pane->type(line);
+    pane->press("Enter");
+  }
+  ASSERT_TRUE(pane->wait_for([&](const std::vector<std::string>&) { return pane->dead(); }, kTuneLimit))
+      << "the game did not end:\n" << test::join_rows(pane->screen());
+  // The normal screen holds the last screen from its top line down to the
+  // cursor's line (tmux's own "Pane is dead" line may have scrolled it up).
+  std::vector<std::string> rows = pane->screen();
+  std::string shown = test::join_rows(rows);
+  EXPECT_NE(shown.find("status 0"), std::string::npos) << shown;
+  std::vector<std::string> farewell;
+  for (int r = 0; r < last.row; ++r) {
+    std::string want = last.text[static_cast<std::size_t>(r)];
+    want.erase(want.find_last_not_of(' ') + 1);
+    farewell.push_back(want);
+  }
+  while (!farewell.empty() && farewell.back().empty()) farewell.pop_back();
+  ASSERT_FALSE(farewell.empty());
+  bool found = false;
+  for (std::size_t at = 0; at + farewell.size() <= rows.size() && !found; ++at) {
+    found = std::equal(farewell.begin(), farewell.end(), rows.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  EXPECT_TRUE(found) << "the last screen is not on the normal screen\nShown:\n" << shown << "Last screen:\n"
+                     << expected_rows(last);
+}
+
+TEST_F(EndToEnd, ATooSmallTerminalWaitsLosingNothingAndResizesNeverBreakTheScreen) {
+  auto events = replay("walk");
+  auto pane = start_game();
+  ASSERT_TRUE(pane->started());
+  expect_shows(*pane, waits(events).at(0), 30s, "the banner");
+  pane->resize(70, 20);
+  EXPECT_TRUE(pane->wait_for_text("this one has 70 by", 10s)) << test::join_rows(pane->screen());
+  pane->type("walk");  // typed while the game waits: kept
+  for (int i = 0; i < 40; ++i) pane->resize(60 + (i * 7) % 50, 15 + (i * 5) % 20);
+  pane->resize(80, 25);
+  Snapshot typed = last_of(events, "eof");
+  expect_shows(*pane, typed, 20s, "back at 80x25 after the storm");
+  expect_cursor(*pane, typed);
+  pane->resize(100, 30);  // larger: the screen stays in the top-left corner
+  expect_shows(*pane, typed, 20s, "at 100x30");
+  EXPECT_FALSE(pane->dead());
+}
+
+struct Ending {
+  const char* name;
+  int signal_number;
+  const char* key;  // typed instead of sending the signal
+};
+
+TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
+  const Ending endings[] = {
+      {"Ctrl+C", SIGINT, "C-c"}, {"SIGTERM", SIGTERM, nullptr}, {"SIGHUP", SIGHUP, nullptr},
+      {"Ctrl+\\", SIGQUIT, "C-\\"}, {"SIGINT", SIGINT, nullptr},
+  };
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.name);
+    std::string dir = testing::TempDir();
+    std::string stem = dir + "drovak-end-" + std::to_string(getpid()) + "-" + std::to_string(ending.signal_number);
+    auto pane = start_shell();
+    ASSERT_TRUE(pane->started());
+    ASSERT_TRUE(pane->wait_for_text("$", 10s));
+    pane->type("ulimit -c 0; stty -g > " + stem + ".before; clear");
+    pane->press("Enter");
+    pane->type("sh -c 'echo $$ > " + stem + ".pid; exec " + std::string(DROVAK_GAME) + "'");
+    pane->press("Enter");
+    ASSERT_TRUE(pane->wait_for_text("Please press", 30s)) << test::join_rows(pane->screen());
+    if (ending.key != nullptr) {
+      pane->press(ending.key);
+    } else {
+      int pid = 0;
+      std::ifstream(stem + ".pid") >> pid;
+      ASSERT_GT(pid, 0);
+      kill(pid, ending.signal_number);
+    }
+    pane->type("echo EXIT=$?; stty -g > " + stem + ".after");
+    pane->press("Enter");
+    ASSERT_TRUE(pane->wait_for_text("EXIT=", 20s)) << test::join_rows(pane->screen());
+    std::string shown = test::join_rows(pane->screen());
+    EXPECT_NE(shown.find("EXIT=" + std::to_string(128 + ending.signal_number)), std::string::npos) << shown;
+    // The shell's own screen is back: the command line, not the game's banner.
+    EXPECT_NE(shown.find("exec "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Please press"), std::string::npos) << shown;
+    std::string before;
+    std::string after;
+    std::ifstream(stem + ".before") >> before;
+    ASSERT_TRUE(pane->wait_for([&](const std::vector<std::string>&) {
+      std::ifstream(stem + ".after") >> after;
+      return !after.empty();
+    }, 10s));
+    EXPECT_EQ(after, before) << "the terminal's modes were not given back";
+    for (const char* ext : {".before", ".after", ".pid"}) std::remove((stem + ext).c_str());
+  }
+}
+
+TEST_F(EndToEnd, CtrlZGivesTheTerminalBackAndTheGameGoesOnWhenResumed) {
+  auto events = replay("walk");
+  std::string stem = testing::TempDir() + "drovak-stop-" + std::to_string(getpid());
+  auto pane = start_shell();
+  ASSERT_TRUE(pane->started());
+  ASSERT_TRUE(pane->wait_for_text("$", 10s));
+  pane->type("stty -g > " + stem + ".before; clear");
+  pane->press("Enter");
+  pane->type(DROVAK_GAME);
+  pane->press("Enter");
+  expect_shows(*pane, waits(events).at(0), 30s, "the banner");
+  pane->press("C-z");
+  ASSERT_TRUE(pane->wait_for_text("Stopped", 10s)) << test::join_rows(pane->screen());
+  pane->type("stty -g > " + stem + ".after; fg");
+  pane->press("Enter");
+  expect_shows(*pane, waits(events).at(0), 20s, "resumed");
+  pane->type("walk");
+  expect_shows(*pane, last_of(events, "eof"), 20s, "typing after the resume");
+  std::string before;
+  std::string after;
+  std::ifstream(stem + ".before") >> before;
+  std::ifstream(stem + ".after") >> after;
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(after, before) << "the terminal's modes were not given back while stopped";
+  pane->press("C-c");
+  for (const char* ext : {".before", ".after"}) std::remove((stem + ext).c_str());
+}
+
+TEST(Redirected, PipedLinesPlayAsPlainTextAndTheEndOfInputEndsWithStatusZero) {
+  auto finished = test::run({DROVAK_GAME}, "walk\n");
+  EXPECT_EQ(finished.status, 0);
+  EXPECT_EQ(finished.out.find('\x1b'), std::string::npos) << "escape sequences in redirected output";
+  auto banner = finished.out.find("Please press [Return] to continue");
+  ASSERT_NE(banner, std::string::npos) << finished.out;
+  EXPECT_NE(finished.out.find("walk", banner), std::string::npos) << "the typed line is not echoed";
+}
+
+TEST(Redirected, AClosedOutputEndsTheGameCleanly) {
+  test::Child game{{DROVAK_GAME}, {"SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
+  ASSERT_TRUE(game.started());
+  std::string empty_lines(2000, '\n');
+  game.write_input(empty_lines);
+  game.close_input();
+  EXPECT_FALSE(game.read_output(100, 30s).empty());
+  game.close_output();  // the reader goes away, as `| head -c 100` does
+  auto status = game.wait(kTuneLimit);
+  ASSERT_TRUE(status.has_value()) << "the game kept running after its reader had gone";
+  EXPECT_EQ(*status, 0) << "ended by a signal or a failure instead of cleanly";
+}
+
+}  // namespace
+}  // namespace drovak
