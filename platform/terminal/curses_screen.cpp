@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -151,29 +152,53 @@ void CursesScreen::draw_cell(int index) {
 }
 
 bool CursesScreen::scroll_if_scrolled() {
-  constexpr std::size_t row = kScreenColumns;
-  auto rows_equal = [&](int new_row, int old_row, int count) {
-    return std::equal(model_.begin() + new_row * row, model_.begin() + (new_row + count) * row,
-                      shown_.begin() + old_row * row);
+  // The console scrolls lines 1-24 and then writes on the new bottom lines, so
+  // a scroll shows as many lines standing `by` higher than before. The `by`
+  // that lines up the most lines that hold something wins, if it beats
+  // standing still; blank lines prove nothing.
+  constexpr std::size_t width = kScreenColumns;
+  auto row_of = [](const CellGrid& grid, int r) { return grid.begin() + static_cast<std::ptrdiff_t>(r * width); };
+  auto hash_rows = [&](const CellGrid& grid, std::array<std::uint64_t, kScrollRows>& hashes) {
+    for (int r = 0; r < kScrollRows; ++r) {
+      std::uint64_t h = 1469598103934665603ull;
+      for (auto cell = row_of(grid, r); cell != row_of(grid, r + 1); ++cell) {
+        h = (h ^ (cell->code | cell->attr << 8)) * 1099511628211ull;
+      }
+      hashes[static_cast<std::size_t>(r)] = h;
+    }
   };
-  if (rows_equal(0, 0, kScrollRows)) return false;
+  std::array<std::uint64_t, kScrollRows> now{};
+  std::array<std::uint64_t, kScrollRows> before{};
+  hash_rows(model_, now);
+  hash_rows(shown_, before);
+  auto same = [&](int new_row, int old_row) {
+    return now[static_cast<std::size_t>(new_row)] == before[static_cast<std::size_t>(old_row)] &&
+           std::equal(row_of(model_, new_row), row_of(model_, new_row + 1), row_of(shown_, old_row)) &&
+           !std::all_of(row_of(shown_, old_row), row_of(shown_, old_row + 1), is_blank);
+  };
+  auto lined_up = [&](int by) {
+    int count = 0;
+    for (int r = 0; r + by < kScrollRows; ++r) count += same(r, r + by) ? 1 : 0;
+    return count;
+  };
+  int best_by = 0;
+  int best = lined_up(0);
   for (int by = 1; by < kScrollRows; ++by) {
-    // A scroll moves lines up by `by`; at least one moved line must hold
-    // something, or a blank screen would count as scrolled.
-    if (!rows_equal(0, by, kScrollRows - by)) continue;
-    bool moved_something = !std::all_of(shown_.begin() + by * row, shown_.begin() + kScrollRows * row,
-                                        [](const Cell& c) { return is_blank(c); });
-    if (!moved_something) return false;
-    wsetscrreg(stdscr, 0, kScrollRows - 1);
-    scrollok(stdscr, TRUE);
-    wscrl(stdscr, by);
-    scrollok(stdscr, FALSE);
-    std::move(shown_.begin() + by * row, shown_.begin() + kScrollRows * row, shown_.begin());
-    // The new bottom lines are whatever wscrl filled in: mark them unknown.
-    std::fill(shown_.begin() + (kScrollRows - by) * row, shown_.begin() + kScrollRows * row, Cell{0, 0xFF});
-    return true;
+    if (int count = lined_up(by); count > best) {
+      best = count;
+      best_by = by;
+    }
   }
-  return false;
+  if (best_by == 0) return false;
+  wsetscrreg(stdscr, 0, kScrollRows - 1);
+  scrollok(stdscr, TRUE);
+  wscrl(stdscr, best_by);
+  scrollok(stdscr, FALSE);
+  auto shown_row = [&](int r) { return shown_.begin() + static_cast<std::ptrdiff_t>(r * width); };
+  std::move(shown_row(best_by), shown_row(kScrollRows), shown_.begin());
+  // The new bottom lines are whatever wscrl filled in: mark them unknown.
+  std::fill(shown_row(kScrollRows - best_by), shown_row(kScrollRows), Cell{0, 0xFF});
+  return true;
 }
 
 void CursesScreen::present(const ScreenView& view) {

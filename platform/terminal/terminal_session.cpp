@@ -94,8 +94,16 @@ void install(int signal_number, void (*handler)(int), int flags) {
   sigaction(signal_number, &action, nullptr);
 }
 
+bool ignored(int signal_number) {
+  struct sigaction current {};
+  return sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 void install_handlers() {
-  for (int s : kEndingSignals) install(s, on_ending_signal, SA_RESTART);
+  // A signal the player's shell told us to ignore (nohup, a background job) stays ignored.
+  for (int s : kEndingSignals) {
+    if (!ignored(s)) install(s, on_ending_signal, SA_RESTART);
+  }
   for (int s : kCrashSignals) install(s, on_crash, SA_RESETHAND | SA_NODEFER);
   install(SIGWINCH, on_resize, SA_RESTART);
   install(SIGTSTP, on_suspend, SA_RESTART);
@@ -103,7 +111,9 @@ void install_handlers() {
 }
 
 void default_handlers() {
-  for (int s : kEndingSignals) std::signal(s, SIG_DFL);
+  for (int s : kEndingSignals) {
+    if (!ignored(s)) std::signal(s, SIG_DFL);
+  }
   for (int s : kCrashSignals) std::signal(s, SIG_DFL);
   std::signal(SIGWINCH, SIG_DFL);
   std::signal(SIGTSTP, SIG_DFL);
@@ -147,26 +157,24 @@ bool ends_with(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-// The terminal description with exact colours when the terminal says it has
-// them (COLORTERM) but its TERM names a palette one: xterm-256color -> xterm-direct.
-std::string direct_variant(std::string_view term) {
-  for (std::string_view suffix : {"-256color", "-88color", "-16color", "-color"}) {
-    if (ends_with(term, suffix)) {
-      term.remove_suffix(suffix.size());
-      break;
-    }
-  }
-  return std::string(term) + "-direct";
-}
-
-bool says_direct_colour() {
-  const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm == nullptr) return false;
-  std::string_view value = colorterm;
-  return value == "truecolor" || value == "24bit";
-}
-
 }  // namespace
+
+std::vector<std::string> terminal_descriptions(std::string_view term, const char* colorterm) {
+  std::vector<std::string> descriptions;
+  std::string_view says = colorterm == nullptr ? "" : colorterm;
+  if ((says == "truecolor" || says == "24bit") && !ends_with(term, "-direct")) {
+    std::string_view base = term;
+    for (std::string_view suffix : {"-256color", "-88color", "-16color", "-color"}) {
+      if (ends_with(base, suffix)) {
+        base.remove_suffix(suffix.size());
+        break;
+      }
+    }
+    descriptions.push_back(std::string(base) + "-direct");
+  }
+  descriptions.emplace_back(term);
+  return descriptions;
+}
 
 TerminalSession::Opened TerminalSession::open() {
   const char* term_variable = std::getenv("TERM");
@@ -187,15 +195,14 @@ TerminalSession::Opened TerminalSession::open() {
     std::string_view name = codeset;
     utf8 = name == "UTF-8" || name == "utf8";
   }
-  if (says_direct_colour() && !ends_with(term, "-direct")) {
-    screen = CursesScreen::open({direct_variant(term), stdout, stdin, utf8});
+  for (const std::string& description : terminal_descriptions(term, std::getenv("COLORTERM"))) {
+    screen = CursesScreen::open({description, stdout, stdin, utf8});
+    if (screen) break;
   }
-  if (!screen) screen = CursesScreen::open({term, stdout, stdin, utf8});
   if (!screen) {
     default_handlers();
     if (g_have_modes != 0) tcsetattr(g_tty_fd, TCSANOW, &g_original_modes);
-    return {nullptr, "Drovak does not know the terminal type \"" + term +
-                         "\"; try TERM=xterm-256color (or TERM=linux on the Linux console)."};
+    return {nullptr, "Drovak: unknown terminal type \"" + term + "\"; try TERM=xterm-256color."};
   }
   std::unique_ptr<TerminalSession> session{new TerminalSession(std::move(screen), utf8)};
   return {std::move(session), {}};

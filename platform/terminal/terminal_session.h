@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,11 @@
 #include "platform/terminal/key_decoder.h"
 
 namespace drovak {
+
+// The terminal descriptions to try, best first: the exact-colour (-direct)
+// variant when COLORTERM says the terminal has 24-bit colour but TERM names a
+// palette one (xterm-256color -> xterm-direct), then TERM itself.
+std::vector<std::string> terminal_descriptions(std::string_view term, const char* colorterm);
 
 class TerminalSession final : public Display {
  public:

@@ -25,6 +25,7 @@ struct Kind {
   const char* term;
   bool utf8;
   ColourDepth depth;
+  bool cursor_style = true;  // its description can set the cursor's shape (DECSCUSR)
 };
 
 std::string describe(const Kind& kind) {
@@ -213,6 +214,9 @@ TEST_P(CursesScreenTest, ChangesScrollsAndBlinkingKeepTheScreenRight) {
   }
   present(scrolled);
   expect_screen(scrolled);
+  // Sent as a scroll of lines 1-24 (a scroll region), not as the 23 moved lines again.
+  EXPECT_NE(terminal_->last_received().find("\x1b[1;24r"), std::string::npos) << describe(GetParam());
+  EXPECT_LT(terminal_->last_received().size(), std::size_t{23 * 80}) << describe(GetParam());
   screen_->set_blink_phase(false);
   ASSERT_TRUE(terminal_->sync());
   expect_screen(scrolled, false);
@@ -245,6 +249,10 @@ TEST_P(CursesScreenTest, TheCursorShowsOnlyWhileALineIsTyped) {
     present(cells, step.row, step.column, step.shape);
     EXPECT_EQ(terminal_->cursor_visible(), step.shape != CursorShape::Hidden) << step.row << "," << step.column;
     if (step.shape == CursorShape::Hidden) continue;
+    if (GetParam().cursor_style) {
+      EXPECT_EQ(terminal_->cursor_shape(), step.shape == CursorShape::Block ? VTERM_PROP_CURSORSHAPE_BLOCK
+                                                                            : VTERM_PROP_CURSORSHAPE_UNDERLINE);
+    }
     EXPECT_EQ(terminal_->cursor_row(), step.shown_row);
     EXPECT_EQ(terminal_->cursor_column(), step.shown_column);
   }
@@ -310,7 +318,7 @@ TEST_P(CursesScreenTest, TheLastScreenIsWrittenWithItsColoursDownToTheCursorsLin
 INSTANTIATE_TEST_SUITE_P(Terminals, CursesScreenTest,
                          testing::Values(Kind{"xterm-256color", true, ColourDepth::Sixteen},
                                          Kind{"xterm", true, ColourDepth::Eight},
-                                         Kind{"linux", true, ColourDepth::Eight},
+                                         Kind{"linux", true, ColourDepth::Eight, false},
                                          Kind{"tmux-256color", true, ColourDepth::Sixteen},
                                          Kind{"xterm-direct", true, ColourDepth::Direct},
                                          Kind{"xterm-256color", false, ColourDepth::Sixteen},

@@ -109,10 +109,11 @@ class EndToEnd : public testing::Test {
     if (faketime) faketime_ = *faketime;
   }
 
-  // The game in a pane of its own, its clock frozen at noon when faketime is there.
+  // The game in a pane of its own, its clock frozen at noon when faketime is
+  // there. A shell waits behind it, as at a prompt, and says how it ended.
   std::unique_ptr<TmuxPane> start_game(int width = 80, int height = 25) {
-    std::vector<std::string> argv;
-    if (!faketime_.empty()) argv = {faketime_, "-f", kFrozenTime};
+    std::vector<std::string> argv = {"sh", "-c", "\"$0\" \"$@\"; echo EXIT=$?; exec sleep 3600"};
+    if (!faketime_.empty()) argv.insert(argv.end(), {faketime_, "-f", kFrozenTime});
     argv.push_back(DROVAK_GAME);
     return std::make_unique<TmuxPane>(tmux_, width, height, game_env(), argv);
   }
@@ -240,26 +241,23 @@ TEST_F(EndToEnd, AWholeGameShowsTheReplaysScreensAndLeavesItsLastScreen) {
     if (!line.empty()) pane->type(line);
     pane->press("Enter");
   }
-  ASSERT_TRUE(pane->wait_for([&](const std::vector<std::string>&) { return pane->dead(); }, kTuneLimit))
-      << "the game did not end:\n" << test::join_rows(pane->screen());
+  ASSERT_TRUE(pane->wait_for_text("EXIT=", kTuneLimit)) << "the game did not end:\n" << test::join_rows(pane->screen());
   // The normal screen holds the last screen from its top line down to the
-  // cursor's line (tmux's own "Pane is dead" line may have scrolled it up).
+  // cursor's line, with the shell's next line below it.
   std::vector<std::string> rows = pane->screen();
   std::string shown = test::join_rows(rows);
-  EXPECT_NE(shown.find("status 0"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("EXIT=0"), std::string::npos) << shown;
   std::vector<std::string> farewell;
   for (int r = 0; r < last.row; ++r) {
     std::string want = last.text[static_cast<std::size_t>(r)];
     want.erase(want.find_last_not_of(' ') + 1);
     farewell.push_back(want);
   }
-  while (!farewell.empty() && farewell.back().empty()) farewell.pop_back();
-  ASSERT_FALSE(farewell.empty());
-  bool found = false;
-  for (std::size_t at = 0; at + farewell.size() <= rows.size() && !found; ++at) {
-    found = std::equal(farewell.begin(), farewell.end(), rows.begin() + static_cast<std::ptrdiff_t>(at));
-  }
-  EXPECT_TRUE(found) << "the last screen is not on the normal screen\nShown:\n" << shown << "Last screen:\n"
+  // The cursor's own line, when empty, is where the shell's line goes.
+  if (farewell.size() > 1 && farewell.back().empty()) farewell.pop_back();
+  bool found = farewell.size() < rows.size() && std::equal(farewell.begin(), farewell.end(), rows.begin());
+  EXPECT_TRUE(found && rows.at(farewell.size()).rfind("EXIT=0", 0) == 0)
+      << "the last screen is not on the normal screen above the shell's line\nShown:\n" << shown << "Last screen:\n"
                      << expected_rows(last);
 }
 
@@ -278,7 +276,7 @@ TEST_F(EndToEnd, ATooSmallTerminalWaitsLosingNothingAndResizesNeverBreakTheScree
   expect_cursor(*pane, typed);
   pane->resize(100, 30);  // larger: the screen stays in the top-left corner
   expect_shows(*pane, typed, 20s, "at 100x30");
-  EXPECT_FALSE(pane->dead());
+  EXPECT_EQ(test::join_rows(pane->screen()).find("EXIT="), std::string::npos) << "the game ended";
 }
 
 struct Ending {
@@ -329,6 +327,34 @@ TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
     }, 10s));
     EXPECT_EQ(after, before) << "the terminal's modes were not given back";
     for (const char* ext : {".before", ".after", ".pid"}) std::remove((stem + ext).c_str());
+  }
+}
+
+TEST_F(EndToEnd, ACrashStillGivesTheTerminalBack) {
+  const std::pair<const char*, int> crashes[] = {{"segv", SIGSEGV}, {"abort", SIGABRT}};
+  for (auto [how, signal_number] : crashes) {
+    SCOPED_TRACE(how);
+    std::string stem = testing::TempDir() + "drovak-crash-" + std::to_string(getpid()) + "-" + how;
+    auto pane = start_shell();
+    ASSERT_TRUE(pane->started());
+    ASSERT_TRUE(pane->wait_for_text("$", 10s));
+    pane->type("ulimit -c 0; stty -g > " + stem + ".before; clear");
+    pane->press("Enter");
+    pane->type(std::string(CRASH_ON_TERMINAL) + " " + how + "; echo EXIT=$?; stty -g > " + stem + ".after");
+    pane->press("Enter");
+    ASSERT_TRUE(pane->wait_for_text("EXIT=", 20s)) << test::join_rows(pane->screen());
+    std::string shown = test::join_rows(pane->screen());
+    EXPECT_NE(shown.find("EXIT=" + std::to_string(128 + signal_number)), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("About to crash"), std::string::npos) << "still on the program's screen\n" << shown;
+    std::string before;
+    std::string after;
+    std::ifstream(stem + ".before") >> before;
+    ASSERT_TRUE(pane->wait_for([&](const std::vector<std::string>&) {
+      std::ifstream(stem + ".after") >> after;
+      return !after.empty();
+    }, 10s));
+    EXPECT_EQ(after, before) << "the terminal's modes were not given back";
+    for (const char* ext : {".before", ".after"}) std::remove((stem + ext).c_str());
   }
 }
 

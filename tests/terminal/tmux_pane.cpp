@@ -93,8 +93,6 @@ std::pair<int, int> TmuxPane::cursor() {
 
 int TmuxPane::pane_pid() { return std::atoi(tmux({"display-message", "-p", "#{pane_pid}"}).c_str()); }
 
-bool TmuxPane::dead() { return tmux({"display-message", "-p", "#{pane_dead}"}).rfind("1", 0) == 0; }
-
 bool TmuxPane::wait_for(const std::function<bool(const std::vector<std::string>&)>& done,
                         std::chrono::seconds limit) {
   auto until = std::chrono::steady_clock::now() + limit;

@@ -27,7 +27,6 @@ class TmuxPane {
   std::vector<std::string> screen();      // the rows, trailing blanks removed
   std::pair<int, int> cursor();           // row and column, from 1
   int pane_pid();
-  bool dead();                            // the program in the pane has ended
   // Polls the screen until `done` holds, at most `limit` (a guard against a hang).
   bool wait_for(const std::function<bool(const std::vector<std::string>&)>& done, std::chrono::seconds limit);
   bool wait_for_text(const std::string& text, std::chrono::seconds limit);

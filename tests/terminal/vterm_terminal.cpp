@@ -82,6 +82,7 @@ bool VtermTerminal::sync() {
   bool arrived = arrived_.wait_for(lock, std::chrono::seconds(20),
                                    [&] { return received_.find(marker) != std::string::npos; });
   feed(received_);
+  last_received_ = received_.substr(0, received_.rfind(marker));
   received_.clear();
   return arrived;
 }

@@ -37,6 +37,8 @@ class VtermTerminal {
   bool cursor_visible() const { return cursor_visible_; }
   int cursor_shape() const { return cursor_shape_; }
   std::size_t bytes_received() const { return received_total_; }
+  // What the last sync() brought, as the terminal received it.
+  const std::string& last_received() const { return last_received_; }
 
   // Feeds bytes straight to the emulator (text written after the display is gone).
   void feed(const std::string& bytes);
@@ -58,6 +60,7 @@ class VtermTerminal {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::string received_;  // not yet fed
+  std::string last_received_;
   std::size_t received_total_ = 0;
   int sync_count_ = 0;
   bool stop_ = false;

@@ -1,0 +1,60 @@
+#pragma once
+// Drives programs on pseudo-terminals for the terminal benchmarks: counts what
+// a display sends, and runs a program on a pty of its own to time its answers.
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace drovak::bench {
+
+// A pty whose far side only counts the bytes that arrive.
+class CountingPty {
+ public:
+  CountingPty(int rows, int columns);
+  ~CountingPty();
+  std::FILE* out() const { return out_; }
+  std::FILE* in() const { return in_; }
+  // Waits until everything written so far has been counted; gives the count.
+  std::size_t settle();
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::FILE* out_ = nullptr;
+  std::FILE* in_ = nullptr;
+  std::atomic<std::size_t> received_{0};
+  std::atomic<bool> stop_{false};
+  std::string tail_;  // the end of what came, to find the marker in
+  std::atomic<int> markers_seen_{0};
+  int markers_sent_ = 0;
+  std::thread reader_;
+};
+
+// A program running on a pty of its own (80x25), talked to through the master side.
+class PtyProgram {
+ public:
+  PtyProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+  ~PtyProgram();
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  void type(const std::string& bytes);
+  // Reads until `text` has come (true), or `limit` passes.
+  bool read_until(const std::string& text, std::chrono::milliseconds limit);
+  // Reads whatever comes within `quiet` of the last byte.
+  std::size_t drain(std::chrono::milliseconds quiet);
+  // CPU time the program has used so far, user and system.
+  std::chrono::microseconds cpu_time() const;
+
+ private:
+  pid_t pid_ = -1;
+  int master_ = -1;
+  std::string seen_;
+};
+
+}  // namespace drovak::bench
