@@ -312,7 +312,9 @@ TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
     }
     pane->type("echo EXIT=$?; stty -g > " + stem + ".after");
     pane->press("Enter");
-    ASSERT_TRUE(pane->wait_for_text("EXIT=", 20s)) << test::join_rows(pane->screen());
+    // "EXIT=" alone is already in the echo of the typed command line; the
+    // status the shell prints (128 + a signal number) starts with a 1.
+    ASSERT_TRUE(pane->wait_for_text("EXIT=1", 20s)) << test::join_rows(pane->screen());
     std::string shown = test::join_rows(pane->screen());
     EXPECT_NE(shown.find("EXIT=" + std::to_string(128 + ending.signal_number)), std::string::npos) << shown;
     // The shell's own screen is back: the command line, not the game's banner.
@@ -342,7 +344,9 @@ TEST_F(EndToEnd, ACrashStillGivesTheTerminalBack) {
     pane->press("Enter");
     pane->type(std::string(CRASH_ON_TERMINAL) + " " + how + "; echo EXIT=$?; stty -g > " + stem + ".after");
     pane->press("Enter");
-    ASSERT_TRUE(pane->wait_for_text("EXIT=", 20s)) << test::join_rows(pane->screen());
+    // "EXIT=" alone is already in the echo of the typed command line; the
+    // status the shell prints (128 + a signal number) starts with a 1.
+    ASSERT_TRUE(pane->wait_for_text("EXIT=1", 20s)) << test::join_rows(pane->screen());
     std::string shown = test::join_rows(pane->screen());
     EXPECT_NE(shown.find("EXIT=" + std::to_string(128 + signal_number)), std::string::npos) << shown;
     EXPECT_EQ(shown.find("About to crash"), std::string::npos) << "still on the program's screen\n" << shown;
