@@ -47,13 +47,15 @@ ChosenSpeaker choose_speaker() {
 }
 
 int play_on_terminal(Files& files, Trace& trace) {
+  // The sound device first: what its libraries may say lands on the normal
+  // screen, not over the game's.
+  ChosenSpeaker chosen = choose_speaker();
   auto opened = TerminalSession::open();
   if (!opened.session) {
     std::fprintf(stderr, "%s\n", opened.error.c_str());
     return 1;
   }
   TerminalSession& session = *opened.session;
-  ChosenSpeaker chosen = choose_speaker();
   std::unique_ptr<Speaker> speaker = std::move(chosen.speaker);
   if (chosen.silent) speaker = std::make_unique<TerminalBellSpeaker>(std::move(speaker), session);
   session.on_ending_signal([&speaker] { speaker->silence(); });

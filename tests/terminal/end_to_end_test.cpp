@@ -128,8 +128,9 @@ class EndToEnd : public testing::Test {
 
   static std::vector<std::string> game_env() {
     // SSH_CONNECTION keeps the sound device closed: the silent speaker keeps the tunes' time.
+    // Under AddressSanitizer, faketime's preloaded library has to be let in first.
     return {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC", "FAKETIME_DONT_FAKE_MONOTONIC=1",
-            "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22", "ESCDELAY=25"};
+            "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22", "ESCDELAY=25", "ASAN_OPTIONS=verify_asan_link_order=0"};
   }
 
   // The replay's events for the same keys, seed and time.
