@@ -10,28 +10,11 @@
 #include "fuzz/support/fuzz_input.h"
 #include "platform/cp437.h"
 #include "platform/headless/key_notation.h"
+#include "platform/utf8.h"
 
 namespace {
 
 using namespace drovak;
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // The keys written back in the notation.
 std::string notation_of(const std::vector<Key>& keys) {
@@ -42,10 +25,10 @@ std::string notation_of(const std::vector<Key>& keys) {
         text += "{{";
       } else {
         // Code 0 shows as a blank, but U+0000 is what types it.
-        append_utf8(text, key.code == 0 ? U'\0' : cp437_to_unicode(key.code));
+        utf8::append(text, key.code == 0 ? U'\0' : cp437_to_unicode(key.code));
       }
     } else if (key.name == KeyName::Unmapped) {
-      append_utf8(text, U'\U0001F600');  // a character the PC set lacks
+      utf8::append(text, U'\U0001F600');  // a character the PC set lacks
     } else {
       const auto name = key_notation_name(key.name);
       fuzz::check(name.has_value(), "a special key without a name");

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
+
+#include "platform/utf8.h"
 
 namespace drovak {
 namespace {
@@ -77,6 +80,16 @@ static_assert(std::adjacent_find(kByGlyph.begin(), kByGlyph.end(),
 }  // namespace
 
 char32_t cp437_to_unicode(std::uint8_t code) { return kGlyphs[code]; }
+
+std::string_view cp437_to_utf8(std::uint8_t code) {
+  // Worked out once: a screen written as text asks for 2000 glyphs.
+  static const std::array<std::string, 256> kEncoded = [] {
+    std::array<std::string, 256> encoded;
+    for (std::size_t c = 0; c < kGlyphs.size(); ++c) utf8::append(encoded[c], kGlyphs[c]);
+    return encoded;
+  }();
+  return kEncoded[code];
+}
 
 std::optional<std::uint8_t> unicode_to_cp437(char32_t glyph) {
   const auto it = std::lower_bound(kByGlyph.begin(), kByGlyph.end(), Entry{glyph, 0});

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace drovak {
 
@@ -12,6 +13,9 @@ namespace drovak {
 // pictures (smileys, card suits, arrows, the house); code 0 shows as a blank
 // (U+0020) and 255 as a no-break space (U+00A0).
 char32_t cp437_to_unicode(std::uint8_t code);
+
+// The same glyph as UTF-8 text, for writing a screen out as text.
+std::string_view cp437_to_utf8(std::uint8_t code);
 
 // The code that shows `glyph`, or nothing when no code shows it. The inverse of
 // cp437_to_unicode for every code but 0 (U+0000 maps back to 0), and a few

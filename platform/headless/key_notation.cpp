@@ -1,10 +1,10 @@
 #include "platform/headless/key_notation.h"
 
 #include <array>
-#include <cstdint>
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace drovak {
 namespace {
@@ -27,36 +27,11 @@ constexpr std::array<std::pair<std::string_view, KeyName>, 15> kSpecialKeys{{
     {"Down", KeyName::Down},
 }};
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes one UTF-8 character at the front of text and says how many bytes it
-// took. A malformed sequence gives U+FFFD for its first byte only, so decoding
-// resynchronises on the next byte.
-std::pair<char32_t, std::size_t> decode_utf8(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-  const std::uint8_t lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t smallest = 0;  // rejects overlong forms
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, value = lead & 0x1F, smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, value = lead & 0x0F, smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, value = lead & 0x07, smallest = 0x10000;
-  } else {
-    return {kReplacement, 1};
-  }
-  if (text.size() < length) return {kReplacement, 1};
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {kReplacement, 1};
-    value = (value << 6) | (byte(i) & 0x3F);
-  }
-  const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-  if (value < smallest || value > 0x10FFFF || surrogate) return {kReplacement, 1};
-  return {value, length};
+// The character at the front of text and how many bytes it took. A malformed
+// sequence gives U+FFFD for its first byte only, so reading resynchronises on
+// the next byte.
+utf8::Decoded next_character(std::string_view text) {
+  return utf8::decode_front(text).value_or(utf8::Decoded{U'\uFFFD', 1});
 }
 
 Key character_key(char32_t c) {
@@ -130,7 +105,7 @@ ParsedKeys parse_key_notation(std::string_view text) {
       i = close + 1;
       continue;
     }
-    const auto [character, length] = decode_utf8(text.substr(i));
+    const auto [character, length] = next_character(text.substr(i));
     result.keys.push_back(character_key(character));
     i += length;
     ++column;

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <set>
+#include <string_view>
+
+#include "platform/utf8.h"
 
 namespace drovak {
 namespace {
@@ -32,6 +35,21 @@ TEST(Cp437, KnownGlyphs) {
   for (const Case& c : cases) {
     EXPECT_EQ(cp437_to_unicode(c.code), c.glyph) << "code " << int{c.code};
   }
+}
+
+TEST(Cp437, EveryGlyphAsUtf8IsOneWholeCharacter) {
+  for (int code = 0; code < 256; ++code) {
+    const std::string_view text = cp437_to_utf8(static_cast<std::uint8_t>(code));
+    const auto decoded = utf8::decode_front(text);
+    ASSERT_TRUE(decoded.has_value()) << "code " << code;
+    EXPECT_EQ(decoded->character, cp437_to_unicode(static_cast<std::uint8_t>(code))) << "code " << code;
+    EXPECT_EQ(decoded->length, text.size()) << "code " << code;
+  }
+  EXPECT_EQ(cp437_to_utf8(0x00), " ");
+  EXPECT_EQ(cp437_to_utf8('A'), "A");
+  EXPECT_EQ(cp437_to_utf8(0x82), "\xC3\xA9");
+  EXPECT_EQ(cp437_to_utf8(0xCD), "\xE2\x95\x90");
+  EXPECT_EQ(cp437_to_utf8(0xFF), "\xC2\xA0");
 }
 
 TEST(Cp437, ReverseLookupOfBlanksLookAlikesAndStrangers) {

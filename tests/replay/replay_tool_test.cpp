@@ -9,12 +9,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/cp437.h"
 #include "platform/headless/key_notation.h"
+#include "platform/utf8.h"
 #include "tests/golden/subprocess.h"
 #include "tools/replay/replay.h"
 
@@ -45,17 +47,14 @@ std::vector<Json> events_of(const std::string& out) {
   return events;
 }
 
-std::u32string decode_utf8(const std::string& text) {
+// The characters of a UTF-8 text; a malformed byte reads as U+FFFD, which no
+// code shows.
+std::u32string decode_utf8(std::string_view text) {
   std::u32string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    out += c;
-    i += length;
+  while (!text.empty()) {
+    const auto decoded = utf8::decode_front(text);
+    out += decoded ? decoded->character : U'\uFFFD';
+    text.remove_prefix(decoded ? decoded->length : 1);
   }
   return out;
 }
@@ -90,7 +89,7 @@ void expect_snapshot(const Json& e) {
     ASSERT_EQ(attrs.size(), 160u);
     EXPECT_TRUE(is_lower_hex(chars)) << chars;
     EXPECT_TRUE(is_lower_hex(attrs)) << attrs;
-    const std::u32string text = decode_utf8(e["text"][row]);
+    const std::u32string text = decode_utf8(e["text"][row].get<std::string>());
     ASSERT_EQ(text.size(), 80u) << e["text"][row];
     for (std::size_t column = 0; column < 80; ++column) {
       const auto code = static_cast<std::uint8_t>(std::stoi(chars.substr(2 * column, 2), nullptr, 16));

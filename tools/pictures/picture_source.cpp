@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace drovak {
 namespace {
@@ -23,37 +24,6 @@ std::vector<std::string_view> lines_of(std::string_view text) {
     text.remove_prefix(end + 1);
   }
   return lines;
-}
-
-// Decodes one UTF-8 character from the front of `text`; nothing when the
-// bytes there are not well-formed UTF-8 (overlong forms, surrogates, past U+10FFFF).
-std::optional<char32_t> next_utf8(std::string_view& text) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-  const std::uint8_t lead = byte(0);
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t least = 0;
-  if (lead < 0x80) {
-    text.remove_prefix(1);
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, value = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, value = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, value = lead & 0x07, least = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() < length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (byte(i) & 0x3F);
-  }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-    return std::nullopt;
-  text.remove_prefix(length);
-  return value;
 }
 
 std::string where(std::string_view layer, std::size_t line, std::size_t column) {
@@ -93,11 +63,13 @@ std::optional<std::string> read_glyphs(std::string_view text, CellGrid& cells) {
       if (column == static_cast<std::size_t>(kScreenColumns)) {
         return where("glyphs", row + 1, 0) + "more than 80 characters";
       }
-      const std::optional<char32_t> glyph = next_utf8(rest);
-      if (!glyph) return where("glyphs", row + 1, column + 1) + "not UTF-8";
-      const std::optional<std::uint8_t> code = unicode_to_cp437(*glyph);
+      const std::optional<utf8::Decoded> decoded = utf8::decode_front(rest);
+      if (!decoded) return where("glyphs", row + 1, column + 1) + "not UTF-8";
+      rest.remove_prefix(decoded->length);
+      const char32_t glyph = decoded->character;
+      const std::optional<std::uint8_t> code = unicode_to_cp437(glyph);
       if (!code)
-        return where("glyphs", row + 1, column + 1) + hex_of(*glyph) + " is not in code page 437";
+        return where("glyphs", row + 1, column + 1) + hex_of(glyph) + " is not in code page 437";
       cells[row * kScreenColumns + column].code = *code;
       ++column;
     }
@@ -166,17 +138,7 @@ std::string ansi_picture(const CellGrid& cells) {
                 std::to_string(40 + kAnsiOfPc[bg]) + ((cell.attr & 0x80) ? ";5m" : "m");
         shown_attr = cell.attr;
       }
-      const char32_t c = cp437_to_unicode(cell.code);
-      if (c < 0x80) {
-        text.push_back(static_cast<char>(c));
-      } else if (c < 0x800) {
-        text.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-      } else {
-        text.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-      }
+      text += cp437_to_utf8(cell.code);
     }
     text += "\x1b[0m\n";
   }

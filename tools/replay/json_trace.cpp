@@ -1,31 +1,12 @@
 #include "tools/replay/json_trace.h"
 
-#include <array>
-#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/cp437.h"
 
 namespace drovak {
 namespace {
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 std::string_view input_name(InputKind kind) {
   switch (kind) {
@@ -57,15 +38,6 @@ Json event_of(std::string_view name) { return Json{{"event", name}}; }
 }  // namespace
 
 void add_snapshot(Json& event, const ScreenView& view) {
-  // Each code's glyph as UTF-8, worked out once: most events carry a screen.
-  static const std::array<std::string, 256> glyphs = [] {
-    std::array<std::string, 256> table;
-    for (int code = 0; code < 256; ++code) {
-      const auto byte = static_cast<std::uint8_t>(code);
-      append_utf8(table[byte], byte == 0 ? U' ' : cp437_to_unicode(byte));
-    }
-    return table;
-  }();
   constexpr std::string_view kDigits = "0123456789abcdef";
 
   Json chars = Json::array();
@@ -83,7 +55,7 @@ void add_snapshot(Json& event, const ScreenView& view) {
       row_chars[at + 1] = kDigits[cell.code & 0x0F];
       row_attrs[at] = kDigits[cell.attr >> 4];
       row_attrs[at + 1] = kDigits[cell.attr & 0x0F];
-      row_text += glyphs[cell.code];
+      row_text += cp437_to_utf8(cell.code);
     }
     chars.push_back(std::move(row_chars));
     attrs.push_back(std::move(row_attrs));
