@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "bench/terminal/pty_driver.h"
+#include "tests/terminal/pty_driver.h"
 #include "console/console.h"
 #include "platform/audio/speakers.h"
 #include "platform/files/disk_files.h"
@@ -33,7 +33,7 @@ class ScreenDisplay final : public Display {
 
 // The console writing onto a curses screen on a pty that counts what arrives.
 struct CountedConsole {
-  bench::CountingPty pty{25, 80};
+  test::CountingPty pty{25, 80};
   std::unique_ptr<CursesScreen> screen;
   std::unique_ptr<ScreenDisplay> display;
   ScriptedKeyboard keyboard{{}};
@@ -136,7 +136,7 @@ std::vector<std::string> program_env() {
 
 // Key press to echo: the key goes in on the pty's master side, the clock stops
 // when the echoed character comes back out.
-void key_to_echo(benchmark::State& state, bench::PtyProgram& program) {
+void key_to_echo(benchmark::State& state, test::PtyProgram& program) {
   for (auto _ : state) {
     auto pressed = std::chrono::steady_clock::now();
     program.type("a");
@@ -152,7 +152,7 @@ void key_to_echo(benchmark::State& state, bench::PtyProgram& program) {
 }
 
 void BM_KeyToEchoGame(benchmark::State& state) {
-  bench::PtyProgram game{{DROVAK_GAME}, program_env()};
+  test::PtyProgram game{{DROVAK_GAME}, program_env()};
   if (!game.read_until("Please press", 10s)) {
     state.SkipWithError("the game showed no banner");
     return;
@@ -163,7 +163,7 @@ void BM_KeyToEchoGame(benchmark::State& state) {
 BENCHMARK(BM_KeyToEchoGame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void BM_KeyToEchoRawEcho(benchmark::State& state) {
-  bench::PtyProgram echo{{RAW_ECHO}, program_env()};
+  test::PtyProgram echo{{RAW_ECHO}, program_env()};
   std::this_thread::sleep_for(50ms);  // let it reach raw mode
   key_to_echo(state, echo);
   echo.type("\x04");
@@ -172,7 +172,7 @@ BENCHMARK(BM_KeyToEchoRawEcho)->UseManualTime()->Unit(benchmark::kMicrosecond)->
 
 // The CPU the game uses while it waits at a prompt with nothing blinking.
 void BM_CpuWhileWaitingAtAPrompt(benchmark::State& state) {
-  bench::PtyProgram game{{DROVAK_GAME}, program_env()};
+  test::PtyProgram game{{DROVAK_GAME}, program_env()};
   if (!game.read_until("Please press", 10s)) {
     state.SkipWithError("the game showed no banner");
     return;
@@ -193,7 +193,7 @@ BENCHMARK(BM_CpuWhileWaitingAtAPrompt)->UseManualTime()->Unit(benchmark::kMillis
 void BM_StartToFirstScreen(benchmark::State& state) {
   for (auto _ : state) {
     auto started = std::chrono::steady_clock::now();
-    bench::PtyProgram game{{DROVAK_GAME}, program_env()};
+    test::PtyProgram game{{DROVAK_GAME}, program_env()};
     if (!game.read_until("Please press", 10s)) {
       state.SkipWithError("the game showed no banner");
       break;

@@ -1,5 +1,5 @@
 #pragma once
-// Drives programs on pseudo-terminals for the terminal benchmarks: counts what
+// Drives programs on pseudo-terminals for the terminal tests and benchmarks: counts what
 // a display sends, and runs a program on a pty of its own to time its answers.
 
 #include <sys/types.h>
@@ -7,11 +7,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-namespace drovak::bench {
+namespace drovak::test {
 
 // A pty whose far side only counts the bytes that arrive.
 class CountingPty {
@@ -36,10 +37,11 @@ class CountingPty {
   std::thread reader_;
 };
 
-// A program running on a pty of its own (80x25), talked to through the master side.
+// A program running on a pty of its own, talked to through the master side.
 class PtyProgram {
  public:
-  PtyProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+  PtyProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env, int rows = 25,
+             int columns = 80);
   ~PtyProgram();
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
@@ -48,6 +50,13 @@ class PtyProgram {
   bool read_until(const std::string& text, std::chrono::milliseconds limit);
   // Reads whatever comes within `quiet` of the last byte.
   std::size_t drain(std::chrono::milliseconds quiet);
+  // Changes the pty's size; the kernel tells the program with SIGWINCH.
+  void resize(int rows, int columns);
+  // Waits for its end at most `limit`, reading what it writes meanwhile;
+  // its exit status, or 128 + the signal that ended it.
+  std::optional<int> wait_for_exit(std::chrono::milliseconds limit);
+  // Everything it has written so far.
+  const std::string& transcript() const { return transcript_; }
   // CPU time the program has used so far, user and system.
   std::chrono::microseconds cpu_time() const;
 
@@ -55,6 +64,7 @@ class PtyProgram {
   pid_t pid_ = -1;
   int master_ = -1;
   std::string seen_;
+  std::string transcript_;
 };
 
-}  // namespace drovak::bench
+}  // namespace drovak::test

@@ -1,16 +1,17 @@
-#include "bench/terminal/pty_driver.h"
+#include "tests/terminal/pty_driver.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
-namespace drovak::bench {
+namespace drovak::test {
 namespace {
 
 const std::string kMarker = "\x1b]7777;settled\x07";
@@ -64,8 +65,9 @@ std::size_t CountingPty::settle() {
   return received_ - static_cast<std::size_t>(markers_sent_) * kMarker.size();
 }
 
-PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  winsize size = size_of(25, 80);
+PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env, int rows,
+                       int columns) {
+  winsize size = size_of(rows, columns);
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0) {
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
@@ -106,6 +108,7 @@ bool PtyProgram::read_until(const std::string& text, std::chrono::milliseconds l
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) return false;
     seen_.append(buffer, static_cast<std::size_t>(n));
+    transcript_.append(buffer, static_cast<std::size_t>(n));
   }
 }
 
@@ -118,9 +121,32 @@ std::size_t PtyProgram::drain(std::chrono::milliseconds quiet) {
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) break;
     total += static_cast<std::size_t>(n);
+    transcript_.append(buffer, static_cast<std::size_t>(n));
   }
   seen_.clear();
   return total;
+}
+
+void PtyProgram::resize(int rows, int columns) {
+  winsize size = size_of(rows, columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+std::optional<int> PtyProgram::wait_for_exit(std::chrono::milliseconds limit) {
+  auto until = std::chrono::steady_clock::now() + limit;
+  while (pid_ > 0) {
+    drain(std::chrono::milliseconds(20));
+    int raw = 0;
+    if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+      pid_ = -1;
+      drain(std::chrono::milliseconds(0));
+      if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+      if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
+      return std::nullopt;
+    }
+    if (std::chrono::steady_clock::now() >= until) break;
+  }
+  return std::nullopt;
 }
 
 std::chrono::microseconds PtyProgram::cpu_time() const {
@@ -136,4 +162,4 @@ std::chrono::microseconds PtyProgram::cpu_time() const {
   return std::chrono::microseconds(ticks * 1'000'000 / sysconf(_SC_CLK_TCK));
 }
 
-}  // namespace drovak::bench
+}  // namespace drovak::test

@@ -1,0 +1,54 @@
+// The game on a bare pseudo-terminal: it asks a small terminal to grow to 80x25
+// and gives the old size back, and names an unknown terminal type in one line.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "tests/terminal/pty_driver.h"
+
+namespace drovak {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<std::string> env_for(const char* term) {
+  return {std::string("TERM=") + term, "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"};
+}
+
+TEST(TerminalSize, ASmallTerminalIsAskedToGrowAndGetsItsOldSizeBack) {
+  test::PtyProgram game{{DROVAK_GAME}, env_for("xterm-256color"), 24, 80};
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.read_until("\x1b[8;25;80t", 10s)) << "no window-size request";
+  ASSERT_TRUE(game.read_until("this one has 80 by 24", 10s)) << "no notice while it is too small";
+  game.resize(25, 80);  // what a terminal that honours the request does
+  ASSERT_TRUE(game.read_until("Please press", 10s)) << "no banner once it fits";
+  kill(game.pid(), SIGTERM);
+  EXPECT_EQ(game.wait_for_exit(10s), 128 + SIGTERM);
+  const std::string& written = game.transcript();
+  auto request = written.find("\x1b[8;25;80t");
+  auto give_back = written.rfind("\x1b[8;24;80t");
+  ASSERT_NE(give_back, std::string::npos) << "the old size was not asked back";
+  EXPECT_GT(give_back, request);
+}
+
+TEST(TerminalSize, ATerminalLargeEnoughIsLeftAtItsSize) {
+  test::PtyProgram game{{DROVAK_GAME}, env_for("xterm-256color"), 30, 100};
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.read_until("Please press", 10s));
+  kill(game.pid(), SIGTERM);
+  EXPECT_EQ(game.wait_for_exit(10s), 128 + SIGTERM);
+  EXPECT_EQ(game.transcript().find("\x1b[8;"), std::string::npos);
+}
+
+TEST(UnknownTerminal, SaysSoInOneLineAndSuggestsATerminalType) {
+  test::PtyProgram game{{DROVAK_GAME}, env_for("no-such-terminal")};
+  ASSERT_TRUE(game.started());
+  EXPECT_EQ(game.wait_for_exit(10s), 1);
+  // The terminal's line discipline turns the line end into CR LF.
+  EXPECT_EQ(game.transcript(), "Drovak: unknown terminal type \"no-such-terminal\"; try TERM=xterm-256color.\r\n");
+}
+
+}  // namespace
+}  // namespace drovak
