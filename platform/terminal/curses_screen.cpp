@@ -13,6 +13,7 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal/terminal_glyphs.h"
+#include "platform/terminal/terminfo_lookup.h"
 
 namespace drovak {
 namespace {
@@ -38,6 +39,7 @@ bool is_blank(const Cell& cell) { return (cell.code == ' ' || cell.code == 0) &&
 }  // namespace
 
 std::unique_ptr<CursesScreen> CursesScreen::open(const CursesScreenOptions& options) {
+  if (!terminfo_knows(options.term)) return nullptr;
   std::unique_ptr<CursesScreen> screen{new CursesScreen(options)};
   if (screen->screen_ == nullptr) return nullptr;
   return screen;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <pthread.h>
 
 namespace drovak {
 namespace {
@@ -180,7 +180,7 @@ TerminalSession::Opened TerminalSession::open() {
   const char* term_variable = std::getenv("TERM");
   std::string term = term_variable == nullptr ? "" : term_variable;
   if (term.empty()) {
-    return {nullptr, "Drovak cannot tell what terminal this is (TERM is not set); try TERM=xterm-256color."};
+    return {nullptr, "Drovak: TERM is not set; try TERM=xterm-256color."};
   }
   if (!open_wake_pipe()) return {nullptr, "Drovak cannot watch for signals: " + std::string(std::strerror(errno))};
 

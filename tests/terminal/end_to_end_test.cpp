@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -91,6 +92,12 @@ bool shows(const std::vector<std::string>& rows, const Snapshot& want, std::stri
     }
   }
   return true;
+}
+
+std::string join_rows_text(const std::vector<std::string>& rows) {
+  std::string out;
+  for (const std::string& row : rows) out += row + "\n";
+  return out;
 }
 
 std::string expected_rows(const Snapshot& s) {
@@ -311,6 +318,11 @@ TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
       ASSERT_GT(pid, 0);
       kill(pid, ending.signal_number);
     }
+    // Typed only once the shell is back at its prompt; the game would read it.
+    ASSERT_TRUE(pane->wait_for([](const std::vector<std::string>& rows) {
+      return join_rows_text(rows).find("Please press") == std::string::npos &&
+             std::find(rows.begin(), rows.end(), "$") != rows.end();
+    }, 20s)) << test::join_rows(pane->screen());
     pane->type("echo EXIT=$?; stty -g > " + stem + ".after");
     pane->press("Enter");
     // "EXIT=" alone is already in the echo of the typed command line; the

@@ -43,11 +43,17 @@ TEST(TerminalSize, ATerminalLargeEnoughIsLeftAtItsSize) {
 }
 
 TEST(UnknownTerminal, SaysSoInOneLineAndSuggestsATerminalType) {
-  test::PtyProgram game{{DROVAK_GAME}, env_for("no-such-terminal")};
-  ASSERT_TRUE(game.started());
-  EXPECT_EQ(game.wait_for_exit(10s), 1);
-  // The terminal's line discipline turns the line end into CR LF.
-  EXPECT_EQ(game.transcript(), "Drovak: unknown terminal type \"no-such-terminal\"; try TERM=xterm-256color.\r\n");
+  const std::pair<const char*, std::string> cases[] = {
+      {"no-such-terminal", "Drovak: unknown terminal type \"no-such-terminal\"; try TERM=xterm-256color."},
+      {"", "Drovak: TERM is not set; try TERM=xterm-256color."},
+  };
+  for (const auto& [term, line] : cases) {
+    test::PtyProgram game{{DROVAK_GAME}, env_for(term)};
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(game.wait_for_exit(10s), 1) << term;
+    // The terminal's line discipline turns the line end into CR LF.
+    EXPECT_EQ(game.transcript(), line + "\r\n");
+  }
 }
 
 }  // namespace

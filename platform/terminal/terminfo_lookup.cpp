@@ -1,0 +1,22 @@
+#include "platform/terminal/terminfo_lookup.h"
+
+// term.h defines a macro for every capability name (lines, columns, ...), so
+// it stays in this file of its own.
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+namespace drovak {
+
+bool terminfo_knows(const std::string& term) {
+  int error = 0;
+  TERMINAL* saved = cur_term;
+  if (setupterm(term.c_str(), STDOUT_FILENO, &error) != OK) {
+    set_curterm(saved);
+    return false;
+  }
+  del_curterm(set_curterm(saved));
+  return true;
+}
+
+}  // namespace drovak
