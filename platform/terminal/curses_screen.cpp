@@ -232,6 +232,7 @@ void CursesScreen::place_cursor_and_send() {
   if (cursor_ != shown_cursor_ && cursor_ != CursorShape::Hidden && !set_cursor_style_.empty()) {
     // DECSCUSR: 3 a blinking underline, 1 a blinking block, like the PC's cursor.
     write_raw(with_parameter(set_cursor_style_, cursor_ == CursorShape::Block ? 1 : 3));
+    cursor_style_changed_ = true;
   }
   shown_cursor_ = cursor_;
 }
@@ -312,7 +313,9 @@ void CursesScreen::bell() {
 void CursesScreen::leave() {
   set_term(screen_);
   if (left_) return;
-  if (shown_cursor_ != CursorShape::Hidden && !reset_cursor_style_.empty()) write_raw(reset_cursor_style_);
+  // The terminal's own cursor shape back, once ours was ever set.
+  if (cursor_style_changed_ && !reset_cursor_style_.empty()) write_raw(reset_cursor_style_);
+  cursor_style_changed_ = false;
   curs_set(1);
   endwin();
   left_ = true;

@@ -95,6 +95,7 @@ class CursesScreen {
   int next_pair_ = 1;
   std::string set_cursor_style_;  // DECSCUSR where the terminal has it
   std::string reset_cursor_style_;
+  bool cursor_style_changed_ = false;
 };
 
 }  // namespace drovak

@@ -256,6 +256,17 @@ TEST_P(CursesScreenTest, TheCursorShowsOnlyWhileALineIsTyped) {
     EXPECT_EQ(terminal_->cursor_row(), step.shown_row);
     EXPECT_EQ(terminal_->cursor_column(), step.shown_column);
   }
+  // Given back: the terminal's own cursor, visible, in the shape it resets to.
+  present(cells, 1, 1, CursorShape::Hidden);
+  screen_->leave();
+  ASSERT_TRUE(terminal_->sync());
+  EXPECT_TRUE(terminal_->cursor_visible());
+  if (GetParam().cursor_style) {
+    // libvterm forgets the shape on leaving the alternate screen; xterm does not,
+    // so the reset itself (Se, CSI 2 SP q in all these descriptions) must be sent.
+    EXPECT_NE(terminal_->last_received().find("\x1b[2 q"), std::string::npos) << describe(GetParam());
+    EXPECT_EQ(terminal_->cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  }
 }
 
 TEST_P(CursesScreenTest, ATooSmallTerminalShowsTheNoticeAndTheScreenComesBackWhole) {
