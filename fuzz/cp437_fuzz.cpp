@@ -1,14 +1,18 @@
 // The code page 437 mapping under any Unicode value: a glyph that maps to a
 // code is one that code shows (or one of the few look-alikes people type), and
-// every code's own glyph maps back to it.
+// every code's own glyph maps back to it. And the UTF-8 reader under any
+// bytes: what it reads, written again, is the bytes it read.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "fuzz/support/fuzz_input.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -37,6 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool exact = cp437_to_unicode(*code) == glyph || (glyph == 0 && *code == 0);
     fuzz::check(exact || look_alike_code(glyph) == *code,
                 "a glyph maps to a code that shows another and is no known look-alike");
+  }
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (const auto decoded = utf8::decode_front(bytes)) {
+    fuzz::check(decoded->length >= 1 && decoded->length <= 4 && decoded->length <= size,
+                "a character of an impossible length");
+    std::string again;
+    utf8::append(again, decoded->character);
+    fuzz::check(again == bytes.substr(0, decoded->length), "a character read is not the bytes it came from");
   }
   const auto code = static_cast<std::uint8_t>(data[0]);
   const auto back = unicode_to_cp437(cp437_to_unicode(code));
