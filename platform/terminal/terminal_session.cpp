@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -26,18 +27,21 @@ constexpr auto kBlinkPhase = 229ms;
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-// What the signal handlers share with the program: plain flags, a self-pipe that
-// wakes the waiting poll, and precomputed bytes for a crash.
+// What the signal handlers share with the program: flags, a self-pipe that
+// wakes the service thread, and precomputed bytes for a crash. The flags are
+// lock-free atomics: a handler may run on any thread (the game's, the service
+// thread, the sound card's), so volatile sig_atomic_t would race.
+static_assert(std::atomic<int>::is_always_lock_free);
 int g_wake_pipe[2] = {-1, -1};
-volatile std::sig_atomic_t g_ending_signal = 0;
-volatile std::sig_atomic_t g_resized = 0;
-volatile std::sig_atomic_t g_suspend = 0;
-volatile std::sig_atomic_t g_continued = 0;
+std::atomic<int> g_ending_signal = 0;
+std::atomic<int> g_resized = 0;
+std::atomic<int> g_suspend = 0;
+std::atomic<int> g_continued = 0;
 int g_tty_fd = -1;
 termios g_original_modes{};
-volatile std::sig_atomic_t g_have_modes = 0;
+std::atomic<int> g_have_modes = 0;
 char g_crash_bytes[512];
-volatile std::sig_atomic_t g_crash_length = 0;
+std::atomic<int> g_crash_length = 0;
 
 void wake() {
   int saved = errno;
@@ -49,7 +53,7 @@ void wake() {
 // Async-signal-safe: write(2) and tcsetattr only.
 void restore_from_handler() {
   if (g_tty_fd < 0) return;
-  [[maybe_unused]] ssize_t n = ::write(g_tty_fd, g_crash_bytes, static_cast<std::size_t>(g_crash_length));
+  [[maybe_unused]] ssize_t n = ::write(g_tty_fd, g_crash_bytes, static_cast<std::size_t>(g_crash_length.load()));
   if (g_have_modes != 0) tcsetattr(g_tty_fd, TCSANOW, &g_original_modes);
 }
 
@@ -251,7 +255,7 @@ void TerminalSession::update_crash_bytes() {
   std::size_t length = std::min(bytes.size(), sizeof g_crash_bytes);
   g_crash_length = 0;
   std::memcpy(g_crash_bytes, bytes.data(), length);
-  g_crash_length = static_cast<std::sig_atomic_t>(length);
+  g_crash_length = static_cast<int>(length);
 }
 
 void TerminalSession::follow_size() {
