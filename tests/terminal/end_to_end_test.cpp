@@ -215,13 +215,22 @@ TEST_F(EndToEnd, EveryEditingKeyShowsWhatTheReplayShows) {
   ASSERT_TRUE(pane->started());
   expect_shows(*pane, waits(events).at(0), 30s, "the banner");
   for (const Typed& t : typed) {
+    bool escape = t.tmux_key != nullptr && std::string(t.tmux_key) == "Escape";
+    if (escape) {
+      ASSERT_TRUE(pane->wait_for_text("abc", 20s)) << test::join_rows(pane->screen());
+    }
     if (t.tmux_key == nullptr) {
       pane->type(t.text);
     } else {
       pane->press(t.tmux_key);
     }
-    // A lone Esc is told from the start of a sequence by the pause after it.
-    if (t.tmux_key != nullptr && std::string(t.tmux_key) == "Escape") std::this_thread::sleep_for(200ms);
+    // A lone Esc is told from the start of a sequence by the pause after it:
+    // the next key goes only once the game has taken the Esc (the line is erased).
+    if (escape) {
+      ASSERT_TRUE(pane->wait_for([](const std::vector<std::string>& rows) {
+        return join_rows_text(rows).find("abc") == std::string::npos;
+      }, 20s)) << "Esc did not erase the line\n" << test::join_rows(pane->screen());
+    }
   }
   Snapshot typed_so_far = last_of(events, "eof");
   expect_shows(*pane, typed_so_far, 30s, "after the editing keys");
