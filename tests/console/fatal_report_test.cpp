@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/program_end.h"
-#include "fake_platform.h"
+#include "tests/console/console_rig.h"
 
 namespace drovak {
 namespace {
@@ -36,7 +36,7 @@ TEST(FatalReport, OnTheConsoleWaitsForAKeyAndEndsWithStatus1) {
   EXPECT_EQ(rig.keyboard.discards, 1);
   EXPECT_TRUE(rig.keyboard.keys.empty()) << "one key was awaited";
   ASSERT_EQ(rig.trace.names(), std::vector<std::string>{"key"});
-  EXPECT_EQ(rig.trace.events[0].screen->line(4), "Hit any key to return to system");
+  EXPECT_EQ(rig.trace.events[0].screen.trimmed_row(4), "Hit any key to return to system");
 }
 
 TEST(FatalReport, IsWrittenInTheColoursAlreadyOnTheScreen) {

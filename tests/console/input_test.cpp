@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/program_end.h"
-#include "fake_platform.h"
+#include "tests/console/console_rig.h"
 
 namespace drovak {
 namespace {
@@ -40,13 +40,13 @@ TEST(ReadLine, TracesTheWaitBeforeAnyKeyAndPresentsBeforeEveryKey) {
   rig.keyboard.type("ab\n");
   rig.console.read_line();
   ASSERT_EQ(rig.trace.names(), std::vector<std::string>{"line"});
-  const auto& before = *rig.trace.events[0].screen;
-  EXPECT_EQ(before.line(1), ">");
-  EXPECT_EQ(before.column, 3);
+  const auto& before = rig.trace.events[0].screen;
+  EXPECT_EQ(before.trimmed_row(1), ">");
+  EXPECT_EQ(before.cursor_column, 3);
   EXPECT_EQ(before.cursor, CursorShape::Underline);
   ASSERT_EQ(rig.display.presented.size(), 3U);  // one before each of the three keys
-  EXPECT_EQ(rig.display.presented[1].line(1), "> a");
-  EXPECT_EQ(rig.display.presented[2].line(1), "> ab");
+  EXPECT_EQ(rig.display.presented[1].trimmed_row(1), "> a");
+  EXPECT_EQ(rig.display.presented[2].trimmed_row(1), "> ab");
 }
 
 TEST(ReadLine, EndOfInputShowsTheLineSoFarAndEndsTheProgram) {
@@ -61,10 +61,10 @@ TEST(ReadLine, EndOfInputShowsTheLineSoFarAndEndsTheProgram) {
     EXPECT_EQ(end.status, 0);
   }
   ASSERT_EQ(rig.trace.names(), (std::vector<std::string>{"line", "eof"}));
-  const auto& last = *rig.trace.events[1].screen;
-  EXPECT_EQ(last.line(1), "walk");
-  EXPECT_EQ(last.column, 4);
-  EXPECT_EQ(rig.display.presented.back().line(1), "walk");
+  const auto& last = rig.trace.events[1].screen;
+  EXPECT_EQ(last.trimmed_row(1), "walk");
+  EXPECT_EQ(last.cursor_column, 4);
+  EXPECT_EQ(rig.display.presented.back().trimmed_row(1), "walk");
   EXPECT_EQ(rig.display.stream, "") << "an unfinished line is not streamed";
 }
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "fake_platform.h"
+#include "tests/console/console_rig.h"
 
 namespace drovak {
 namespace {
@@ -142,10 +142,10 @@ TEST(Console, CountingPauseIsOneWaitAfterTheTraceAndPresent) {
   rig.console.write_text("paused");
   rig.console.counting_pause(7500);
   ASSERT_EQ(rig.trace.names(), std::vector<std::string>{"pause"});
-  EXPECT_EQ(rig.trace.events[0].steps, 7500);
-  EXPECT_EQ(rig.trace.events[0].screen->line(1), "paused");
+  EXPECT_EQ(rig.trace.events[0].number, 7500);
+  EXPECT_EQ(rig.trace.events[0].screen.trimmed_row(1), "paused");
   ASSERT_EQ(rig.display.presented.size(), 1U);
-  EXPECT_EQ(rig.display.presented[0].line(1), "paused");
+  EXPECT_EQ(rig.display.presented[0].trimmed_row(1), "paused");
   ASSERT_EQ(rig.clock.waits.size(), 1U);
   EXPECT_EQ(rig.clock.waits[0], 7500 * kCountingPauseStep);
 }
@@ -155,7 +155,7 @@ TEST(Console, WaitPresentsFirst) {
   rig.console.write_text("shown");
   rig.console.wait(std::chrono::milliseconds(300));
   ASSERT_EQ(rig.display.presented.size(), 1U);
-  EXPECT_EQ(rig.display.presented[0].line(1), "shown");
+  EXPECT_EQ(rig.display.presented[0].trimmed_row(1), "shown");
   EXPECT_EQ(rig.clock.waits, std::vector<std::chrono::microseconds>{std::chrono::milliseconds(300)});
   EXPECT_TRUE(rig.trace.events.empty());
 }
@@ -180,7 +180,7 @@ TEST(Console, PictureLoadedTellsTraceAndDisplay) {
   rig.console.cells()[0] = Cell{'P', 0x1E};
   rig.console.picture_loaded("endvak.scr");
   ASSERT_EQ(rig.trace.names(), std::vector<std::string>{"picture endvak.scr"});
-  EXPECT_EQ(rig.trace.events[0].screen->cells[0], (Cell{'P', 0x1E}));
+  EXPECT_EQ(rig.trace.events[0].screen.cells[0], (Cell{'P', 0x1E}));
   EXPECT_EQ(rig.display.pictures, 1);
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_platform.h"
+#include "tests/console/console_rig.h"
 
 namespace drovak {
 namespace {
@@ -80,8 +80,8 @@ TEST(LineOnScreen, APromptThatFillsItsLineStartsTheTypingOnTheNext) {
   ConsoleRig rig;
   rig.keyboard.type("yes\n");
   EXPECT_EQ(rig.console.read_answer(std::string(80, '?')), "yes");
-  EXPECT_EQ(rig.trace.events[0].screen->row, 1);
-  EXPECT_EQ(rig.trace.events[0].screen->column, 81);
+  EXPECT_EQ(rig.trace.events[0].screen.cursor_row, 1);
+  EXPECT_EQ(rig.trace.events[0].screen.cursor_column, 81);
   EXPECT_EQ(rig.line(2), "yes");
   EXPECT_EQ(rig.console.cursor_row(), 3);
 }
@@ -90,7 +90,8 @@ TEST(LineOnScreen, ExactlyEightyTypedCharactersThenEnterMoveDownOneLine) {
   ConsoleRig rig;
   rig.keyboard.type(std::string(80, 'z') + "\n");
   rig.console.read_line();
-  EXPECT_EQ(rig.display.presented.back().column, 81) << "the cursor waits at the end of the line";
+  EXPECT_EQ(rig.display.presented.back().cursor_column, 81)
+      << "the cursor waits at the end of the line";
   EXPECT_EQ(rig.console.cursor_row(), 2);
   EXPECT_EQ(rig.console.cursor_column(), 1);
   EXPECT_EQ(rig.display.stream, std::string(80, 'z') + "\n");

@@ -10,7 +10,7 @@ namespace {
 class Endings : public GameTest {
  protected:
   std::string pause_row(std::size_t pause, int r) const {
-    return row_text(fake.trace.pauses[pause].cells, r);
+    return trimmed_row_text(fake.pauses()[pause]->screen.cells, r);
   }
 };
 
@@ -45,8 +45,8 @@ TEST_F(Endings, VictoryScreenThenItsPause) {
   EXPECT_EQ(attr(13, 28), 11);
   EXPECT_EQ(attr(13, 49), 13);
   // The pause comes after the last line.
-  ASSERT_EQ(fake.trace.pauses.size(), 1u);
-  EXPECT_EQ(fake.trace.pauses[0].steps, 5000);
+  ASSERT_EQ(fake.pauses().size(), 1u);
+  EXPECT_EQ(fake.pauses()[0]->number, 5000);
   EXPECT_EQ(pause_row(0, 13), "                           Your final score was 1234");
 }
 
@@ -62,7 +62,7 @@ TEST_F(Endings, DeathScreenShowsTheScoreLessAHundredAfterItsPause) {
   };
   for (const Case& c : cases) {
     console.clear_screen();
-    fake.trace.pauses.clear();
+    fake.trace.events.clear();
     console.write_text("I guess you know what happens to people who 'end' up in the jungle?");
     console.end_line();
     state.score = c.score;
@@ -82,8 +82,8 @@ TEST_F(Endings, DeathScreenShowsTheScoreLessAHundredAfterItsPause) {
                        }));
     EXPECT_EQ(console.cursor_row(), 12);
     // The last words of the game stand through the pause; only then the screen is cleared.
-    ASSERT_EQ(fake.trace.pauses.size(), 1u);
-    EXPECT_EQ(fake.trace.pauses[0].steps, 2000);
+    ASSERT_EQ(fake.pauses().size(), 1u);
+    EXPECT_EQ(fake.pauses()[0]->number, 2000);
     EXPECT_EQ(pause_row(0, 1),
               "I guess you know what happens to people who 'end' up in the jungle?");
   }

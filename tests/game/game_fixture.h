@@ -49,16 +49,6 @@ inline void arrange_draws(Random& random, std::initializer_list<Draw> draws) {
   FAIL() << "no generator state gives the draws asked for";
 }
 
-// The text of row r (1..25) of a screen, trailing blanks dropped.
-inline std::string row_text(const CellGrid& cells, int r) {
-  std::string text;
-  for (int c = 1; c <= kScreenColumns; ++c) {
-    text += static_cast<char>(cells[static_cast<std::size_t>((r - 1) * kScreenColumns + (c - 1))].code);
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 // How many draws a generator has made since it stood at `before`
 // (-1 when it is not within a few draws of it).
 inline int draws_between(const Random& before, const Random& now) {
@@ -89,7 +79,7 @@ class GameTest : public ::testing::Test {
   int draws_since(const Random& before) const { return draws_between(before, random); }
 
   // The text of screen row r (1..25), trailing blanks dropped.
-  std::string row(int r) const { return row_text(console.view().cells, r); }
+  std::string row(int r) const { return trimmed_row_text(console.view().cells, r); }
 
   // Rows 1..24 as text, without the empty rows after the last written one.
   std::vector<std::string> lines() const {

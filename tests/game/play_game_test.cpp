@@ -17,11 +17,12 @@ class WholeGame : public ::testing::Test {
     play_game(state, console, random);
   }
 
-  std::string row(int r) const { return row_text(console.view().cells, r); }
+  std::string row(int r) const { return trimmed_row_text(console.view().cells, r); }
   // The screen as it stood when the death screen's pause began.
   std::vector<std::string> before_the_end() const {
     std::vector<std::string> rows;
-    for (int r = 1; r <= kScreenRows; ++r) rows.push_back(row_text(fake.trace.pauses.at(0).cells, r));
+    const CellGrid& cells = fake.pauses().at(0)->screen.cells;
+    for (int r = 1; r <= kScreenRows; ++r) rows.push_back(trimmed_row_text(cells, r));
     return rows;
   }
 
@@ -101,8 +102,8 @@ TEST_F(WholeGame, WalkingIntoQuadrant25WinsBeforeThatEnemyActs) {
   EXPECT_EQ(state.enemy_strike_pending, 0);
   EXPECT_EQ(row(1), "                             **   VICTORY!  **");
   EXPECT_EQ(row(13) + " ", "                           Your final score was" + number_text(state.score));
-  ASSERT_EQ(fake.trace.pauses.size(), 1u);
-  EXPECT_EQ(fake.trace.pauses[0].steps, 5000);
+  ASSERT_EQ(fake.pauses().size(), 1u);
+  EXPECT_EQ(fake.pauses()[0]->number, 5000);
 }
 
 TEST_F(WholeGame, EndOfInputEndsTheProgramFromInsideTheGame) {

@@ -1,7 +1,7 @@
 #pragma once
 // A platform for the music tests: a speaker stepped by ticks on the waiting
 // thread (a virtual clock of its own), a trace that records the music events,
-// scripted keys and a screenless display.
+// scripted keys, a screenless display and no picture files.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/platform.h"
+#include "tests/support/fake_platform.h"
 
 namespace drovak::testing {
 
@@ -94,11 +95,6 @@ class MusicTrace final : public Trace {
   std::vector<MusicEvent> events;
 };
 
-class NoFiles final : public Files {
- public:
-  FileRead read_picture(std::string_view, std::size_t) override { return {}; }
-};
-
 // The headless pieces around a speaker of the test's choice.
 struct MusicPlatform {
   explicit MusicPlatform(Speaker& speaker, std::vector<Key> keys = {})
@@ -109,7 +105,7 @@ struct MusicPlatform {
   HeadlessDisplay display;
   ScriptedKeyboard keyboard;
   VirtualClock clock{0, TimeOfDay{12, 0, 0, 0}};
-  NoFiles files;
+  MemoryFiles files;  // none held
   MusicTrace trace;
   Platform platform;
   Console console;

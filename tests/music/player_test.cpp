@@ -183,14 +183,8 @@ TEST_F(MusicPlayerTest, TheBellWaitsForABackgroundTuneToFinish) {
 }
 
 // Speakers of other layers' tests play nothing: the queue must not wait on them.
-class MuteSpeaker final : public Speaker {
- public:
-  void bell() override {}
-  void silence() override {}
-};
-
 TEST(MusicPlayerSpeakers, ASpeakerThatPlaysNothingNeverHoldsTheGameUp) {
-  for (Speaker* speaker : {static_cast<Speaker*>(new MuteSpeaker),
+  for (Speaker* speaker : {static_cast<Speaker*>(new testing::FakeSpeaker),
                            make_headless_speaker().release()}) {
     std::unique_ptr<Speaker> owned(speaker);
     MusicPlatform world{*owned};

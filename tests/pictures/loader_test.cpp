@@ -17,6 +17,7 @@
 namespace drovak {
 namespace {
 
+using testing::Event;
 using testing::MemoryFiles;
 using testing::PictureRig;
 
@@ -74,7 +75,7 @@ class LoaderTest : public ::testing::Test {
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.reason, ProgramEnd::Reason::Fatal);
       EXPECT_EQ(end.status, 1);
-      std::string written = rig_.display.written;
+      std::string written = rig_.display.stream;
       EXPECT_EQ(written.substr(0, 1), "\n");
       return written.substr(1, written.find('\n', 1) - 1);
     }
@@ -93,11 +94,12 @@ TEST_F(LoaderTest, AFullScreenFillsEveryCellAndLeavesCursorAndColourAlone) {
   EXPECT_EQ(rig_.console.cursor_row(), 21);
   EXPECT_EQ(rig_.console.cursor_column(), 33);
   EXPECT_EQ(rig_.console.colour(), 14);
-  EXPECT_EQ(rig_.display.written, "");  // no writing, so no line ends and no scrolling
-  EXPECT_THAT(rig_.trace.files, ::testing::ElementsAre("DROVAK!.SCR"));
-  ASSERT_TRUE(rig_.trace.cells_at_event.has_value());
-  EXPECT_EQ(first_differing_row(*rig_.trace.cells_at_event, expected_screen(4000)), 0);
-  EXPECT_EQ(rig_.display.pictures_shown, 1);
+  EXPECT_EQ(rig_.display.stream, "");  // no writing, so no line ends and no scrolling
+  EXPECT_THAT(rig_.trace.texts_of(Event::Kind::Picture), ::testing::ElementsAre("DROVAK!.SCR"));
+  const auto pictures = rig_.trace.of_kind(Event::Kind::Picture);
+  ASSERT_FALSE(pictures.empty());
+  EXPECT_EQ(first_differing_row(pictures.back()->screen.cells, expected_screen(4000)), 0);
+  EXPECT_EQ(rig_.display.pictures, 1);
   EXPECT_EQ(files_.asked_max_bytes, 7u + 65535u);
 }
 
@@ -119,11 +121,11 @@ TEST_F(LoaderTest, DataCoversOnlyTheCellsItReaches) {
   for (const Case& c : cases) {
     SCOPED_TRACE("n = " + std::to_string(c.n) + ", data held " + std::to_string(c.file_data));
     rig_.console.cells().fill(kBefore);
-    rig_.trace.files.clear();
+    rig_.trace.events.clear();
     files_.add("endvak.scr", picture_file(c.n, c.file_data));
     EXPECT_EQ(load("endvak.scr"), "");
     EXPECT_EQ(first_differing_row(rig_.console.cells(), expected_screen(c.n)), 0);
-    EXPECT_THAT(rig_.trace.files, ::testing::ElementsAre("endvak.scr"));
+    EXPECT_THAT(rig_.trace.texts_of(Event::Kind::Picture), ::testing::ElementsAre("endvak.scr"));
     EXPECT_EQ(rig_.console.cursor_row(), 21);
     EXPECT_EQ(rig_.console.cursor_column(), 33);
   }
@@ -187,14 +189,14 @@ TEST_F(LoaderTest, FailuresEndTheProgramWithTheirReport) {
       EXPECT_EQ(end.reason, ProgramEnd::Reason::Fatal);
       EXPECT_EQ(end.status, 1);
     }
-    const std::string line = rig.display.written.substr(1, rig.display.written.find('\n', 1) - 1);
+    const std::string line = rig.display.stream.substr(1, rig.display.stream.find('\n', 1) - 1);
     std::smatch parts;
     ASSERT_TRUE(std::regex_match(line, parts, report)) << line;
     EXPECT_EQ(parts[1].str(), c.message);
     addresses_by_message[c.message].insert(parts[2].str());
 
-    EXPECT_TRUE(rig.trace.files.empty());
-    EXPECT_EQ(rig.display.pictures_shown, 0);
+    EXPECT_TRUE(rig.trace.of_kind(Event::Kind::Picture).empty());
+    EXPECT_EQ(rig.display.pictures, 0);
     const CellGrid expected = expected_screen(c.shown);
     EXPECT_TRUE(std::equal(rig.console.cells().begin(), rig.console.cells().begin() + 21 * 80,
                            expected.begin()))

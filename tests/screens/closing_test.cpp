@@ -14,7 +14,7 @@
 #include "screens/tunes.h"
 #include "tests/screens/test_platform.h"
 
-namespace drovak::test {
+namespace drovak::testing {
 namespace {
 
 // The end screen's last line as the closing finds it: the cursor at the start
@@ -141,12 +141,12 @@ TEST_P(ClosingAfter, AMissingOrShortClosingPictureEndsTheProgramBeforeTheTune) {
     SCOPED_TRACE(missing ? "missing" : "short");
     Closing closing("\nk", GetParam());
     closing.test.files.files.erase("endvak.scr");
-    if (!missing) closing.test.files.files.emplace("endvak.scr", picture_file(kEndCode, kEndAttr, 4000, 3999));
+    if (!missing) closing.test.files.add("endvak.scr", picture_file(kEndCode, kEndAttr, 4000, 3999));
 
     const std::optional<ProgramEnd> end = closing.run();
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->reason, ProgramEnd::Reason::Fatal);
-    EXPECT_TRUE(closing.test.trace.music_texts().empty());
+    EXPECT_TRUE(closing.test.trace.texts_of(Event::Kind::Music).empty());
     const auto waits = closing.of_kind(Event::Kind::Input);
     ASSERT_EQ(waits.size(), 2u);
     EXPECT_EQ(waits[1]->input, InputKind::Key);
@@ -162,4 +162,4 @@ INSTANTIATE_TEST_SUITE_P(EndScreens, ClosingAfter, ::testing::ValuesIn(kEndScree
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace drovak::test
+}  // namespace drovak::testing

@@ -14,7 +14,7 @@
 #include "game/game_state.h"
 #include "tests/screens/test_platform.h"
 
-namespace drovak::test {
+namespace drovak::testing {
 namespace {
 
 // Shows the pages with these keys; gives the trace's waits.
@@ -206,4 +206,4 @@ TEST(Instructions, ThePagesGoOnOnlyAfterAnEmptyReply) {
 }
 
 }  // namespace
-}  // namespace drovak::test
+}  // namespace drovak::testing

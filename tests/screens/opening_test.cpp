@@ -15,7 +15,7 @@
 #include "screens/tunes.h"
 #include "tests/screens/test_platform.h"
 
-namespace drovak::test {
+namespace drovak::testing {
 namespace {
 
 constexpr char kDoubleLine = static_cast<char>(205);
@@ -215,13 +215,13 @@ TEST(Opening, AMissingOrShortTitlePictureEndsTheProgramBeforeAnyMusic) {
     SCOPED_TRACE(c.name);
     Opening opening("\nk");  // Return at the banner, then the key the report awaits
     opening.test.files.files.erase("DROVAK!.SCR");
-    if (c.file) opening.test.files.files.emplace("DROVAK!.SCR", *c.file);
+    if (c.file) opening.test.files.add("DROVAK!.SCR", *c.file);
 
     const std::optional<ProgramEnd> end = opening.run();
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->reason, ProgramEnd::Reason::Fatal);
     EXPECT_EQ(end->status, 1);
-    EXPECT_TRUE(opening.test.trace.music_texts().empty());
+    EXPECT_TRUE(opening.test.trace.texts_of(Event::Kind::Music).empty());
     EXPECT_TRUE(opening.test.trace.of_kind(Event::Kind::Picture).empty());
 
     // The report stands under the banner prompt's line, and waits for one key.
@@ -237,7 +237,7 @@ TEST(Opening, AMissingOrShortTitlePictureEndsTheProgramBeforeAnyMusic) {
 
 TEST(Opening, AShortTitlePictureShowsTheCellsItHolds) {
   Opening opening("\nk");
-  opening.test.files.files["DROVAK!.SCR"] = picture_file(kTitleCode, kTitleAttr, 4000, 10);
+  opening.test.files.add("DROVAK!.SCR", picture_file(kTitleCode, kTitleAttr, 4000, 10));
   ASSERT_TRUE(opening.run().has_value());
   const Snapshot& report = opening.waits().at(1)->screen;
   for (int column = 1; column <= 5; ++column) {
@@ -259,4 +259,4 @@ TEST(WantsInstructions, OnlyTheFourYesAnswersExactlyAsTyped) {
 }
 
 }  // namespace
-}  // namespace drovak::test
+}  // namespace drovak::testing

@@ -12,7 +12,7 @@
 #include "game/game_state.h"
 #include "tests/screens/test_platform.h"
 
-namespace drovak::test {
+namespace drovak::testing {
 namespace {
 
 struct FormCase {
@@ -119,4 +119,4 @@ INSTANTIATE_TEST_SUITE_P(Forms, PressReturnPrompt, ::testing::ValuesIn(kForms),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace drovak::test
+}  // namespace drovak::testing

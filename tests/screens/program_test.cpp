@@ -9,7 +9,7 @@
 
 #include "tests/screens/test_platform.h"
 
-namespace drovak::test {
+namespace drovak::testing {
 namespace {
 
 const std::string kPagePrompt = "Press [Return] to continue...";
@@ -64,7 +64,7 @@ TEST(Program, EndsNormallyAfterTheClosingWithStatusZero) {
   ASSERT_EQ(pictures.size(), 2u);
   EXPECT_EQ(pictures[0]->text, "DROVAK!.SCR");
   EXPECT_EQ(pictures[1]->text, "endvak.scr");
-  EXPECT_EQ(test.trace.music_texts().size(), 12u + 17u);
+  EXPECT_EQ(test.trace.texts_of(Event::Kind::Music).size(), 12u + 17u);
 }
 
 TEST(Program, SilencesTheSpeakerOnceBeforeItReportsTheEnd) {
@@ -123,7 +123,7 @@ TEST(Program, AFatalReportEndsItWithStatusOne) {
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0]->number, 1);
     EXPECT_EQ(&test.trace.events.back(), ends[0]);
-    EXPECT_EQ(test.trace.music_texts().size(), c.music_texts);
+    EXPECT_EQ(test.trace.texts_of(Event::Kind::Music).size(), c.music_texts);
     // The report's key was awaited and taken.
     EXPECT_EQ(test.trace.events[test.trace.events.size() - 2].input, InputKind::Key);
     EXPECT_TRUE(test.trace.of_kind(Event::Kind::Exhausted).empty());
@@ -131,4 +131,4 @@ TEST(Program, AFatalReportEndsItWithStatusOne) {
 }
 
 }  // namespace
-}  // namespace drovak::test
+}  // namespace drovak::testing
