@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace drovak {
 namespace {
 
@@ -15,20 +17,15 @@ using ::testing::HasSubstr;
 
 class GoldenCaseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("drovak-golden-case-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(temp_.ok()); }
 
   GoldenCaseRead read_with_args(const std::string& args) {
     std::ofstream(dir_ / "case.args") << args;
     return read_golden_case(dir_ / "case", "/build/data");
   }
 
-  std::filesystem::path dir_;
+  testing::TempDir temp_;
+  const std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(GoldenCaseTest, EmptyArgsGiveTheDefaultsAndTheBuiltPictures) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/golden/subprocess.h"
+#include "tests/support/temp_dir.h"
 
 namespace drovak {
 namespace {
@@ -22,18 +23,12 @@ using ::testing::HasSubstr;
 class GoldenRunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("drovak-golden-runner-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    ASSERT_TRUE(temp_.ok());
     write("case.keys", "\nn\nwalk\n");
     write("case.args", "seed 5\n");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
+  void write(const std::string& name, const std::string& text) { temp_.write_text(name, text); }
   std::string read(const std::string& name) {
     std::ifstream file(dir_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -49,7 +44,8 @@ class GoldenRunnerTest : public ::testing::Test {
         .value_or(ProcessResult{});
   }
 
-  std::filesystem::path dir_;
+  testing::TempDir temp_;
+  const std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(GoldenRunnerTest, PassesWhenTheEventsMatch) {

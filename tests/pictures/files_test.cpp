@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/files/disk_files.h"
-#include "tests/pictures/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace drovak {
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/headless/key_notation.h"
 #include "platform/utf8.h"
 #include "tests/golden/subprocess.h"
+#include "tests/support/temp_dir.h"
 #include "tools/replay/replay.h"
 
 namespace drovak {
@@ -25,6 +26,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+using testing::TempDir;
 using Json = nlohmann::json;
 
 const std::string kReplay = DROVAK_REPLAY_TOOL;
@@ -146,28 +148,9 @@ std::set<std::string> kinds_of(const std::vector<Json>& events) {
   return kinds;
 }
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("drovak-replay-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string write(const std::string& name, const std::string& content) const {
-    std::ofstream(path_ / name, std::ios::binary) << content;
-    return (path_ / name).string();
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  static inline int counter_ = 0;
-  std::filesystem::path path_;
-};
-
 TEST(ReplayTool, BadArgumentsGiveOneLineAndStatus2BeforeAnythingRuns) {
   const TempDir dir;
-  const std::string bad_keys = dir.write("bad.keys", "walk\n{Walk}\n");
+  const std::string bad_keys = dir.write_text("bad.keys", "walk\n{Walk}\n");
   const std::vector<std::vector<std::string>> cases = {
       {"--bogus"},
       {"--seed", "256"},
@@ -301,7 +284,7 @@ TEST(ReplayTool, NoKeysAtAllGiveTheWaitThenTheEof) {
 TEST(ReplayTool, TheSameSeedAndKeysGiveTheSameEventsFromAFileOrStandardInput) {
   const TempDir dir;
   const std::string keys = "\nn\nwalk\ngun\nstatus\n";
-  const std::string file = dir.write("game.keys", keys);
+  const std::string file = dir.write_text("game.keys", keys);
   const std::string from_stdin = replay({"--seed", "42", "--keys", "-"}, keys).out;
   ASSERT_FALSE(from_stdin.empty());
   // Compared as booleans: a failure need not print megabytes of events.

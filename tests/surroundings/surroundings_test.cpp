@@ -22,6 +22,7 @@
 #include "console/music/music_notation.h"
 #include "platform/sound.h"
 #include "screens/tunes.h"
+#include "tests/support/temp_dir.h"
 #include "tests/surroundings/child_process.h"
 
 namespace drovak::surroundings {
@@ -37,16 +38,7 @@ constexpr const char* kFatalPlace = " in line 0 of module DROVAK!  at address ";
 // A fresh working directory per test, removed afterwards.
 class Surroundings : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "drovak-surroundings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_ / "DROVAK!.SCR", fs::perms::owner_all, ignored);
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { ASSERT_TRUE(temp_.ok()); }
 
   void write_file(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -63,7 +55,8 @@ class Surroundings : public ::testing::Test {
     return setup;
   }
 
-  fs::path dir_;
+  drovak::testing::TempDir temp_;
+  const fs::path dir_ = temp_.path();
 };
 
 std::string random_bytes(std::size_t size, std::uint32_t seed) {
