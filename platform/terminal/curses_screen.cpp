@@ -366,7 +366,7 @@ std::string CursesScreen::last_screen_text() const {
         out += sgr_for(line[c].attr);
       }
       if (options_.utf8) {
-        append_utf8(out, cp437_to_unicode(line[c].code));
+        out += cp437_to_utf8(line[c].code);
       } else if (char letter = cp437_to_acs(line[c].code); letter != 0) {
         chtype acs = acs_map[static_cast<unsigned char>(letter)];
         char drawn = static_cast<char>(acs & A_CHARTEXT);

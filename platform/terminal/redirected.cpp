@@ -40,7 +40,7 @@ void RedirectedDisplay::present(const ScreenView&) { send(); }
 
 void RedirectedDisplay::wrote_char(std::uint8_t code) {
   if (closed_) return;
-  append_utf8(pending_, cp437_to_unicode(code));
+  pending_ += cp437_to_utf8(code);
   at_line_start_ = false;
   if (pending_.size() >= kSendAt) send();
 }
@@ -58,7 +58,7 @@ void RedirectedDisplay::showed_picture(const ScreenView& view) {
   for (int row = 0; row < kScreenRows; ++row) {
     std::string line;
     for (int column = 0; column < kScreenColumns; ++column) {
-      append_utf8(line, cp437_to_unicode(view.cells[static_cast<std::size_t>(row * kScreenColumns + column)].code));
+      line += cp437_to_utf8(view.cells[static_cast<std::size_t>(row * kScreenColumns + column)].code);
     }
     // Blanks at the end of a line are only the picture's background.
     line.erase(line.find_last_not_of(' ') + 1);

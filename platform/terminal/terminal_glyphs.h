@@ -15,7 +15,4 @@ char cp437_to_ascii(std::uint8_t code);
 // character (q for a horizontal line, l for a top-left corner, ...), or 0.
 char cp437_to_acs(std::uint8_t code);
 
-// Appends ch encoded as UTF-8.
-void append_utf8(std::string& out, char32_t ch);
-
 }  // namespace drovak

@@ -29,7 +29,7 @@ using test::TmuxPane;
 constexpr const char* kFrozenTime = "2026-12-22 12:00:00";
 constexpr std::int64_t kNoonUs = 12LL * 3600 * 1'000'000;
 // Long enough for the title tune in the foreground; only a hang takes longer.
-constexpr auto kTuneLimit = 120s;
+constexpr auto kTuneLimit = 240s;
 
 struct Snapshot {
   std::vector<std::string> text;

@@ -38,15 +38,5 @@ TEST(TerminalGlyphs, AsciiAndLineDrawingStandIns) {
   for (auto [code, ch] : acs) EXPECT_EQ(cp437_to_acs(static_cast<std::uint8_t>(code)), ch) << code;
 }
 
-TEST(TerminalGlyphs, Utf8Encoding) {
-  const std::pair<char32_t, std::string> cases[] = {
-      {U'A', "A"}, {U'é', "\xc3\xa9"}, {U'═', "\xe2\x95\x90"}, {U'\U0001F600', "\xf0\x9f\x98\x80"}};
-  for (const auto& [ch, bytes] : cases) {
-    std::string out;
-    append_utf8(out, ch);
-    EXPECT_EQ(out, bytes);
-  }
-}
-
 }  // namespace
 }  // namespace drovak
