@@ -296,6 +296,19 @@ TEST_F(EndToEnd, ATooSmallTerminalWaitsLosingNothingAndResizesNeverBreakTheScree
   EXPECT_EQ(test::join_rows(pane->screen()).find("EXIT="), std::string::npos) << "the game ended";
 }
 
+// The shell saved `stty -g` in STEM.before before the game and writes it to
+// STEM.after once the game is over: the two must be the same.
+void expect_modes_given_back(TmuxPane& pane, const std::string& stem) {
+  std::string before;
+  std::string after;
+  std::ifstream(stem + ".before") >> before;
+  ASSERT_TRUE(pane.wait_for([&](const std::vector<std::string>&) {
+    std::ifstream(stem + ".after") >> after;
+    return !after.empty();
+  }, 10s));
+  EXPECT_EQ(after, before) << "the terminal's modes were not given back";
+}
+
 struct Ending {
   const char* name;
   int signal_number;
@@ -342,14 +355,7 @@ TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
     // The shell's own screen is back: the command line, not the game's banner.
     EXPECT_NE(shown.find("exec "), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Please press"), std::string::npos) << shown;
-    std::string before;
-    std::string after;
-    std::ifstream(stem + ".before") >> before;
-    ASSERT_TRUE(pane->wait_for([&](const std::vector<std::string>&) {
-      std::ifstream(stem + ".after") >> after;
-      return !after.empty();
-    }, 10s));
-    EXPECT_EQ(after, before) << "the terminal's modes were not given back";
+    expect_modes_given_back(*pane, stem);
     for (const char* ext : {".before", ".after", ".pid"}) std::remove((stem + ext).c_str());
   }
 }
@@ -372,14 +378,7 @@ TEST_F(EndToEnd, ACrashStillGivesTheTerminalBack) {
     std::string shown = test::join_rows(pane->screen());
     EXPECT_NE(shown.find("EXIT=" + std::to_string(128 + signal_number)), std::string::npos) << shown;
     EXPECT_EQ(shown.find("About to crash"), std::string::npos) << "still on the program's screen\n" << shown;
-    std::string before;
-    std::string after;
-    std::ifstream(stem + ".before") >> before;
-    ASSERT_TRUE(pane->wait_for([&](const std::vector<std::string>&) {
-      std::ifstream(stem + ".after") >> after;
-      return !after.empty();
-    }, 10s));
-    EXPECT_EQ(after, before) << "the terminal's modes were not given back";
+    expect_modes_given_back(*pane, stem);
     for (const char* ext : {".before", ".after"}) std::remove((stem + ext).c_str());
   }
 }
