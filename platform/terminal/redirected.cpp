@@ -19,7 +19,12 @@ constexpr std::size_t kSendAt = 4096;
 
 RedirectedDisplay::RedirectedDisplay(int fd) : fd_(fd) {}
 
-RedirectedDisplay::~RedirectedDisplay() { send(); }
+RedirectedDisplay::~RedirectedDisplay() {
+  // Text ends with a line end, so that whatever follows (a shell's prompt)
+  // starts on a line of its own, also when the input ran out mid-prompt.
+  if (!at_line_start_ && !closed_) pending_ += '\n';
+  send();
+}
 
 void RedirectedDisplay::send() {
   std::string_view left = pending_;

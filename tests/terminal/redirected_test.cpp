@@ -105,9 +105,12 @@ TEST(RedirectedOutput, WritesPlainTextInTheOrderItWasWritten) {
     display.wrote_char('a');
     display.showed_picture(view);
     display.present(view);
+    // The program ends in the middle of a line: the text still ends with a line end.
+    for (unsigned char c : std::string("Press")) display.wrote_char(c);
   }
   output.close_write();
-  std::string expected = "Command\xe2\x95\x90 >\na\n\xe2\x95\x94X\n" + std::string(23, '\n') + std::string(79, ' ') + "z\n";
+  std::string expected = "Command\xe2\x95\x90 >\na\n\xe2\x95\x94X\n" + std::string(23, '\n') + std::string(79, ' ') +
+                         "z\nPress\n";
   EXPECT_EQ(output.read_all(), expected);
 }
 
