@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_glyphs.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace drovak {

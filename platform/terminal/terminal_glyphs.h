@@ -1,10 +1,9 @@
 #pragma once
 // The forms a PC character takes on terminals that cannot show its glyph
-// (a locale that is not UTF-8), and UTF-8 encoding. The glyphs themselves are
-// in platform/cp437.h.
+// (a locale that is not UTF-8). The glyphs themselves, and their UTF-8, are in
+// platform/cp437.h.
 
 #include <cstdint>
-#include <string>
 
 namespace drovak {
 
