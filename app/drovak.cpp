@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/picture_watch.h"
 #include "app/terminal_bell_speaker.h"
 #include "platform/audio/speakers.h"
 #include "platform/files/disk_files.h"
@@ -87,8 +88,15 @@ int play_redirected(Files& files, Trace& trace) {
 
 int main() {
   std::setlocale(LC_ALL, "");
-  drovak::DiskFiles files;
-  drovak::Trace trace;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return drovak::play_on_terminal(files, trace);
-  return drovak::play_redirected(files, trace);
+  drovak::DiskFiles disk;
+  drovak::PictureWatch pictures{disk};
+  const int status = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)
+                         ? drovak::play_on_terminal(pictures, pictures)
+                         : drovak::play_redirected(pictures, pictures);
+  // After the screen's fatal report, and once the terminal is given back:
+  // which picture file it was about and where it was looked for.
+  if (status != 0) {
+    if (const auto failure = pictures.failure()) std::fprintf(stderr, "%s\n", failure->c_str());
+  }
+  return status;
 }

@@ -31,6 +31,13 @@ FileRead DiskFiles::read_picture(std::string_view name, std::size_t max_bytes) {
   return FileRead{};
 }
 
+std::optional<std::filesystem::path> DiskFiles::locate(std::string_view name) const {
+  for (const std::filesystem::path& directory : directories_) {
+    if (auto entry = files_detail::find_entry(directory, name)) return entry;
+  }
+  return std::nullopt;
+}
+
 std::vector<std::filesystem::path> picture_directories() {
   std::vector<std::filesystem::path> directories{".", DROVAK_INSTALLED_DATA_DIR};
   std::error_code error;

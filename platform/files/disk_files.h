@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,9 @@ class DiskFiles final : public Files {
   FileRead read_picture(std::string_view name, std::size_t max_bytes) override;
 
   const std::vector<std::filesystem::path>& directories() const { return directories_; }
+  // The entry read_picture would read for that name: the match in the first
+  // directory that holds one.
+  std::optional<std::filesystem::path> locate(std::string_view name) const;
 
  private:
   std::vector<std::filesystem::path> directories_;

@@ -207,6 +207,10 @@ TEST(DiskFiles, TheFirstDirectoryThatHoldsTheNameDecides) {
   EXPECT_EQ(files.read_picture("title.scr", 100).status, Status::NotFound);
   EXPECT_EQ(DiskFiles(std::vector<fs::path>{}).read_picture("endvak.scr", 100).status,
             Status::NotFound);
+  // locate names the entry that was read, or that stood in the way.
+  EXPECT_EQ(files.locate("endvak.scr"), second.path() / "ENDVAK.SCR");
+  EXPECT_EQ(files.locate("DROVAK!.SCR"), second.path() / "drovak!.scr");
+  EXPECT_EQ(files.locate("title.scr"), std::nullopt);
 }
 
 TEST(DiskFiles, TheGameLooksHereFirstThenInstalledThenBesideTheProgram) {

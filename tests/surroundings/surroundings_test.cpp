@@ -112,26 +112,32 @@ TEST_F(Surroundings, WithoutASoundDeviceTheThemePlaysSilentlyInItsOwnTime) {
 }
 
 TEST_F(Surroundings, ABadTitlePictureEndsWithTheFatalReportAndNoKeyWait) {
+  constexpr const char* kUnreadable = " cannot be read";
+  constexpr const char* kCutShort = " is not a whole picture";
   struct Case {
     const char* name;
     std::string message;
+    const char* explained;  // what standard error says of the file afterwards
     void (*make)(const fs::path& file);
   };
   const std::vector<Case> cases = {
-      {"a directory", "Path/File access error", [](const fs::path& f) { fs::create_directory(f); }},
+      {"a directory", "Path/File access error", kUnreadable,
+       [](const fs::path& f) { fs::create_directory(f); }},
       // Neither may block the game or feed it bytes without end.
-      {"a named pipe nobody writes to", "Path/File access error",
+      {"a named pipe nobody writes to", "Path/File access error", kUnreadable,
        [](const fs::path& f) { ::mkfifo(f.c_str(), 0644); }},
-      {"a link to an endless device", "Path/File access error",
+      {"a link to an endless device", "Path/File access error", kUnreadable,
        [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
-      {"an empty file", "Bad file mode", [](const fs::path& f) { std::ofstream(f, std::ios::binary); }},
-      {"a header alone", "Bad file mode",
+      {"an empty file", "Bad file mode", kCutShort, [](const fs::path& f) { std::ofstream(f, std::ios::binary); }},
+      {"a header alone", "Bad file mode", kCutShort,
        [](const fs::path& f) { std::ofstream(f, std::ios::binary) << std::string("\xFD\x00\xB8\x00\x00\xA0\x0F", 7); }},
-      {"a file ending inside its data", "Bad file mode",
+      {"a file ending inside its data", "Bad file mode", kCutShort,
        [](const fs::path& f) {
          std::ofstream(f, std::ios::binary) << std::string("\xFD\x00\xB8\x00\x00\xA0\x0F", 7) << std::string(999, 'x');
        }},
   };
+  // The working directory as the game sees it (getcwd: no links left).
+  const std::string here = fs::canonical(dir_).string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path picture = dir_ / "DROVAK!.SCR";
@@ -147,7 +153,36 @@ TEST_F(Surroundings, ABadTitlePictureEndsWithTheFatalReportAndNoKeyWait) {
     EXPECT_NE(result.out.find(c.message + kFatalPlace), std::string::npos) << describe(result);
     // Redirected, the report awaits no key.
     EXPECT_EQ(result.out.find("Hit any key"), std::string::npos) << describe(result);
+    // The first directory searched held the file, so the search stopped there.
+    EXPECT_EQ(result.err, "drovak: picture DROVAK!.SCR: " + here + "/DROVAK!.SCR" + c.explained +
+                              "; searched " + here + "\n");
   }
+}
+
+TEST_F(Surroundings, AMissingTitlePictureIsExplainedOnStandardErrorAfterTheReport) {
+  if (fs::exists(fs::path(DROVAK_INSTALLED_DATA_DIR) / "DROVAK!.SCR")) {
+    GTEST_SKIP() << "the game is installed in " << DROVAK_INSTALLED_DATA_DIR << ", where it finds its picture";
+  }
+  // A copy of the game away from the build tree, started in an empty directory:
+  // no directory it searches holds its pictures.
+  const fs::path root = fs::canonical(dir_);
+  fs::create_directories(root / "games");
+  fs::create_directories(root / "empty");
+  fs::copy_file(kDrovak, root / "games" / "drovak");
+  ChildSetup setup = game("\n\n\n");
+  setup.arguments = {(root / "games" / "drovak").string()};
+  setup.directory = root / "empty";
+
+  const ChildResult result = run_child(setup);
+
+  ASSERT_FALSE(result.timed_out) << describe(result);
+  EXPECT_EQ(result.exit_status, 1) << describe(result);
+  // The screen's report is as ever; the explanation comes after it, apart.
+  EXPECT_NE(result.out.find(std::string("File not found") + kFatalPlace), std::string::npos) << describe(result);
+  EXPECT_EQ(result.out.find("searched"), std::string::npos) << describe(result);
+  EXPECT_EQ(result.err, "drovak: picture DROVAK!.SCR: not found; searched " + (root / "empty").string() + ", " +
+                            DROVAK_INSTALLED_DATA_DIR + ", " + (root / "data").string() + ", " +
+                            (root / "share" / "games" / "drovak").string() + "\n");
 }
 
 TEST_F(Surroundings, AnUnreadableTitlePictureEndsWithTheFatalReport) {
