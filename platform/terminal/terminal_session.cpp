@@ -17,6 +17,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/terminal/terminfo_lookup.h"
+
 namespace drovak {
 namespace {
 
@@ -185,6 +187,11 @@ TerminalSession::Opened TerminalSession::open() {
   std::string term = term_variable == nullptr ? "" : term_variable;
   if (term.empty()) {
     return {nullptr, "Drovak: TERM is not set; try TERM=xterm-256color."};
+  }
+  // A terminal that cannot place its cursor (TERM=dumb in an editor's shell
+  // buffer, a printing terminal) would show an unusable screen.
+  if (terminfo_knows(term) && !terminfo_addresses_cursor(term)) {
+    return {nullptr, "Drovak: terminal type \"" + term + "\" cannot place the cursor; try TERM=xterm-256color."};
   }
   if (!open_wake_pipe()) return {nullptr, "Drovak cannot watch for signals: " + std::string(std::strerror(errno))};
 

@@ -19,4 +19,17 @@ bool terminfo_knows(const std::string& term) {
   return true;
 }
 
+bool terminfo_addresses_cursor(const std::string& term) {
+  int error = 0;
+  TERMINAL* saved = cur_term;
+  if (setupterm(term.c_str(), STDOUT_FILENO, &error) != OK) {
+    set_curterm(saved);
+    return false;
+  }
+  const char* cup = tigetstr("cup");
+  bool addresses = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && *cup != '\0';
+  del_curterm(set_curterm(saved));
+  return addresses;
+}
+
 }  // namespace drovak

@@ -1,5 +1,6 @@
 // The game on a bare pseudo-terminal: it asks a small terminal to grow to 80x25
-// and gives the old size back, and names an unknown terminal type in one line.
+// and gives the old size back, and names an unknown terminal type, or one that
+// cannot place its cursor, in one line.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -42,10 +43,13 @@ TEST(TerminalSize, ATerminalLargeEnoughIsLeftAtItsSize) {
   EXPECT_EQ(game.transcript().find("\x1b[8;"), std::string::npos);
 }
 
-TEST(UnknownTerminal, SaysSoInOneLineAndSuggestsATerminalType) {
+TEST(UnusableTerminal, SaysSoInOneLineAndSuggestsATerminalType) {
   const std::pair<const char*, std::string> cases[] = {
       {"no-such-terminal", "Drovak: unknown terminal type \"no-such-terminal\"; try TERM=xterm-256color."},
       {"", "Drovak: TERM is not set; try TERM=xterm-256color."},
+      // Known, but without cursor addressing: an editor's shell buffer, a printing terminal.
+      {"dumb", "Drovak: terminal type \"dumb\" cannot place the cursor; try TERM=xterm-256color."},
+      {"glasstty", "Drovak: terminal type \"glasstty\" cannot place the cursor; try TERM=xterm-256color."},
   };
   for (const auto& [term, line] : cases) {
     test::PtyProgram game{{DROVAK_GAME}, env_for(term)};
