@@ -5,13 +5,15 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/audio/speakers.h"
+#include "platform/files/disk_files.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/key_notation.h"
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/platform.h"
+#include "screens/program.h"
 #include "tools/replay/json_trace.h"
-#include "tools/replay/replay_wiring.h"
 
 namespace drovak {
 namespace {
@@ -44,6 +46,12 @@ std::optional<std::string> read_whole_file(const std::string& file, std::string&
   return failure;
 }
 
+// The pictures of --data DIR alone, or the game's usual lookup.
+std::unique_ptr<Files> picture_files(const std::optional<std::string>& data_dir) {
+  if (data_dir) return std::make_unique<DirectoryFiles>(*data_dir);
+  return std::make_unique<DiskFiles>();
+}
+
 }  // namespace
 
 LoadedKeys load_keys(const std::string& file) {
@@ -72,11 +80,14 @@ int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream
   VirtualClock clock(options.seed, options.time);
   HeadlessDisplay display;
   JsonTrace trace(out);
-  const std::unique_ptr<Speaker> speaker = replay_speaker();
-  const std::unique_ptr<Files> files = replay_files(options.data_dir);
+  // The music's entries are taken at once and sound nothing.
+  const std::unique_ptr<Speaker> speaker = make_headless_speaker();
+  const std::unique_ptr<Files> files = picture_files(options.data_dir);
   Platform platform{display, keyboard, clock, *speaker, *files, trace};
 
-  run_replayed_program(platform);
+  // The program reports its own end, except at the end of the keys, where the
+  // console has already written the "eof" event; its exit status is in "end".
+  run_program(platform);
   out.flush();
   return out ? 0 : kEventsNotWritten;
 }
