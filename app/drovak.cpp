@@ -8,7 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/picture_watch.h"
 #include "app/terminal_bell_speaker.h"
 #include "platform/audio/speakers.h"
@@ -83,11 +88,33 @@ int play_redirected(Files& files, Trace& trace) {
   return status;
 }
 
+// --help and --version: a failed write is a failure, as for any output.
+int print(const std::string& text) {
+  std::signal(SIGPIPE, SIG_IGN);
+  const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+  if (!written) std::fprintf(stderr, "drovak: cannot write to standard output\n");
+  return written ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace drovak
 
-int main() {
+int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const drovak::GameCommand command = drovak::parse_game_command_line(arguments);
+  // Answered or refused before the terminal is taken over.
+  if (const auto* bad = std::get_if<drovak::GameCommandLineError>(&command)) {
+    std::fprintf(stderr, "drovak: %s\n", bad->message.c_str());
+    return 2;
+  }
+  if (std::holds_alternative<drovak::ShowGameHelp>(command)) {
+    return drovak::print(drovak::game_help(drovak::picture_directories()));
+  }
+  if (std::holds_alternative<drovak::ShowGameVersion>(command)) {
+    return drovak::print("drovak " DROVAK_VERSION "\n");
+  }
+
   drovak::DiskFiles disk;
   drovak::PictureWatch pictures{disk};
   const int status = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)

@@ -41,10 +41,24 @@ TEST(CommandLine, ReadsEveryOption) {
 }
 
 TEST(CommandLine, MusicTakesEveryTextAfterIt) {
-  const Command command = parse({"music", "MB T110", "--seed", ""});
+  const Command command = parse({"music", "MB T110", "", " -", "C-"});
   const auto* music = std::get_if<MusicCommand>(&command);
   ASSERT_NE(music, nullptr);
-  EXPECT_EQ(music->texts, (std::vector<std::string>{"MB T110", "--seed", ""}));
+  EXPECT_EQ(music->texts, (std::vector<std::string>{"MB T110", "", " -", "C-"}));
+}
+
+TEST(CommandLine, HelpAndVersionAnswerInThePlaceOfAnOptionButNotAsAValue) {
+  EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse({"--help"})));
+  EXPECT_TRUE(std::holds_alternative<ShowVersion>(parse({"--version"})));
+  EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse({"--seed", "3", "--help", "--bogus"})));
+  // Read from left to right: what comes first is what is answered.
+  EXPECT_TRUE(std::holds_alternative<CommandLineError>(parse({"--bogus", "--help"})));
+  EXPECT_TRUE(std::holds_alternative<CommandLineError>(parse({"music", "--help"})));
+  const Command keys = parse({"--keys", "--help"});
+  const auto* options = std::get_if<ReplayOptions>(&keys);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->keys_file, "--help");
+  EXPECT_NE(help_text().find("usage: drovak-replay"), std::string_view::npos);
 }
 
 TEST(CommandLine, SeedIsAWholeNumberFrom0To255) {
@@ -95,6 +109,13 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
       {{"--keys", ""}, "--keys needs a file name"},
       {{"music"}, "music needs at least one TEXT"},
       {{"--seed", "1", "music", "C"}, "unexpected argument 'music'"},
+      {{"--seed", "1", "--seed", "2"}, "--seed is given twice"},
+      {{"--keys", "a", "--seed", "1", "--keys", "b"}, "--keys is given twice"},
+      {{"--time", "12:00:00.00", "--time", "12:00:00.00"}, "--time is given twice"},
+      {{"--data", "x", "--data", "x"}, "--data is given twice"},
+      {{"music", "C", "--seed", "1"}, "music takes only TEXTs, not options: '--seed'"},
+      {{"music", "-h"}, "music takes only TEXTs, not options: '-h'"},
+      {{"music", "-"}, "music takes only TEXTs, not options: '-'"},
   };
   for (const auto& [arguments, message] : cases) {
     const Command command = parse(arguments);

@@ -1,8 +1,13 @@
 // The drovak-replay program as other tools see it: its exit status, its one
 // line of complaint, and the shape of every event it prints.
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +25,8 @@
 #include "tests/golden/subprocess.h"
 #include "tests/support/temp_dir.h"
 #include "tools/replay/replay.h"
+
+extern char** environ;
 
 namespace drovak {
 namespace {
@@ -165,6 +172,11 @@ TEST(ReplayTool, BadArgumentsGiveOneLineAndStatus2BeforeAnythingRuns) {
       {"--keys", (dir.path() / "two\nlines").string()},
       {"stray"},
       {"music"},
+      {"--seed", "1", "--seed", "2"},
+      {"--keys", "a", "--keys", "b"},
+      {"--data", (dir.path() / "no such directory").string()},
+      {"--data", bad_keys},  // a file, not a directory
+      {"music", "C", "--seed", "1"},
   };
   for (const auto& arguments : cases) {
     const ProcessResult result = replay(arguments, "walk\n");
@@ -175,6 +187,75 @@ TEST(ReplayTool, BadArgumentsGiveOneLineAndStatus2BeforeAnythingRuns) {
     ASSERT_FALSE(result.err.empty()) << shown;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << shown << result.err;
   }
+}
+
+TEST(ReplayTool, HelpAndVersionGoToStandardOutputWithStatus0) {
+  const ProcessResult help = replay({"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_THAT(help.out, StartsWith("usage: drovak-replay [--seed N]"));
+  for (const char* part : {"--time HH:MM:SS.CC", "--data DIR", "--keys FILE", "music TEXT...", "{CtrlEnd}",
+                           "man drovak-replay"}) {
+    EXPECT_THAT(help.out, HasSubstr(part));
+  }
+  const ProcessResult version = replay({"--version"});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(version.out, "drovak-replay " DROVAK_PROJECT_VERSION "\n");
+}
+
+TEST(ReplayTool, AMissingDataDirectoryIsRefusedBeforeAnyKeyIsRead) {
+  const ProcessResult result = replay({"--data", "/no/such/directory", "--keys", "/no/such/keys"});
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "drovak-replay: cannot look up the pictures in --data '/no/such/directory': No such file or directory\n");
+}
+
+// The tool writing into a pipe whose reader goes away after the first bytes,
+// as `drovak-replay | head -c 100` does. SIGPIPE is as a shell leaves it.
+TEST(ReplayTool, AReaderThatGoesAwayEndsWithStatus1NotADeathBySigpipe) {
+  const TempDir dir;
+  const std::string keys = dir.write_text("game.keys", "\nn\nwalk\ngun\nstatus\nend\n\n");
+  const std::string err_file = (dir.path() / "err").string();
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  const std::vector<std::string> words = {kReplay, "--seed", "3", "--data", kPictures, "--keys", keys};
+  std::vector<char*> argv;
+  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, kReplay.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(out[1]);
+  ASSERT_EQ(spawned, 0);
+  char first[100];
+  EXPECT_GT(::read(out[0], first, sizeof first), 0);
+  ::close(out[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream err(err_file);
+  std::stringstream said;
+  said << err.rdbuf();
+  EXPECT_EQ(said.str(), "drovak-replay: cannot write the events to standard output\n");
 }
 
 TEST(ReplayTool, MalformedKeysOnStandardInputAreRefusedWithTheirPlace) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 namespace drovak {
 namespace {
@@ -24,18 +25,32 @@ CommandLineError error(std::string message) { return CommandLineError{std::move(
 
 constexpr std::string_view kUsage =
     "usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE]"
-    " | drovak-replay music TEXT...";
+    " | drovak-replay music TEXT... | drovak-replay --help";
+
+constexpr std::string_view kHelp =
+    "usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE]\n"
+    "       drovak-replay music TEXT...\n"
+    "       drovak-replay --help | --version\n"
+    "\n"
+    "Plays a game of drovak again with the real game code and no terminal, from its\n"
+    "seed and the keys typed, and prints what the program did as JSON Lines.\n"
+    "\n"
+    "  --seed N            the timer tick byte read at start-up, 0 to 255 (default 0)\n"
+    "  --time HH:MM:SS.CC  the time of day the clock tells (default 12:00:00.00)\n"
+    "  --data DIR          look up the two pictures in DIR only\n"
+    "  --keys FILE         the keys to type (default, and -: standard input)\n"
+    "  music TEXT...       read music texts, one event each with the notes it queues\n"
+    "\n"
+    "Keys: a newline is Enter; {Enter} {Bksp} {Del} {Left} {Right} {Home} {End}\n"
+    "{CtrlLeft} {CtrlRight} {CtrlEnd} {Esc} {Ins} {Tab} {Up} {Down} are the special\n"
+    "keys; {{ is the character {; any other character is its own key.\n"
+    "\n"
+    "Exit status: 0 played to the end of the game or of the keys, 1 the events\n"
+    "could not be written, 2 bad arguments. More in man drovak-replay.\n";
 
 }  // namespace
 
-std::string printable(std::string_view text, std::size_t longest) {
-  std::string out;
-  for (const char c : text.substr(0, longest)) {
-    out += (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) ? c : '?';
-  }
-  if (text.size() > longest) out += "...";
-  return out;
-}
+std::string_view help_text() { return kHelp; }
 
 std::optional<std::uint8_t> parse_seed(std::string_view text) {
   if (!all_digits(text)) return std::nullopt;
@@ -61,20 +76,33 @@ std::optional<TimeOfDay> parse_time_of_day(std::string_view text) {
 Command parse_command_line(std::span<const std::string_view> arguments) {
   if (!arguments.empty() && arguments.front() == "music") {
     MusicCommand music;
-    for (const std::string_view text : arguments.subspan(1)) music.texts.emplace_back(text);
+    for (const std::string_view text : arguments.subspan(1)) {
+      // No music text starts with "-": this is an option in the wrong place.
+      if (text.starts_with('-')) {
+        return error("music takes only TEXTs, not options: '" + printable(text) + "'; " + std::string(kUsage));
+      }
+      music.texts.emplace_back(text);
+    }
     if (music.texts.empty()) return error("music needs at least one TEXT; " + std::string(kUsage));
     return music;
   }
 
   ReplayOptions options;
+  std::set<std::string_view> given;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view option = arguments[i];
+    if (option == "--help") return ShowHelp{};
+    if (option == "--version") return ShowVersion{};
     constexpr std::array<std::string_view, 4> kOptions{"--seed", "--time", "--data", "--keys"};
     if (std::find(kOptions.begin(), kOptions.end(), option) == kOptions.end()) {
       if (option.starts_with("-") && option != "-") {
         return error("unknown option '" + printable(option) + "'; " + std::string(kUsage));
       }
       return error("unexpected argument '" + printable(option) + "'; " + std::string(kUsage));
+    }
+    // A second value would silently win over the first: say so instead.
+    if (!given.insert(option).second) {
+      return error(std::string(option) + " is given twice; " + std::string(kUsage));
     }
     if (i + 1 == arguments.size()) {
       return error(std::string(option) + " needs a value; " + std::string(kUsage));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/printable.h"
 
 namespace drovak {
 
@@ -32,14 +33,18 @@ struct CommandLineError {
   std::string message;
 };
 
-using Command = std::variant<ReplayOptions, MusicCommand, CommandLineError>;
+// drovak-replay --help, drovak-replay --version
+struct ShowHelp {};
+struct ShowVersion {};
 
-// The arguments after the program name.
+using Command = std::variant<ReplayOptions, MusicCommand, ShowHelp, ShowVersion, CommandLineError>;
+
+// The arguments after the program name, read from left to right: --help or
+// --version in the place of an option answers at once.
 Command parse_command_line(std::span<const std::string_view> arguments);
 
-// A text from outside as it can stand in the one-line report: control
-// characters shown as "?", cut short after `longest` bytes.
-std::string printable(std::string_view text, std::size_t longest = 40);
+// What --help prints: the usage, the options, the key notation in short.
+std::string_view help_text();
 
 // A whole number 0..255 in decimal digits only.
 std::optional<std::uint8_t> parse_seed(std::string_view text);

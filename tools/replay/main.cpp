@@ -1,6 +1,7 @@
 // drovak-replay: replays the program from a seed and a keys file, or reads
 // music texts, and writes what happened as JSON Lines.
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -24,20 +25,36 @@ int finished(int status) {
   return status;
 }
 
+int print(std::string_view text) {
+  std::cout << text;
+  std::cout.flush();
+  return finished(std::cout ? 0 : 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // A reader that goes away (`drovak-replay | head`) is a write that fails,
+  // reported like any other, not a death by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const drovak::Command command = drovak::parse_command_line(arguments);
 
   if (const auto* bad = std::get_if<drovak::CommandLineError>(&command)) {
     return usage_error(bad->message);
   }
+  if (std::holds_alternative<drovak::ShowHelp>(command)) return print(drovak::help_text());
+  if (std::holds_alternative<drovak::ShowVersion>(command)) {
+    return print("drovak-replay " DROVAK_VERSION "\n");
+  }
   if (const auto* music = std::get_if<drovak::MusicCommand>(&command)) {
     return finished(drovak::run_music_command(*music, std::cout));
   }
   const auto& options = std::get<drovak::ReplayOptions>(command);
+  if (options.data_dir) {
+    if (const auto problem = drovak::data_dir_problem(*options.data_dir)) return usage_error(*problem);
+  }
   drovak::LoadedKeys loaded = drovak::load_keys(options.keys_file);
   if (loaded.error) return usage_error(*loaded.error);
   return finished(drovak::run_replay(options, std::move(loaded.keys), std::cout));

@@ -1,5 +1,7 @@
 #include "tools/replay/replay.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +55,19 @@ std::unique_ptr<Files> picture_files(const std::optional<std::string>& data_dir)
 }
 
 }  // namespace
+
+std::optional<std::string> data_dir_problem(const std::string& directory) {
+  struct stat status {};
+  const char* reason = nullptr;
+  if (::stat(directory.c_str(), &status) != 0) {
+    reason = std::strerror(errno);
+  } else if (!S_ISDIR(status.st_mode)) {
+    reason = std::strerror(ENOTDIR);
+  } else {
+    return std::nullopt;
+  }
+  return "cannot look up the pictures in --data '" + printable(directory, kLongestPath) + "': " + reason;
+}
 
 LoadedKeys load_keys(const std::string& file) {
   std::string text;

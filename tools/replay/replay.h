@@ -20,6 +20,10 @@ struct LoadedKeys {
 // Reads and parses the keys file ("-": standard input).
 LoadedKeys load_keys(const std::string& file);
 
+// Why the pictures cannot be looked up in --data DIR (it does not exist, or
+// is not a directory), for the one-line report; nothing when they can.
+std::optional<std::string> data_dir_problem(const std::string& directory);
+
 // The tool's exit status when the events could not all be written.
 inline constexpr int kEventsNotWritten = 1;
 

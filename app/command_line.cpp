@@ -1,0 +1,59 @@
+#include "app/command_line.h"
+
+#include "platform/printable.h"
+
+namespace drovak {
+namespace {
+
+constexpr std::string_view kUsage = "usage: drovak [--help | --version]";
+
+constexpr std::string_view kAbout =
+    "Drovak: a turn-based text fighting game on an 80x25 colour text screen. A lone\n"
+    "soldier crosses 25 quadrants of jungle to reach his base. Type a command and\n"
+    "press Enter:\n"
+    "  walk  run  talk  gun  knife  gren  flame  punch  kick  status  end\n"
+    "\n"
+    "Keys while typing a line:\n"
+    "  Backspace, Del         delete left of the cursor, under the cursor\n"
+    "  Left, Right            move one character\n"
+    "  Home, End              go to the start, to the end of the line\n"
+    "  Ctrl+Left, Ctrl+Right  move one word\n"
+    "  Ctrl+End               delete to the end of the line\n"
+    "  Esc                    erase the line\n"
+    "  Ins                    switch insert mode on or off\n"
+    "  Tab                    blanks up to the next multiple of eight\n"
+    "  Enter                  end the line\n"
+    "  Ctrl+C                 quit at once (Ctrl+Z suspends the game)\n"
+    "\n";
+
+GameCommandLineError error(std::string message) { return GameCommandLineError{std::move(message)}; }
+
+}  // namespace
+
+GameCommand parse_game_command_line(std::span<const std::string_view> arguments) {
+  for (const std::string_view argument : arguments) {
+    if (argument == "--help") return ShowGameHelp{};
+    if (argument == "--version") return ShowGameVersion{};
+    if (argument.starts_with('-') && argument != "-") {
+      return error("unknown option '" + printable(argument) + "'; " + std::string(kUsage));
+    }
+    return error("unexpected argument '" + printable(argument) + "'; " + std::string(kUsage));
+  }
+  return PlayOptions{};
+}
+
+std::string game_help(const std::vector<std::filesystem::path>& picture_directories) {
+  std::string help = std::string(kUsage) + "\n\n" + std::string(kAbout);
+  help += "The pictures DROVAK!.SCR and endvak.scr (their names in any letter case)\n"
+          "are looked up in these directories, in this order:\n";
+  for (const std::filesystem::path& directory : picture_directories) {
+    help += "  ";
+    help += directory == "." ? std::string("the current directory")
+                             : directory.lexically_normal().string();
+    help += "\n";
+  }
+  help += "\nMore in man drovak.\n";
+  return help;
+}
+
+}  // namespace drovak

@@ -1,0 +1,35 @@
+#pragma once
+// The game's command line, read into what to do before the terminal is taken
+// over: play, or answer --help or --version, or refuse in one line.
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace drovak {
+
+// drovak: play.
+struct PlayOptions {};
+
+struct ShowGameHelp {};
+struct ShowGameVersion {};
+
+// What is wrong, as the one line the game reports (after "drovak: ").
+struct GameCommandLineError {
+  std::string message;
+};
+
+using GameCommand = std::variant<PlayOptions, ShowGameHelp, ShowGameVersion, GameCommandLineError>;
+
+// The arguments after the program name, read from left to right: --help or
+// --version answers at once where it stands.
+GameCommand parse_game_command_line(std::span<const std::string_view> arguments);
+
+// What --help prints: what the game is, its commands and keys, the
+// directories searched for its pictures, in the order they are searched.
+std::string game_help(const std::vector<std::filesystem::path>& picture_directories);
+
+}  // namespace drovak

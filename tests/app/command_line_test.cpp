@@ -1,0 +1,60 @@
+#include "app/command_line.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace drovak {
+namespace {
+
+using ::testing::HasSubstr;
+
+GameCommand parse(std::vector<std::string_view> arguments) { return parse_game_command_line(arguments); }
+
+TEST(GameCommandLine, NoArgumentsPlay) { EXPECT_TRUE(std::holds_alternative<PlayOptions>(parse({}))); }
+
+TEST(GameCommandLine, HelpAndVersionAnswerWhereTheyStand) {
+  EXPECT_TRUE(std::holds_alternative<ShowGameHelp>(parse({"--help"})));
+  EXPECT_TRUE(std::holds_alternative<ShowGameVersion>(parse({"--version"})));
+  EXPECT_TRUE(std::holds_alternative<ShowGameHelp>(parse({"--help", "--bogus"})));
+  EXPECT_TRUE(std::holds_alternative<GameCommandLineError>(parse({"--bogus", "--help"})));
+}
+
+TEST(GameCommandLine, BadArgumentsSayWhatIsWrongInOnePrintableLine) {
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+      {{"--bogus"}, "unknown option '--bogus'; usage: drovak"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--help=yes"}, "unknown option '--help=yes'"},
+      {{"game.keys"}, "unexpected argument 'game.keys'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{"--\x1b[2J"}, "unknown option '--?[2J'"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const GameCommand command = parse(arguments);
+    const auto* bad = std::get_if<GameCommandLineError>(&command);
+    ASSERT_NE(bad, nullptr) << message;
+    EXPECT_THAT(bad->message, HasSubstr(message));
+    for (const char c : bad->message) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << bad->message;
+  }
+}
+
+TEST(GameCommandLine, HelpNamesTheKeysThePictureDirectoriesInOrderAndTheManual) {
+  const std::string help = game_help({".", "/usr/share/games/drovak", "/opt/drovak/bin/../data"});
+  for (const char* part : {"usage: drovak", "walk  run  talk  gun  knife  gren  flame  punch  kick  status  end",
+                           "Ctrl+Left, Ctrl+Right", "Ctrl+End", "Esc", "Ins", "Tab", "Ctrl+C",
+                           "DROVAK!.SCR and endvak.scr", "man drovak"}) {
+    EXPECT_THAT(help, HasSubstr(part));
+  }
+  EXPECT_THAT(help, HasSubstr("  the current directory\n  /usr/share/games/drovak\n  /opt/drovak/data\n"));
+  // A short usage: about a screenful, not a manual.
+  std::size_t lines = 0;
+  for (const char c : help) {
+    if (c == '\n') ++lines;
+  }
+  EXPECT_LE(lines, 32u);
+}
+
+}  // namespace
+}  // namespace drovak
