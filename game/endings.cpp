@@ -1,7 +1,8 @@
 // The two end screens of the game.
 
+#include "game/endings.h"
+
 #include "game/segments.h"
-#include "game/steps.h"
 
 namespace drovak {
 

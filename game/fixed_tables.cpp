@@ -1,8 +1,10 @@
 // The tables fixed for the whole run, and the set-up of the one game.
 
+#include "game/fixed_tables.h"
+
+#include "console/console.h"
 #include "game/draw.h"
-#include "game/game.h"
-#include "game/steps.h"
+#include "game/game_state.h"
 
 namespace drovak {
 

@@ -5,7 +5,6 @@
 
 #include "game/draw.h"
 #include "game/segments.h"
-#include "game/steps.h"
 
 namespace drovak {
 

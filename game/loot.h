@@ -2,6 +2,7 @@
 // What a dead enemy leaves behind.
 
 #include "console/random.h"
+#include "game/entry_point.h"
 #include "game/game_state.h"
 
 namespace drovak {
@@ -10,5 +11,9 @@ namespace drovak {
 // machine gun, punch or flamethrower is ever found), and for dollar bills and
 // flamethrower charges one draw of the count.
 void draw_loot(GameState& state, Random& random);
+
+// The body searched after a kill: the find goes into the inventory and is
+// reported in one line; the turn goes on at its top.
+EntryPoint loot_dead_enemy(Play& play);
 
 }  // namespace drovak

@@ -6,7 +6,7 @@
 #include "console/music/music_player.h"
 #include "console/numbers.h"
 #include "console/picture/load_screen_image.h"
-#include "game/game.h"
+#include "game/fixed_tables.h"
 #include "game/game_state.h"
 #include "screens/press_return_prompt.h"
 #include "screens/segments.h"

@@ -12,10 +12,15 @@
 
 #include "console/console.h"
 #include "console/random.h"
+#include "commands/commands.h"
+#include "game/endings.h"
 #include "game/entry_point.h"
-#include "game/game.h"
+#include "game/fixed_tables.h"
 #include "game/game_state.h"
-#include "game/steps.h"
+#include "game/loot.h"
+#include "play/play_game.h"
+#include "play/recognition.h"
+#include "play/turn_loop.h"
 #include "tests/game/fake_platform.h"
 
 namespace drovak::testing {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "game/recognition.h"
+#include "play/recognition.h"
 #include "tests/game/game_fixture.h"
 
 namespace drovak::testing {

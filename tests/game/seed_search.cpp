@@ -22,9 +22,10 @@
 #include "console/console.h"
 #include "console/program_end.h"
 #include "console/random.h"
-#include "game/game.h"
+#include "game/fixed_tables.h"
 #include "game/game_state.h"
-#include "game/steps.h"
+#include "play/play_game.h"
+#include "play/turn_loop.h"
 #include "tests/game/fake_platform.h"
 
 namespace {

@@ -15,4 +15,8 @@ std::optional<EntryPoint> command_named(std::string_view line);
 // The lines accepted while no enemy is present.
 bool accepted_without_enemy(std::string_view line);
 
+// The typed line answered: no one here, the enemy faced named, then the
+// command the line names or the not-recognised answer.
+EntryPoint recognise_command(Play& play);
+
 }  // namespace drovak

@@ -1,5 +1,5 @@
 #pragma once
-// What the presentation screens call of the game play.
+// The tables fixed for the whole run, and the set-up of the one game.
 
 namespace drovak {
 
@@ -11,8 +11,7 @@ class Random;
 // and fills the name and strength tables. Writes nothing.
 void fill_fixed_tables(GameState& state, Console& console, Random& random);
 
-// new_game, then start_game and the turn loop, until the victory or the death
-// screen has been shown; the closing sequence follows when this returns.
-void play_game(GameState& state, Console& console, Random& random);
+// The strength and the inventory a game starts with, and no enemy chosen yet.
+void new_game(GameState& state);
 
 }  // namespace drovak

@@ -1,9 +1,10 @@
 // The start of the game, the top of the turn loop and the command prompt.
 
+#include "play/turn_loop.h"
+
 #include "game/draw.h"
 #include "game/score.h"
 #include "game/segments.h"
-#include "game/steps.h"
 
 namespace drovak {
 

@@ -1,13 +1,12 @@
 // Command recognition: the no-one-here answer, the line naming the enemy faced,
 // the chain of command words and the not-recognised answer.
 
-#include "game/recognition.h"
+#include "play/recognition.h"
 
 #include <array>
 #include <initializer_list>
 
 #include "game/segments.h"
-#include "game/steps.h"
 
 namespace drovak {
 

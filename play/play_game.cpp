@@ -1,7 +1,13 @@
 // The driving loop over the game's entry points.
 
-#include "game/game.h"
-#include "game/steps.h"
+#include "play/play_game.h"
+
+#include "commands/commands.h"
+#include "game/endings.h"
+#include "game/fixed_tables.h"
+#include "game/loot.h"
+#include "play/recognition.h"
+#include "play/turn_loop.h"
 #include "weapons/weapons.h"
 
 namespace drovak {

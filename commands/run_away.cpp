@@ -2,7 +2,7 @@
 
 #include "game/draw.h"
 #include "game/segments.h"
-#include "game/steps.h"
+#include "commands/commands.h"
 
 namespace drovak {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "game/segments.h"
-#include "game/steps.h"
+#include "commands/commands.h"
 
 namespace drovak {
 

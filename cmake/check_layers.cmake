@@ -1,0 +1,23 @@
+# Run by the build (cmake -DCONFIG=FILE -P check_layers.cmake): fails when a
+# file includes a header from a directory that CONFIG forbids to it: a layer
+# above, or beside, the library it belongs to (see cmake/Layers.cmake).
+cmake_minimum_required(VERSION 3.25)
+include("${CONFIG}")
+set(faults 0)
+foreach(check IN LISTS CHECKS)
+  foreach(file IN LISTS ${check}_FILES)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/[^\"]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      get_filename_component(dir "${header}" DIRECTORY)
+      if(dir IN_LIST ${check}_FORBIDDEN)
+        file(RELATIVE_PATH shown "${ROOT}" "${file}")
+        message("${shown}: includes ${header}, from ${dir}/, a library it does not link")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} include(s) against the layers: link the library below, or move the code")
+endif()
