@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,12 @@ int play_redirected(Files& files, Trace& trace) {
   Platform platform{display, keyboard, clock, *speaker, files, trace};
   int status = run_program(platform);
   speaker->silence();
+  display.finish();
+  // A reader that went away is a quiet end; output that could not be written is a failure.
+  if (display.write_error() != 0) {
+    std::fprintf(stderr, "Drovak: cannot write its output: %s\n", std::strerror(display.write_error()));
+    return 1;
+  }
   return status;
 }
 

@@ -19,11 +19,16 @@ constexpr std::size_t kSendAt = 4096;
 
 RedirectedDisplay::RedirectedDisplay(int fd) : fd_(fd) {}
 
-RedirectedDisplay::~RedirectedDisplay() {
+RedirectedDisplay::~RedirectedDisplay() { finish(); }
+
+void RedirectedDisplay::finish() {
+  if (finished_) return;
+  finished_ = true;
   // Text ends with a line end, so that whatever follows (a shell's prompt)
   // starts on a line of its own, also when the input ran out mid-prompt.
   if (!at_line_start_ && !closed_) pending_ += '\n';
   send();
+  closed_ = true;
 }
 
 void RedirectedDisplay::send() {
@@ -32,8 +37,11 @@ void RedirectedDisplay::send() {
     ssize_t n = ::write(fd_, left.data(), left.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      // EPIPE (SIGPIPE ignored) or any other failure: the output is gone for good.
+      // The output is gone for good: quietly when the reader went away
+      // (EPIPE, SIGPIPE ignored), with the reason for any other failure.
       closed_ = true;
+      if (n < 0 && errno != EPIPE) write_error_ = errno;
+      if (n == 0) write_error_ = EIO;
       break;
     }
     left.remove_prefix(static_cast<std::size_t>(n));

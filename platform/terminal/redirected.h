@@ -23,8 +23,14 @@ class RedirectedDisplay final : public Display {
   void showed_picture(const ScreenView& view) override;  // its 25 lines of text
   bool is_console() const override { return false; }
 
-  // The reader went away (a closed pipe): nothing more can be shown.
+  // Nothing more can be shown: the reader went away (a closed pipe) or the
+  // output cannot be written (a full disk).
   bool closed() const { return closed_; }
+  // Why the output could not be written (an errno value), 0 when it could or
+  // when only the reader went away, which is a quiet end.
+  int write_error() const { return write_error_; }
+  // Sends the rest, ending the text with a line end; the display shows nothing more.
+  void finish();
 
  private:
   void send();
@@ -33,6 +39,8 @@ class RedirectedDisplay final : public Display {
   std::string pending_;
   bool at_line_start_ = true;
   bool closed_ = false;
+  bool finished_ = false;
+  int write_error_ = 0;
 };
 
 class RedirectedKeyboard final : public Keyboard {

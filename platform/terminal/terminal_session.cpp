@@ -61,8 +61,10 @@ void restore_from_handler() {
 
 void on_ending_signal(int signal_number) {
   if (g_ending_signal != 0) {
-    // A second one before the game got round to the first: end right here.
+    // A second one before the game got round to the first: end right here,
+    // throwing away what was typed ahead, as the terminal's own interrupt does.
     restore_from_handler();
+    if (g_tty_fd >= 0) tcflush(g_tty_fd, TCIFLUSH);
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
     return;
@@ -347,6 +349,9 @@ void TerminalSession::end_by_signal(int signal_number) {
     finished_ = true;
     give_back();
   }
+  // Keys typed ahead and not read would reach the shell as its next command
+  // lines: thrown away, as the terminal's own interrupt throws them away.
+  tcflush(input_fd_, TCIFLUSH);
   default_handlers();
   sigset_t set;
   sigemptyset(&set);

@@ -17,6 +17,7 @@
 
 #include "platform/terminal/real_clock.h"
 #include "tests/terminal/child_process.h"
+#include "tests/terminal/pty_driver.h"
 #include "tests/terminal/tmux_pane.h"
 
 namespace drovak {
@@ -313,17 +314,21 @@ struct Ending {
   const char* name;
   int signal_number;
   const char* key;  // typed instead of sending the signal
+  bool during_tune = false;  // at the banner's prompt, or during the title tune with keys typed ahead
 };
 
 TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
   const Ending endings[] = {
       {"Ctrl+C", SIGINT, "C-c"}, {"SIGTERM", SIGTERM, nullptr}, {"SIGHUP", SIGHUP, nullptr},
       {"Ctrl+\\", SIGQUIT, "C-\\"}, {"SIGINT", SIGINT, nullptr},
+      {"Ctrl+C during the tune", SIGINT, "C-c", true}, {"SIGTERM during the tune", SIGTERM, nullptr, true},
+      {"SIGHUP during the tune", SIGHUP, nullptr, true},
   };
+  int case_number = 0;
   for (const Ending& ending : endings) {
     SCOPED_TRACE(ending.name);
     std::string dir = testing::TempDir();
-    std::string stem = dir + "drovak-end-" + std::to_string(getpid()) + "-" + std::to_string(ending.signal_number);
+    std::string stem = dir + "drovak-end-" + std::to_string(getpid()) + "-" + std::to_string(++case_number);
     auto pane = start_shell();
     ASSERT_TRUE(pane->started());
     ASSERT_TRUE(pane->wait_for_text("$", 10s));
@@ -332,6 +337,17 @@ TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
     pane->type("sh -c 'echo $$ > " + stem + ".pid; exec " + std::string(DROVAK_GAME) + "'");
     pane->press("Enter");
     ASSERT_TRUE(pane->wait_for_text("Please press", 30s)) << test::join_rows(pane->screen());
+    if (ending.during_tune) {
+      // Return starts the title tune, during which typed keys wait unread;
+      // a line typed ahead must not reach the shell once the game has ended.
+      pane->press("Enter");
+      ASSERT_TRUE(pane->wait_for([](const std::vector<std::string>& rows) {
+        return join_rows_text(rows).find("Please press") == std::string::npos;
+      }, 20s)) << test::join_rows(pane->screen());
+      pane->type("touch " + stem + ".leaked");
+      pane->press("Enter");
+      pane->type("touch " + stem + ".leaked2");
+    }
     if (ending.key != nullptr) {
       pane->press(ending.key);
     } else {
@@ -356,7 +372,10 @@ TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
     EXPECT_NE(shown.find("exec "), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Please press"), std::string::npos) << shown;
     expect_modes_given_back(*pane, stem);
-    for (const char* ext : {".before", ".after", ".pid"}) std::remove((stem + ext).c_str());
+    std::ifstream leaked(stem + ".leaked");
+    EXPECT_FALSE(leaked.good()) << "a line typed ahead ran as a shell command after the game";
+    EXPECT_EQ(shown.find("leaked2"), std::string::npos) << "keys typed ahead reached the shell\n" << shown;
+    for (const char* ext : {".before", ".after", ".pid", ".leaked"}) std::remove((stem + ext).c_str());
   }
 }
 
@@ -418,6 +437,22 @@ TEST(Redirected, PipedLinesPlayAsPlainTextAndTheEndOfInputEndsWithStatusZero) {
   auto banner = finished.out.find("Please press [Return] to continue");
   ASSERT_NE(banner, std::string::npos) << finished.out;
   EXPECT_NE(finished.out.find("walk", banner), std::string::npos) << "the typed line is not echoed";
+}
+
+TEST(Redirected, OutputThatCannotBeWrittenEndsTheGameWithOneLineAndStatusOne) {
+  // Standard error goes where the test reads; standard output to a full disk.
+  auto finished = test::run({"sh", "-c", "exec \"$0\" 2>&1 >/dev/full", DROVAK_GAME}, "\nn\nwalk\n");
+  EXPECT_EQ(finished.status, 1);
+  EXPECT_EQ(finished.out, "Drovak: cannot write its output: No space left on device\n");
+}
+
+TEST(Redirected, OutputThatCannotBeWrittenEndsTheGameAlsoWhenTheKeysComeFromATerminal) {
+  test::PtyProgram game{{"sh", "-c", "exec \"$0\" >/dev/full", DROVAK_GAME},
+                        {"TERM=xterm-256color", "LANG=C.UTF-8", "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
+  ASSERT_TRUE(game.started());
+  EXPECT_EQ(game.wait_for_exit(30s), 1);
+  // The terminal's line discipline turns the line end into CR LF.
+  EXPECT_EQ(game.transcript(), "Drovak: cannot write its output: No space left on device\r\n");
 }
 
 TEST(Redirected, AClosedOutputEndsTheGameCleanly) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -128,7 +129,27 @@ TEST(RedirectedOutput, AClosedReaderEndsTheInputInsteadOfFailingForever) {
   display.wrote_char('a');
   display.present(view);
   EXPECT_TRUE(display.closed());
+  EXPECT_EQ(display.write_error(), 0) << "a reader that goes away is a quiet end";
   EXPECT_FALSE(keyboard.read_key().has_value());
+}
+
+TEST(RedirectedOutput, OutputThatCannotBeWrittenEndsTheInputAndSaysWhy) {
+  int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  Pipe input;
+  input.write_text("walk\n");
+  RedirectedDisplay display{full};
+  RedirectedKeyboard keyboard{input.read_end, &display};
+  CellGrid cells{};
+  ScreenView view{cells, 1, 1, CursorShape::Hidden};
+  display.wrote_char('a');
+  display.present(view);
+  EXPECT_TRUE(display.closed());
+  EXPECT_EQ(display.write_error(), ENOSPC);
+  EXPECT_FALSE(keyboard.read_key().has_value());
+  display.finish();
+  EXPECT_EQ(display.write_error(), ENOSPC);
+  close(full);
 }
 
 }  // namespace
