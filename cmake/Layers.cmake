@@ -8,19 +8,19 @@
 
 set(DROVAK_LAYERS_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/check_layers.cmake")
 
-# The project's library targets defined in `dir` and below it.
-function(drovak_collect_libraries dir out)
+# The project's targets of the types matching `types` defined in `dir` and below it.
+function(drovak_collect_targets dir types out)
   set(found)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(type MATCHES "^(STATIC|SHARED|OBJECT|INTERFACE)_LIBRARY$")
+    if(type MATCHES "${types}")
       list(APPEND found ${target})
     endif()
   endforeach()
   get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
   foreach(subdir IN LISTS subdirs)
-    drovak_collect_libraries("${subdir}" below)
+    drovak_collect_targets("${subdir}" "${types}" below)
     list(APPEND found ${below})
   endforeach()
   set(${out} ${found} PARENT_SCOPE)
@@ -68,7 +68,8 @@ function(drovak_allowed_dirs library libraries out)
 endfunction()
 
 function(drovak_check_layers)
-  drovak_collect_libraries("${PROJECT_SOURCE_DIR}" libraries)
+  drovak_collect_targets("${PROJECT_SOURCE_DIR}" "^(STATIC|SHARED|OBJECT|INTERFACE)_LIBRARY$" libraries)
+  drovak_collect_targets("${PROJECT_SOURCE_DIR}" "^EXECUTABLE$" executables)
   set(owned_dirs)
   foreach(library IN LISTS libraries)
     drovak_library_dir(${library} dir)
@@ -77,10 +78,19 @@ function(drovak_check_layers)
     list(APPEND dir_allowed_${dir} ${allowed_${library}})
   endforeach()
   list(REMOVE_DUPLICATES owned_dirs)
+  # A program's headers may sit beside a library's: they may include what the
+  # program links.
+  foreach(executable IN LISTS executables)
+    drovak_library_dir(${executable} dir)
+    if(dir IN_LIST owned_dirs)
+      drovak_allowed_dirs(${executable} "${libraries}" allowed)
+      list(APPEND dir_allowed_${dir} ${allowed})
+    endif()
+  endforeach()
 
   # One check per library's sources, against what it links, and one per
-  # directory's headers, against what any library of that directory links
-  # (a directory may hold several libraries and their headers side by side).
+  # directory's headers, against what any library or program of that
+  # directory links (a directory may hold several, their headers side by side).
   set(config "# Written by cmake/Layers.cmake: which files must not include from which directories.\n")
   string(APPEND config "set(ROOT \"${PROJECT_SOURCE_DIR}\")\n")
   set(checks)
