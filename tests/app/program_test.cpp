@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/golden/subprocess.h"
+#include "tests/support/child_process.h"
 
 namespace drovak {
 namespace {
@@ -15,14 +15,16 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-ProcessResult game(const std::vector<std::string>& arguments) {
-  const auto result = run_process(DROVAK_GAME, arguments, "\n");
-  EXPECT_TRUE(result.has_value()) << "cannot start " << DROVAK_GAME;
-  return result.value_or(ProcessResult{});
+test::ChildResult game(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {DROVAK_GAME};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  test::ChildResult result = test::run(command, "\n");
+  EXPECT_TRUE(result.started) << "cannot start " << DROVAK_GAME;
+  return result;
 }
 
 TEST(GameProgram, HelpAndVersionGoToStandardOutputWithStatus0) {
-  const ProcessResult help = game({"--help"});
+  const test::ChildResult help = game({"--help"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_THAT(help.out, StartsWith("usage: drovak"));
@@ -30,7 +32,7 @@ TEST(GameProgram, HelpAndVersionGoToStandardOutputWithStatus0) {
   // The build tree's own data directory is among those searched.
   EXPECT_THAT(help.out, HasSubstr("/data\n"));
 
-  const ProcessResult version = game({"--version"});
+  const test::ChildResult version = game({"--version"});
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.err, "");
   EXPECT_EQ(version.out, "drovak " DROVAK_PROJECT_VERSION "\n");
@@ -39,7 +41,7 @@ TEST(GameProgram, HelpAndVersionGoToStandardOutputWithStatus0) {
 TEST(GameProgram, BadArgumentsAreRefusedInOneLineWithStatus2BeforeTheGameStarts) {
   for (const std::vector<std::string>& arguments :
        std::vector<std::vector<std::string>>{{"--bogus"}, {"extra"}, {"-x", "--help"}}) {
-    const ProcessResult result = game(arguments);
+    const test::ChildResult result = game(arguments);
     const std::string shown = ::testing::PrintToString(arguments);
     EXPECT_EQ(result.exit_status, 2) << shown;
     // Not even the banner: the game has not started.

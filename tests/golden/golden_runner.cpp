@@ -4,6 +4,7 @@
 //
 //   golden_runner REPLAY_TOOL CASE_STEM BUILT_PICTURES_DIR
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -12,7 +13,7 @@
 
 #include "tests/golden/event_diff.h"
 #include "tests/golden/golden_case.h"
-#include "tests/golden/subprocess.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -42,23 +43,24 @@ int main(int argc, char** argv) {
   }
   const drovak::GoldenCase& golden = *read.golden;
 
-  const auto run = drovak::run_process(replay_tool, golden.replay_arguments);
-  if (!run) {
+  drovak::test::ChildSetup setup;
+  setup.arguments = {replay_tool};
+  setup.arguments.insert(setup.arguments.end(), golden.replay_arguments.begin(), golden.replay_arguments.end());
+  setup.time_limit = std::chrono::seconds(600);  // far beyond any case, even under a sanitizer
+  const drovak::test::ChildResult run = drovak::test::run_child(setup);
+  if (!run.started) {
     std::cerr << name << ": cannot start " << replay_tool << '\n';
     return 1;
   }
-  if (run->exit_status != 0 || !run->err.empty()) {
-    std::cerr << name << ": drovak-replay ended with status " << run->exit_status
-              << (run->signal != 0 ? " (signal " + std::to_string(run->signal) + ")" : "")
-              << " and wrote on standard error:\n"
-              << run->err;
+  if (run.exit_status != 0 || !run.err.empty()) {
+    std::cerr << name << ": drovak-replay " << drovak::test::describe(run) << '\n';
     return 1;
   }
 
   const char* update = std::getenv("DROVAK_GOLDEN_UPDATE");
   if (update != nullptr && std::string(update) == "1") {
     std::ofstream out(golden.expected, std::ios::binary | std::ios::trunc);
-    out << run->out;
+    out << run.out;
     if (!out.flush()) {
       std::cerr << name << ": cannot write " << golden.expected << '\n';
       return 1;
@@ -74,7 +76,7 @@ int main(int argc, char** argv) {
               << "); run " << kRegenerate << " and review the new file\n";
     return 1;
   }
-  const std::string differences = drovak::describe_event_differences(expected, run->out);
+  const std::string differences = drovak::describe_event_differences(expected, run.out);
   if (differences.empty()) return 0;
   std::cerr << name << ": the replay differs from " << golden.expected.filename().string() << "\n"
             << differences << "If the new behaviour is right, run " << kRegenerate

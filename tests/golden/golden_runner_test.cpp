@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "tests/golden/subprocess.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace drovak {
@@ -33,15 +33,12 @@ class GoldenRunnerTest : public ::testing::Test {
     std::ifstream file(dir_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
-  ProcessResult run_runner() {
-    return run_process(DROVAK_GOLDEN_RUNNER, {DROVAK_REPLAY_TOOL, (dir_ / "case").string(),
-                                              DROVAK_BUILT_PICTURES})
-        .value_or(ProcessResult{});
+  test::ChildResult run_runner() {
+    return test::run({DROVAK_GOLDEN_RUNNER, DROVAK_REPLAY_TOOL, (dir_ / "case").string(), DROVAK_BUILT_PICTURES});
   }
-  ProcessResult run_replay() {
-    return run_process(DROVAK_REPLAY_TOOL, {"--seed", "5", "--data", DROVAK_BUILT_PICTURES, "--keys",
-                                            (dir_ / "case.keys").string()})
-        .value_or(ProcessResult{});
+  test::ChildResult run_replay() {
+    return test::run({DROVAK_REPLAY_TOOL, "--seed", "5", "--data", DROVAK_BUILT_PICTURES, "--keys",
+                      (dir_ / "case.keys").string()});
   }
 
   testing::TempDir temp_;
@@ -50,7 +47,7 @@ class GoldenRunnerTest : public ::testing::Test {
 
 TEST_F(GoldenRunnerTest, PassesWhenTheEventsMatch) {
   write("case.expected.jsonl", run_replay().out);
-  const ProcessResult result = run_runner();
+  const test::ChildResult result = run_runner();
   EXPECT_EQ(result.exit_status, 0) << result.err;
 }
 
@@ -62,7 +59,7 @@ TEST_F(GoldenRunnerTest, FailsWithTheDifferingRowsAndHowToRegenerate) {
   expected.replace(at, walked.size(), "Location:  Quadrant( 9 )");
   write("case.expected.jsonl", expected);
 
-  const ProcessResult result = run_runner();
+  const test::ChildResult result = run_runner();
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_THAT(result.err, AllOf(HasSubstr("case: the replay differs from case.expected.jsonl"),
                                 HasSubstr(": eof\n"),
@@ -72,7 +69,7 @@ TEST_F(GoldenRunnerTest, FailsWithTheDifferingRowsAndHowToRegenerate) {
 }
 
 TEST_F(GoldenRunnerTest, FailsWithoutAnExpectedFileAndSaysHowToMakeOne) {
-  const ProcessResult result = run_runner();
+  const test::ChildResult result = run_runner();
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_THAT(result.err, AllOf(HasSubstr("no expected events yet"), HasSubstr("scripts/regen-golden")));
 }
@@ -80,7 +77,7 @@ TEST_F(GoldenRunnerTest, FailsWithoutAnExpectedFileAndSaysHowToMakeOne) {
 TEST_F(GoldenRunnerTest, FailsWhenTheReplayRefusesTheCase) {
   write("case.keys", "{Nonsense}");
   write("case.expected.jsonl", "");
-  const ProcessResult result = run_runner();
+  const test::ChildResult result = run_runner();
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_THAT(result.err, AllOf(HasSubstr("status 2"), HasSubstr("unknown key name {Nonsense}")));
 }
@@ -88,7 +85,7 @@ TEST_F(GoldenRunnerTest, FailsWhenTheReplayRefusesTheCase) {
 TEST_F(GoldenRunnerTest, UpdateModeWritesTheCurrentEvents) {
   write("case.expected.jsonl", "stale\n");
   ::setenv("DROVAK_GOLDEN_UPDATE", "1", 1);
-  const ProcessResult result = run_runner();
+  const test::ChildResult result = run_runner();
   ::unsetenv("DROVAK_GOLDEN_UPDATE");
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(read("case.expected.jsonl"), run_replay().out);

@@ -22,7 +22,7 @@
 #include "platform/cp437.h"
 #include "platform/headless/key_notation.h"
 #include "platform/utf8.h"
-#include "tests/golden/subprocess.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tools/replay/replay.h"
 
@@ -39,10 +39,12 @@ using Json = nlohmann::json;
 const std::string kReplay = DROVAK_REPLAY_TOOL;
 const std::string kPictures = DROVAK_BUILT_PICTURES;
 
-ProcessResult replay(const std::vector<std::string>& arguments, const std::string& keys = "") {
-  const auto result = run_process(kReplay, arguments, keys);
-  EXPECT_TRUE(result.has_value()) << "cannot start " << kReplay;
-  return result.value_or(ProcessResult{});
+test::ChildResult replay(const std::vector<std::string>& arguments, const std::string& keys = "") {
+  std::vector<std::string> command = {kReplay};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  test::ChildResult result = test::run(command, keys);
+  EXPECT_TRUE(result.started) << "cannot start " << kReplay;
+  return result;
 }
 
 std::vector<Json> events_of(const std::string& out) {
@@ -179,7 +181,7 @@ TEST(ReplayTool, BadArgumentsGiveOneLineAndStatus2BeforeAnythingRuns) {
       {"music", "C", "--seed", "1"},
   };
   for (const auto& arguments : cases) {
-    const ProcessResult result = replay(arguments, "walk\n");
+    const test::ChildResult result = replay(arguments, "walk\n");
     const std::string shown = ::testing::PrintToString(arguments);
     EXPECT_EQ(result.exit_status, 2) << shown;
     EXPECT_EQ(result.out, "") << shown;
@@ -190,7 +192,7 @@ TEST(ReplayTool, BadArgumentsGiveOneLineAndStatus2BeforeAnythingRuns) {
 }
 
 TEST(ReplayTool, HelpAndVersionGoToStandardOutputWithStatus0) {
-  const ProcessResult help = replay({"--help"});
+  const test::ChildResult help = replay({"--help"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_THAT(help.out, StartsWith("usage: drovak-replay [--seed N]"));
@@ -198,14 +200,14 @@ TEST(ReplayTool, HelpAndVersionGoToStandardOutputWithStatus0) {
                            "man drovak-replay"}) {
     EXPECT_THAT(help.out, HasSubstr(part));
   }
-  const ProcessResult version = replay({"--version"});
+  const test::ChildResult version = replay({"--version"});
   EXPECT_EQ(version.exit_status, 0);
   EXPECT_EQ(version.err, "");
   EXPECT_EQ(version.out, "drovak-replay " DROVAK_PROJECT_VERSION "\n");
 }
 
 TEST(ReplayTool, AMissingDataDirectoryIsRefusedBeforeAnyKeyIsRead) {
-  const ProcessResult result = replay({"--data", "/no/such/directory", "--keys", "/no/such/keys"});
+  const test::ChildResult result = replay({"--data", "/no/such/directory", "--keys", "/no/such/keys"});
   EXPECT_EQ(result.exit_status, 2);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
@@ -259,25 +261,28 @@ TEST(ReplayTool, AReaderThatGoesAwayEndsWithStatus1NotADeathBySigpipe) {
 }
 
 TEST(ReplayTool, MalformedKeysOnStandardInputAreRefusedWithTheirPlace) {
-  const ProcessResult result = replay({}, "walk\nrun{Foo\n");
+  const test::ChildResult result = replay({}, "walk\nrun{Foo\n");
   EXPECT_EQ(result.exit_status, 2);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "drovak-replay: standard input:2:4: unclosed key name (write {{ for the character {)\n");
 }
 
 TEST(ReplayTool, AClosedStandardInputIsRefusedNotACrash) {
-  const auto result = run_process(kReplay, {"--keys", "-"}, "", StandardInput::Closed);
-  ASSERT_TRUE(result.has_value());
-  EXPECT_EQ(result->exit_status, 2);
-  EXPECT_EQ(result->out, "");
-  EXPECT_THAT(result->err, StartsWith("drovak-replay: cannot read the keys from standard input"));
+  test::ChildSetup setup;
+  setup.arguments = {kReplay, "--keys", "-"};
+  setup.input = test::Input::Closed;
+  const test::ChildResult result = test::run_child(setup);
+  ASSERT_TRUE(result.started);
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(result.err, StartsWith("drovak-replay: cannot read the keys from standard input"));
 }
 
 TEST(ReplayTool, EveryEventHasItsMembersAndTheStreamIsOnlyJson) {
   // A bell in the line editor (Up has no meaning there), Return at the
   // banner, no instructions, quitting, and Return at the closing prompt: the
   // whole program, both pictures, both tunes and the pauses.
-  const ProcessResult result = replay({"--seed", "3", "--data", kPictures}, "{Up}\nn\nend\n\n");
+  const test::ChildResult result = replay({"--seed", "3", "--data", kPictures}, "{Up}\nn\nend\n\n");
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, "");
   const std::vector<Json> events = events_of(result.out);
@@ -335,7 +340,7 @@ TEST(ReplayTool, KeysRunningOutMidLineShowTheLineAsTypedSoFar) {
       {"abc{Bksp}", "ab ", 2},
   };
   for (const Case& c : cases) {
-    const ProcessResult result = replay({}, c.keys);
+    const test::ChildResult result = replay({}, c.keys);
     EXPECT_EQ(result.exit_status, 0) << c.keys;
     const std::vector<Json> events = events_of(result.out);
     expect_event_shapes(events);
@@ -388,7 +393,7 @@ TEST(ReplayTool, Seed0StartsAtFullStrengthAndScores385OnTheFirstPass) {
 }
 
 TEST(ReplayTool, MusicCarriesTheSettingsOverAndStopsAtTheFirstBadText) {
-  const ProcessResult result = replay({"music", "T200 L8", "MB C", "O9", "C"});
+  const test::ChildResult result = replay({"music", "T200 L8", "MB C", "O9", "C"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, "");
   const std::vector<Json> events = events_of(result.out);

@@ -22,14 +22,20 @@
 #include "console/music/music_notation.h"
 #include "platform/sound.h"
 #include "screens/tunes.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-#include "tests/surroundings/child_process.h"
 
 namespace drovak::surroundings {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test::ChildResult;
+using test::ChildSetup;
+using test::describe;
+using test::Input;
+using test::Output;
+using test::run_child;
 
 constexpr const char* kDrovak = DROVAK_GAME_BINARY;
 constexpr const char* kReplay = DROVAK_REPLAY_BINARY;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/terminal/real_clock.h"
-#include "tests/terminal/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/terminal/pty_driver.h"
 #include "tests/terminal/tmux_pane.h"
 
@@ -432,7 +432,7 @@ TEST_F(EndToEnd, CtrlZGivesTheTerminalBackAndTheGameGoesOnWhenResumed) {
 
 TEST(Redirected, PipedLinesPlayAsPlainTextAndTheEndOfInputEndsWithStatusZero) {
   auto finished = test::run({DROVAK_GAME}, "walk\n");
-  EXPECT_EQ(finished.status, 0);
+  EXPECT_EQ(finished.exit_status, 0);
   EXPECT_EQ(finished.out.find('\x1b'), std::string::npos) << "escape sequences in redirected output";
   auto banner = finished.out.find("Please press [Return] to continue");
   ASSERT_NE(banner, std::string::npos) << finished.out;
@@ -442,7 +442,7 @@ TEST(Redirected, PipedLinesPlayAsPlainTextAndTheEndOfInputEndsWithStatusZero) {
 TEST(Redirected, OutputThatCannotBeWrittenEndsTheGameWithOneLineAndStatusOne) {
   // Standard error goes where the test reads; standard output to a full disk.
   auto finished = test::run({"sh", "-c", "exec \"$0\" 2>&1 >/dev/full", DROVAK_GAME}, "\nn\nwalk\n");
-  EXPECT_EQ(finished.status, 1);
+  EXPECT_EQ(finished.exit_status, 1);
   EXPECT_EQ(finished.out, "Drovak: cannot write its output: No space left on device\n");
 }
 
@@ -456,7 +456,10 @@ TEST(Redirected, OutputThatCannotBeWrittenEndsTheGameAlsoWhenTheKeysComeFromATer
 }
 
 TEST(Redirected, AClosedOutputEndsTheGameCleanly) {
-  test::Child game{{DROVAK_GAME}, {"SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
+  test::ChildSetup setup;
+  setup.arguments = {DROVAK_GAME};
+  setup.environment = {{"SSH_CONNECTION", "10.0.0.1 1 10.0.0.2 22"}};
+  test::Child game{setup};
   ASSERT_TRUE(game.started());
   std::string empty_lines(2000, '\n');
   game.write_input(empty_lines);

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/terminal/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace drovak::test {
 namespace {
