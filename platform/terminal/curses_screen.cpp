@@ -247,7 +247,7 @@ void CursesScreen::draw_all() {
 void CursesScreen::show_notice() {
   werase(stdscr);
   std::string notice = "Drovak needs a terminal of 80 columns by 25 lines; this one has " +
-                       std::to_string(columns_) + " by " + std::to_string(rows_) + ". Please enlarge it.";
+                       std::to_string(columns_) + " by " + std::to_string(rows_) + ". Please enlarge it, or press Ctrl+C to quit.";
   // Wrapped at blanks to the width there is.
   int width = std::max(columns_, 1);
   int y = 0;

@@ -9,6 +9,11 @@
 #include <cstring>
 
 namespace drovak {
+namespace {
+
+constexpr std::uint8_t kCtrlL = 0x0C;
+
+}  // namespace
 
 std::chrono::milliseconds escape_delay_from(const char* escdelay) {
   constexpr std::chrono::milliseconds kDefault{25};
@@ -45,6 +50,13 @@ std::optional<Key> TerminalKeyboard::read_key() {
     if (pending_.empty()) {
       session_.wait_for_input(std::nullopt);
       read_more();
+      continue;
+    }
+    if (pending_.front() == kCtrlL) {
+      // Ctrl+L redraws the whole screen, as in most full-screen terminal
+      // programs; it is no key of the game's, so neither the bell nor the line.
+      pending_.erase(pending_.begin());
+      session_.redraw();
       continue;
     }
     DecodedKey decoded = decoder_.decode(pending_, true);

@@ -17,7 +17,8 @@ class TerminalKeyboard final : public Keyboard {
   explicit TerminalKeyboard(TerminalSession& session);
 
   // Waits for the next key, the display alive meanwhile. Nothing once the
-  // terminal is gone (end of file or a read error on it).
+  // terminal is gone (end of file or a read error on it). Ctrl+L is no key:
+  // it redraws the whole screen.
   std::optional<Key> read_key() override;
   void discard_typed() override;
 

@@ -391,6 +391,11 @@ void TerminalSession::present(const ScreenView& view) {
   fits_again_.wait(lock, [this] { return screen_->fits() || finished_; });
 }
 
+void TerminalSession::redraw() {
+  std::lock_guard lock(mutex_);
+  if (!finished_) screen_->redraw();
+}
+
 void TerminalSession::bell() {
   std::lock_guard lock(mutex_);
   if (!finished_) screen_->bell();

@@ -52,6 +52,8 @@ class TerminalSession final : public Display {
   bool wait_for_input(std::optional<TimePoint> deadline) const;
 
   void bell();
+  // The whole screen sent again from scratch (Ctrl+L), nothing in it changed.
+  void redraw();
   int input_fd() const { return input_fd_; }
   // The keys this terminal's description names, for the key decoder.
   const std::vector<KeySequence>& described_keys() const { return described_keys_; }

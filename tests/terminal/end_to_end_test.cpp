@@ -279,6 +279,43 @@ TEST_F(EndToEnd, AWholeGameShowsTheReplaysScreensAndLeavesItsLastScreen) {
                      << expected_rows(last);
 }
 
+TEST_F(EndToEnd, CtrlLRedrawsTheScreenLeavingTheLineBeingTyped) {
+  auto events = replay("walk");
+  auto pane = start_game();
+  ASSERT_TRUE(pane->started());
+  expect_shows(*pane, waits(events).at(0), 30s, "the banner");
+  pane->type("wa");
+  ASSERT_TRUE(pane->wait_for_text("wa", 20s)) << test::join_rows(pane->screen());
+  pane->press("C-l");
+  pane->type("lk");
+  Snapshot typed = last_of(events, "eof");
+  expect_shows(*pane, typed, 20s, "typing on after Ctrl+L");
+  expect_cursor(*pane, typed);
+}
+
+// What the game sends for Ctrl+L: the whole screen again and no bell.
+TEST(CtrlL, SendsTheWholeScreenAgainWithoutTheBell) {
+  test::PtyProgram game{{DROVAK_GAME}, {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+                                        "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(game.read_until("Please press", 10s));
+  game.drain(100ms);
+  game.type("w");
+  ASSERT_TRUE(game.read_until("w", 5s));
+  game.drain(100ms);
+  std::size_t before = game.transcript().size();
+  game.type("\x0c");
+  ASSERT_TRUE(game.read_until("Please press", 5s)) << "the banner was not sent again";
+  game.drain(100ms);
+  std::string sent = game.transcript().substr(before);
+  EXPECT_EQ(sent.find('\a'), std::string::npos) << "Ctrl+L rang the bell";
+  // The game reads on.
+  game.type("a");
+  ASSERT_TRUE(game.read_until("a", 5s));
+  kill(game.pid(), SIGTERM);
+  EXPECT_EQ(game.wait_for_exit(10s), 128 + SIGTERM);
+}
+
 TEST_F(EndToEnd, ATooSmallTerminalWaitsLosingNothingAndResizesNeverBreakTheScreen) {
   auto events = replay("walk");
   auto pane = start_game();
@@ -286,6 +323,7 @@ TEST_F(EndToEnd, ATooSmallTerminalWaitsLosingNothingAndResizesNeverBreakTheScree
   expect_shows(*pane, waits(events).at(0), 30s, "the banner");
   pane->resize(70, 20);
   EXPECT_TRUE(pane->wait_for_text("this one has 70 by", 10s)) << test::join_rows(pane->screen());
+  EXPECT_TRUE(pane->wait_for_text("or press Ctrl+C to quit.", 10s)) << test::join_rows(pane->screen());
   pane->type("walk");  // typed while the game waits: kept
   for (int i = 0; i < 40; ++i) pane->resize(60 + (i * 7) % 50, 15 + (i * 5) % 20);
   pane->resize(80, 25);
