@@ -109,6 +109,11 @@ void NoteQueue::wait(std::unique_lock<std::mutex>& lock, const std::function<boo
   }
   auto next_present = std::chrono::steady_clock::now() + kPresentEvery;
   while (!done()) {
+    if (speaker_.has_own_clock() && !before_wait) {
+      // Nothing to bring up to date meanwhile: only the speaker's progress wakes it.
+      progressed_.wait(lock);
+      continue;
+    }
     if (speaker_.has_own_clock()) {
       progressed_.wait_until(lock, next_present);
       if (before_wait && std::chrono::steady_clock::now() >= next_present) {

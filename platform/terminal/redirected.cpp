@@ -87,11 +87,11 @@ std::deque<Key> keys_of_line(std::string_view line) {
   std::deque<Key> keys;
   std::size_t characters = 0;
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
-  while (!bytes.empty()) {
+  while (!bytes.empty() && characters < kLongestLine) {
     DecodedKey decoded = decoder.decode(bytes, false);
     bytes = bytes.subspan(decoded.consumed);
     if (decoded.key.name == KeyName::Enter) continue;  // a stray CR inside the line
-    if (decoded.key.name == KeyName::Char && ++characters > kLongestLine) continue;
+    if (decoded.key.name == KeyName::Char) ++characters;
     keys.push_back(decoded.key);
   }
   keys.push_back(Key::named(KeyName::Enter));
@@ -100,31 +100,45 @@ std::deque<Key> keys_of_line(std::string_view line) {
 
 RedirectedKeyboard::RedirectedKeyboard(int fd, const RedirectedDisplay* output) : fd_(fd), output_(output) {}
 
+void RedirectedKeyboard::keep(std::string_view bytes) {
+  // 255 characters take at most this many bytes; the rest of a longer line is
+  // never typed, so it is not kept either (an endless line stays small).
+  constexpr std::size_t kKeptBytes = kLongestLine * 4;
+  line_.append(bytes.substr(0, kKeptBytes - std::min(kKeptBytes, line_.size())));
+  in_line_ = true;
+}
+
 bool RedirectedKeyboard::next_line() {
   for (;;) {
-    if (auto end = bytes_.find('\n'); end != std::string::npos) {
-      std::string_view line{bytes_.data(), end};
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      keys_ = keys_of_line(line);
-      bytes_.erase(0, end + 1);
-      return true;
+    if (!bytes_.empty()) {
+      // Only what was read last is searched for the line's end.
+      auto end = bytes_.find('\n');
+      keep(std::string_view(bytes_).substr(0, end));
+      if (end == std::string::npos) {
+        bytes_.clear();
+      } else {
+        bytes_.erase(0, end + 1);
+        return take_line();
+      }
     }
-    if (ended_) {
-      if (bytes_.empty()) return false;
-      // A last line without its line end still counts.
-      keys_ = keys_of_line(bytes_);
-      bytes_.clear();
-      return true;
-    }
+    // A last line without its line end still counts.
+    if (ended_) return in_line_ && take_line();
     char chunk[4096];
     ssize_t n = ::read(fd_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ended_ = true;
     } else {
-      bytes_.append(chunk, static_cast<std::size_t>(n));
+      bytes_.assign(chunk, static_cast<std::size_t>(n));
     }
   }
+}
+
+bool RedirectedKeyboard::take_line() {
+  keys_ = keys_of_line(line_);
+  line_.clear();
+  in_line_ = false;
+  return true;
 }
 
 std::optional<Key> RedirectedKeyboard::read_key() {

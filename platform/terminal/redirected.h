@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -55,16 +56,20 @@ class RedirectedKeyboard final : public Keyboard {
 
  private:
   bool next_line();
+  void keep(std::string_view bytes);  // the next bytes of the line being read
+  bool take_line();
 
   int fd_;
   const RedirectedDisplay* output_;
-  std::string bytes_;
+  std::string bytes_;  // read and not yet looked at: at most one read's worth
+  std::string line_;   // the line being read, as much of it as can be typed
+  bool in_line_ = false;
   std::deque<Key> keys_;
   bool ended_ = false;
 };
 
-// The keys a line of input stands for: its characters (at most 255 of them),
-// the editing keys its escape sequences name, then Enter.
+// The keys a line of input stands for: its characters and the editing keys its
+// escape sequences name, up to its 255th character, then Enter.
 std::deque<Key> keys_of_line(std::string_view line);
 
 }  // namespace drovak

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -162,6 +165,29 @@ TEST(SpeakerThreads, TheSilentSpeakerKeepsTheQueueMovingInRealTime) {
   music.stop();
   EXPECT_EQ(music.queue().state().queued, 0U);
   EXPECT_FALSE(music.queue().state().running);
+}
+
+std::chrono::nanoseconds thread_cpu_time() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+TEST(SpeakerThreads, ABellAfterABackgroundTuneWaitsWithoutSpinning) {
+  auto speaker = make_silent_speaker();
+  MusicPlatform world{*speaker};
+  MusicPlayer music{world.console};
+  // About 1 s of tune in the background; the bell waits for its end.
+  music.play_music("MB T240 L8 CDEFGABC");
+  const auto cpu_before = thread_cpu_time();
+  const auto wall_before = std::chrono::steady_clock::now();
+  world.console.beep();
+  const auto cpu = thread_cpu_time() - cpu_before;
+  const auto wall = std::chrono::steady_clock::now() - wall_before;
+  EXPECT_FALSE(music.queue().state().running);
+  // A waiting thread uses next to no CPU; a spinning one about all of the wait.
+  EXPECT_LT(cpu * 10, wall) << "the bell's wait used " << std::chrono::duration<double>(cpu).count()
+                            << " s of CPU in " << std::chrono::duration<double>(wall).count() << " s";
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace drovak {
@@ -37,6 +39,10 @@ TEST(RedirectedInput, EachLineIsItsKeysThenEnter) {
       {"x\x1b[Dy", chars("x") + std::vector<Key>{Key::named(KeyName::Left)} + chars("y") + kEnter},
       {"\x01", std::vector<Key>{Key::named(KeyName::Unmapped)} + kEnter},
       {std::string(300, 'a'), chars(std::string(255, 'a')) + kEnter},
+      // Nothing after the 255th character is typed, editing keys neither.
+      {std::string(255, 'a') + "\x1b[Db", chars(std::string(255, 'a')) + kEnter},
+      {std::string(254, 'a') + "\x1b[Db", chars(std::string(254, 'a')) + std::vector<Key>{Key::named(KeyName::Left)} +
+                                               chars("b") + kEnter},
   };
   for (const auto& [line, keys] : cases) {
     auto got = keys_of_line(line);
@@ -86,6 +92,30 @@ TEST(RedirectedInput, ReadsLfAndCrLfLinesAndALastLineWithoutItsEndThenEnds) {
   while (auto key = keyboard.read_key()) got.push_back(*key);
   EXPECT_EQ(got, chars("walk") + kEnter + chars("run") + kEnter + kEnter + chars("st") + kEnter);
   EXPECT_FALSE(keyboard.read_key().has_value()) << "the end of input stays the end";
+}
+
+TEST(RedirectedInput, AnEndlessLineKeepsLittleMemoryAndTheInputStillEnds) {
+  Pipe input;
+  constexpr std::size_t kLineBytes = 64u << 20;
+  // Written from a thread: the pipe holds far less than the line.
+  std::thread writer([&input] {
+    std::string block(1 << 16, '\xc3');
+    for (std::size_t i = 0; i < block.size(); i += 2) block[i + 1] = '\xa9';  // é, two bytes each
+    for (std::size_t written = 0; written < kLineBytes; written += block.size()) input.write_text(block);
+    input.write_text("\nwalk\n");
+    input.close_write();
+  });
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  RedirectedKeyboard keyboard{input.read_end};
+  std::vector<Key> got;
+  while (auto key = keyboard.read_key()) got.push_back(*key);
+  writer.join();
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_EQ(got, std::vector<Key>(255, Key::character(130)) + kEnter + chars("walk") + kEnter);
+  // A reader that kept the line would have grown by its 64 MB (ru_maxrss is in kilobytes).
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "the reader kept the endless line";
 }
 
 TEST(RedirectedOutput, WritesPlainTextInTheOrderItWasWritten) {
