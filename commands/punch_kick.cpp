@@ -1,7 +1,7 @@
 // Punch and kick: two off the enemy a blow, out of reach of the Sniper and the F-15.
 
-#include "game/segments.h"
 #include "commands/commands.h"
+#include "console/segments.h"
 
 namespace drovak {
 

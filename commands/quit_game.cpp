@@ -1,7 +1,7 @@
 // Giving up: a farewell, then the death screen.
 
-#include "game/segments.h"
 #include "commands/commands.h"
+#include "console/segments.h"
 
 namespace drovak {
 

@@ -1,8 +1,8 @@
 // Running from the enemy faced: an escape nine times in a hundred.
 
-#include "game/draw.h"
-#include "game/segments.h"
 #include "commands/commands.h"
+#include "console/segments.h"
+#include "game/draw.h"
 
 namespace drovak {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "game/segments.h"
 #include "commands/commands.h"
+#include "console/segments.h"
 
 namespace drovak {
 

@@ -1,7 +1,7 @@
 // Walking on into the next quadrant, which brings its enemy in at full strength.
 
-#include "game/segments.h"
 #include "commands/commands.h"
+#include "console/segments.h"
 
 namespace drovak {
 

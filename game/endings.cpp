@@ -2,7 +2,7 @@
 
 #include "game/endings.h"
 
-#include "game/segments.h"
+#include "console/segments.h"
 
 namespace drovak {
 
@@ -17,7 +17,7 @@ EntryPoint show_victory(Play& play) {
   say(console, 28, "                                                  ");
   console.end_line();
   console.set_colour(25);
-  for (int i = 0; i < 5; ++i) console.end_line();
+  end_lines(console, 5);
   say(console, 25, "                      *");
   say(console, 11, " Your buddies welcome you back!  ");
   console.end_line();
@@ -39,7 +39,7 @@ EntryPoint show_death(Play& play) {
   console.counting_pause(2000);
   console.set_colour(30);
   console.clear_screen();
-  for (int i = 0; i < 5; ++i) console.end_line();
+  end_lines(console, 5);
   say(console, 30, "  * ");
   say(console, 12, "Your bloody body lies unfound");
   say(console, 15, " -");

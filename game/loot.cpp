@@ -3,8 +3,8 @@
 
 #include "game/loot.h"
 
+#include "console/segments.h"
 #include "game/draw.h"
-#include "game/segments.h"
 
 namespace drovak {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "game/segments.h"
+#include "console/segments.h"
 
 namespace drovak {
 

@@ -2,9 +2,9 @@
 
 #include "play/turn_loop.h"
 
+#include "console/segments.h"
 #include "game/draw.h"
 #include "game/score.h"
-#include "game/segments.h"
 
 namespace drovak {
 

@@ -5,9 +5,9 @@
 #include "console/console.h"
 #include "console/music/music_player.h"
 #include "console/picture/load_screen_image.h"
+#include "console/segments.h"
 #include "game/game_state.h"
 #include "screens/press_return_prompt.h"
-#include "screens/segments.h"
 #include "screens/tunes.h"
 
 namespace drovak {
@@ -29,18 +29,18 @@ void play_closing_tune(GameState& state, MusicPlayer& music) {
 }
 
 void write_farewell(Console& console) {
-  write_in(console, 12, "    I hope you have enjoyed playing");
-  write_in(console, 10, " Drovak!");
-  write_in(console, 8, " - ");
-  write_in(console, 15, "Vantorre");
+  say(console, 12, "    I hope you have enjoyed playing");
+  say(console, 10, " Drovak!");
+  say(console, 8, " - ");
+  say(console, 15, "Vantorre");
   console.end_line();
-  write_in(console, 15, "                      The time is now ");
-  write_in(console, 14, console.time_text());
-  write_in(console, 15, ".");
+  say(console, 15, "                      The time is now ");
+  say(console, 14, console.time_text());
+  say(console, 15, ".");
   console.end_line();
-  write_in(console, 11, "           Thank you for using this ");
-  write_in(console, 13, "Quillmoor ");
-  write_in(console, 11, "program!");
+  say(console, 11, "           Thank you for using this ");
+  say(console, 13, "Quillmoor ");
+  say(console, 11, "program!");
   console.end_line();
   console.end_line();
 }

@@ -1,9 +1,9 @@
 #include "screens/instructions.h"
 
 #include "console/console.h"
+#include "console/segments.h"
 #include "game/game_state.h"
 #include "screens/press_return_prompt.h"
-#include "screens/segments.h"
 
 namespace drovak {
 namespace {
@@ -18,9 +18,9 @@ static_assert(kEqualsRule.size() == 80);
 void page_story(GameState& state, Console& console) {
   console.clear_screen();
   end_lines(console, 5);
-  write_in(console, 12, kEqualsRule);
+  say(console, 12, kEqualsRule);
   console.end_line();
-  write_in(console, 11,
+  say(console, 11,
            " You are a soldier behind enemy lines - a seasoned combat veteran who somehow ");
   console.end_line();
   console.write_text("became separated from his patrol - trapped in enemy territory!  You know ");
@@ -33,11 +33,11 @@ void page_story(GameState& state, Console& console) {
   console.end_line();
   end_lines(console, 2);
   console.write_text("                           <");
-  write_in(console, 26, "Good Luck, soldier!");
-  write_in(console, 11, ">");
+  say(console, 26, "Good Luck, soldier!");
+  say(console, 11, ">");
   console.end_line();
   console.end_line();
-  write_in(console, 12, kEqualsRule);
+  say(console, 12, kEqualsRule);
   console.end_line();
   end_lines(console, 10);
   press_return_prompt(state, console, PromptForm::Page);
@@ -48,7 +48,7 @@ void page_story(GameState& state, Console& console) {
 void command_heading(Console& console, std::string_view name) {
   console.write_text(name);
   console.end_line();
-  write_in(console, 9, "----------");
+  say(console, 9, "----------");
   console.end_line();
   console.set_colour(15);
 }
@@ -60,7 +60,7 @@ void write_line(Console& console, std::string_view text) {
 
 void page_commands(GameState& state, Console& console) {
   console.clear_screen();
-  write_in(console, 12, "Your commands are:");
+  say(console, 12, "Your commands are:");
   end_lines(console, 2);
 
   console.set_colour(11);
@@ -129,9 +129,9 @@ void page_more_commands(GameState& state, Console& console) {
 
 void page_talk_and_enemies(GameState& state, Console& console) {
   console.clear_screen();
-  write_in(console, 11, "TALK");
+  say(console, 11, "TALK");
   console.end_line();
-  write_in(console, 9, "-----");
+  say(console, 9, "-----");
   console.end_line();
 
   console.set_colour(15);
@@ -142,26 +142,26 @@ void page_talk_and_enemies(GameState& state, Console& console) {
              "etc.) Be careful though, because even those untrained soldiers can be dangerous!");
   end_lines(console, 2);
 
-  write_in(console, 6, "Your enemies range in strength (");
-  write_in(console, 4, "weakest ");
-  write_in(console, 6, "to ");
-  write_in(console, 9, "strongest");
-  write_in(console, 6, "):");
+  say(console, 6, "Your enemies range in strength (");
+  say(console, 4, "weakest ");
+  say(console, 6, "to ");
+  say(console, 9, "strongest");
+  say(console, 6, "):");
   end_lines(console, 2);
 
-  write_in(console, 4, "   Untrained Soldier  ");
-  write_in(console, 12, "Leftist Terrorist  ");
-  write_in(console, 14, "Soldier  ");
-  write_in(console, 11, "Sniper  ");
-  write_in(console, 9, "F-15 Strike Eagle ");
+  say(console, 4, "   Untrained Soldier  ");
+  say(console, 12, "Leftist Terrorist  ");
+  say(console, 14, "Soldier  ");
+  say(console, 11, "Sniper  ");
+  say(console, 9, "F-15 Strike Eagle ");
   end_lines(console, 3);
 
   console.set_colour(10);
   write_line(console,
              " When an enemy attacks you, points are subtracted from your strength, which'll");
   console.write_text("start at");
-  write_in(console, 31, " 150");
-  write_in(console, 10, ". If you kill an enemy, you'll get whatever he possesses - weapons");
+  say(console, 31, " 150");
+  say(console, 10, ". If you kill an enemy, you'll get whatever he possesses - weapons");
   console.end_line();
   write_line(console,
              "or loot. There'll be twenty-five random enemies waiting for you throughout the");

@@ -6,10 +6,10 @@
 #include "console/music/music_player.h"
 #include "console/numbers.h"
 #include "console/picture/load_screen_image.h"
+#include "console/segments.h"
 #include "game/fixed_tables.h"
 #include "game/game_state.h"
 #include "screens/press_return_prompt.h"
-#include "screens/segments.h"
 #include "screens/tunes.h"
 
 namespace drovak {
@@ -37,31 +37,31 @@ constexpr std::string_view kSpacedTitle =
 static_assert(kSpacedTitle.size() == 79);
 
 void write_makers_banner(Console& console) {
-  write_in(console, 15, " Quillmoor Software -");
-  write_in(console, 10, " Drovak! ");
+  say(console, 15, " Quillmoor Software -");
+  say(console, 10, " Drovak! ");
   console.end_line();
-  for (const NoticePiece& piece : kMakersNotice) write_in(console, piece.colour, piece.text);
+  for (const NoticePiece& piece : kMakersNotice) say(console, piece.colour, piece.text);
   console.end_line();
 }
 
 // 79 double horizontal lines, one item each: the cursor ends in column 80.
 void write_double_rule(GameState& state, Console& console) {
   for (state.loop_counter = 1; state.loop_counter <= kRuleLength; ++state.loop_counter) {
-    write_in(console, 9, char_text(kDoubleLine));
+    say(console, 9, char_text(kDoubleLine));
   }
 }
 
 void write_welcome_banner(GameState& state, Console& console) {
   write_double_rule(state, console);
   // Too long for the one column left, so it starts on line 2.
-  write_in(console, 11, kSpacedTitle);
+  say(console, 11, kSpacedTitle);
   console.end_line();
   write_double_rule(state, console);
   end_lines(console, 2);
-  write_in(console, 12, "                 Welcome to");
-  write_in(console, 10, " Drovak!");
-  write_in(console, 12, " -");
-  write_in(console, 15, " Vantorre! ");
+  say(console, 12, "                 Welcome to");
+  say(console, 10, " Drovak!");
+  say(console, 12, " -");
+  say(console, 15, " Vantorre! ");
   console.end_line();
   console.set_colour(14);
   console.end_line();
@@ -84,7 +84,7 @@ void run_opening(GameState& state, Console& console, Random& random, MusicPlayer
   fill_fixed_tables(state, console, random);
 
   write_welcome_banner(state, console);
-  write_in(console, 14, "Would you like instructions? ");
+  say(console, 14, "Would you like instructions? ");
   console.set_colour(13);
   state.instructions_reply = console.read_answer("");
 }

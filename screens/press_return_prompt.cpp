@@ -1,8 +1,8 @@
 #include "screens/press_return_prompt.h"
 
 #include "console/console.h"
+#include "console/segments.h"
 #include "game/game_state.h"
-#include "screens/segments.h"
 
 namespace drovak {
 namespace {
@@ -11,19 +11,19 @@ namespace {
 std::string prompt_once(Console& console, PromptForm form) {
   switch (form) {
     case PromptForm::Banner:
-      write_in(console, 15, " Please press [");
-      write_in(console, 13, "Return");
+      say(console, 15, " Please press [");
+      say(console, 13, "Return");
       console.set_colour(15);
       return console.read_answer("] to continue");
     case PromptForm::Page:
-      write_in(console, 14, "Press [");
-      write_in(console, 4, "Return");
+      say(console, 14, "Press [");
+      say(console, 4, "Return");
       console.set_colour(14);
       return console.read_answer("] to continue...");
     case PromptForm::LastPage:
-      write_in(console, 14, "Press [");
-      write_in(console, 4, "Return");
-      write_in(console, 14, "] to continue...");
+      say(console, 14, "Press [");
+      say(console, 4, "Return");
+      say(console, 14, "] to continue...");
       console.set_colour(13);
       return console.read_answer("");
   }

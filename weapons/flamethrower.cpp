@@ -1,8 +1,8 @@
 // The flamethrower: one charge, a sure kill, and one time in five a burn
 // that costs the player 20 strength and the loot.
 
+#include "console/segments.h"
 #include "game/draw.h"
-#include "game/segments.h"
 #include "weapons/weapons.h"
 
 namespace drovak {

@@ -1,7 +1,7 @@
 // The grenade: heavy damage, and one time in ten a stray fragment for the thrower.
 
+#include "console/segments.h"
 #include "game/draw.h"
-#include "game/segments.h"
 #include "weapons/weapons.h"
 
 namespace drovak {

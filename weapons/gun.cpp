@@ -1,7 +1,7 @@
 // The machine gun: one round a shot, a kill or a wound; the F-15 has its own lines.
 
+#include "console/segments.h"
 #include "game/draw.h"
-#include "game/segments.h"
 #include "weapons/weapons.h"
 
 namespace drovak {

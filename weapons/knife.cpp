@@ -1,7 +1,7 @@
 // The knife: out of reach of the F-15 and the Sniper, and it may break as it strikes.
 
+#include "console/segments.h"
 #include "game/draw.h"
-#include "game/segments.h"
 #include "weapons/weapons.h"
 
 namespace drovak {

@@ -1,7 +1,7 @@
 // Talking: only the two weakest kinds can be friendly; the others attack.
 
+#include "console/segments.h"
 #include "game/draw.h"
-#include "game/segments.h"
 #include "weapons/weapons.h"
 
 namespace drovak {
