@@ -1,11 +1,13 @@
 #include "app/command_line.h"
 
+#include <set>
+
 #include "platform/printable.h"
 
 namespace drovak {
 namespace {
 
-constexpr std::string_view kUsage = "usage: drovak [--help | --version]";
+constexpr std::string_view kUsage = "usage: drovak [--record FILE [--overwrite]] | drovak --help | drovak --version";
 
 constexpr std::string_view kAbout =
     "Drovak: a turn-based text fighting game on an 80x25 colour text screen. A lone\n"
@@ -24,6 +26,10 @@ constexpr std::string_view kAbout =
     "  Tab                    blanks up to the next multiple of eight\n"
     "  Enter                  end the line\n"
     "  Ctrl+C                 quit at once (Ctrl+Z suspends the game)\n"
+    "\n"
+    "  --record FILE          write the game down for drovak-replay --from FILE: the\n"
+    "                         seed, the time and the keys typed; nothing else\n"
+    "  --overwrite            let --record replace a FILE that exists\n"
     "\n";
 
 GameCommandLineError error(std::string message) { return GameCommandLineError{std::move(message)}; }
@@ -31,15 +37,34 @@ GameCommandLineError error(std::string message) { return GameCommandLineError{st
 }  // namespace
 
 GameCommand parse_game_command_line(std::span<const std::string_view> arguments) {
-  for (const std::string_view argument : arguments) {
+  PlayOptions options;
+  std::set<std::string_view> given;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
     if (argument == "--help") return ShowGameHelp{};
     if (argument == "--version") return ShowGameVersion{};
-    if (argument.starts_with('-') && argument != "-") {
-      return error("unknown option '" + printable(argument) + "'; " + std::string(kUsage));
+    if (argument != "--record" && argument != "--overwrite") {
+      if (argument.starts_with('-') && argument != "-") {
+        return error("unknown option '" + printable(argument) + "'; " + std::string(kUsage));
+      }
+      return error("unexpected argument '" + printable(argument) + "'; " + std::string(kUsage));
     }
-    return error("unexpected argument '" + printable(argument) + "'; " + std::string(kUsage));
+    if (!given.insert(argument).second) {
+      return error(std::string(argument) + " is given twice; " + std::string(kUsage));
+    }
+    if (argument == "--overwrite") {
+      options.overwrite_record = true;
+      continue;
+    }
+    if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
+      return error("--record needs a file name; " + std::string(kUsage));
+    }
+    options.record_file = std::string(arguments[++i]);
   }
-  return PlayOptions{};
+  if (options.overwrite_record && !options.record_file) {
+    return error("--overwrite goes with --record FILE; " + std::string(kUsage));
+  }
+  return options;
 }
 
 std::string game_help(const std::vector<std::filesystem::path>& picture_directories) {

@@ -3,6 +3,7 @@
 // over: play, or answer --help or --version, or refuse in one line.
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,8 +12,11 @@
 
 namespace drovak {
 
-// drovak: play.
-struct PlayOptions {};
+// drovak [--record FILE [--overwrite]]: play.
+struct PlayOptions {
+  std::optional<std::string> record_file;  // where to write what the game reads
+  bool overwrite_record = false;           // the player says an existing file may go
+};
 
 struct ShowGameHelp {};
 struct ShowGameVersion {};

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,7 +20,11 @@
 #include "app/terminal_bell_speaker.h"
 #include "platform/audio/speakers.h"
 #include "platform/files/disk_files.h"
+#include "platform/headless/game_record.h"
 #include "platform/platform.h"
+#include "platform/recording/record_file.h"
+#include "platform/recording/recording_clock.h"
+#include "platform/recording/recording_keyboard.h"
 #include "platform/terminal/real_clock.h"
 #include "platform/terminal/redirected.h"
 #include "platform/terminal/terminal_keyboard.h"
@@ -53,14 +58,35 @@ ChosenSpeaker choose_speaker() {
   return {make_silent_speaker(), true};
 }
 
-int play_on_terminal(Files& files, Trace& trace) {
+// The keyboard and the clock the game reads: the real ones, written down on
+// the way when the game is recorded.
+class ReadSeams {
+ public:
+  ReadSeams(Keyboard& keyboard, Clock& clock, RecordWriter* record) : keyboard_(keyboard), clock_(clock) {
+    if (record == nullptr) return;
+    keyboard_ = recording_keyboard_.emplace(keyboard, *record);
+    clock_ = recording_clock_.emplace(clock, *record);
+  }
+  Keyboard& keyboard() { return keyboard_; }
+  Clock& clock() { return clock_; }
+
+ private:
+  std::optional<RecordingKeyboard> recording_keyboard_;
+  std::optional<RecordingClock> recording_clock_;
+  std::reference_wrapper<Keyboard> keyboard_;
+  std::reference_wrapper<Clock> clock_;
+};
+
+// The game's exit status; nothing when the terminal was refused (the reason is
+// on standard error) and the game never started.
+std::optional<int> play_on_terminal(Files& files, Trace& trace, RecordWriter* record) {
   // The sound device first: what its libraries may say lands on the normal
   // screen, not over the game's.
   ChosenSpeaker chosen = choose_speaker();
   auto opened = TerminalSession::open();
   if (!opened.session) {
     std::fprintf(stderr, "%s\n", opened.error.c_str());
-    return 1;
+    return std::nullopt;
   }
   TerminalSession& session = *opened.session;
   std::unique_ptr<Speaker> speaker = std::move(chosen.speaker);
@@ -68,7 +94,8 @@ int play_on_terminal(Files& files, Trace& trace) {
   session.on_ending_signal([&speaker] { speaker->silence(); });
   TerminalKeyboard keyboard{session};
   RealClock clock;
-  Platform platform{session, keyboard, clock, *speaker, files, trace};
+  ReadSeams read{keyboard, clock, record};
+  Platform platform{session, read.keyboard(), read.clock(), *speaker, files, trace};
   int status = run_program(platform);
   speaker->silence();
   // The game ended by itself: its last screen stays above the shell's prompt.
@@ -76,14 +103,15 @@ int play_on_terminal(Files& files, Trace& trace) {
   return status;
 }
 
-int play_redirected(Files& files, Trace& trace) {
+int play_redirected(Files& files, Trace& trace, RecordWriter* record) {
   // A reader that goes away shows up as EPIPE from write, and the game ends.
   std::signal(SIGPIPE, SIG_IGN);
   RedirectedDisplay display{STDOUT_FILENO};
   RedirectedKeyboard keyboard{STDIN_FILENO, &display};
   RealClock clock;
+  ReadSeams read{keyboard, clock, record};
   std::unique_ptr<Speaker> speaker = choose_speaker().speaker;
-  Platform platform{display, keyboard, clock, *speaker, files, trace};
+  Platform platform{display, read.keyboard(), read.clock(), *speaker, files, trace};
   int status = run_program(platform);
   speaker->silence();
   display.finish();
@@ -122,15 +150,50 @@ int main(int argc, char** argv) {
     return drovak::print("drovak " DROVAK_VERSION "\n");
   }
 
+  const auto& options = std::get<drovak::PlayOptions>(command);
+  // The record file is refused, like a bad argument, before the terminal is touched.
+  std::unique_ptr<drovak::RecordFile> record_file;
+  std::optional<drovak::RecordWriter> record;
+  if (options.record_file) {
+    auto opened = drovak::RecordFile::open(*options.record_file, options.overwrite_record);
+    if (!opened.file) {
+      std::fprintf(stderr, "drovak: %s\n", opened.error.c_str());
+      return 2;
+    }
+    record_file = std::move(opened.file);
+    record.emplace(*record_file);
+    if (const auto& failure = record_file->failure()) {
+      std::fprintf(stderr, "drovak: cannot write the record file '%s': %s\n", record_file->shown_path().c_str(),
+                   failure->c_str());
+      record_file->abandon();
+      return 2;
+    }
+  }
+  drovak::RecordWriter* recording = record ? &*record : nullptr;
+
   drovak::DiskFiles disk;
   drovak::PictureWatch pictures{disk};
-  const int status = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)
-                         ? drovak::play_on_terminal(pictures, pictures)
-                         : drovak::play_redirected(pictures, pictures);
+  const std::optional<int> played = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)
+                                        ? drovak::play_on_terminal(pictures, pictures, recording)
+                                        : drovak::play_redirected(pictures, pictures, recording);
+  if (!played) {
+    // Nothing was played: a new record file is not left behind to be refused next time.
+    if (record_file) record_file->abandon();
+    return 1;
+  }
+  int status = *played;
   // After the screen's fatal report, and once the terminal is given back:
   // which picture file it was about and where it was looked for.
   if (status != 0) {
     if (const auto failure = pictures.failure()) std::fprintf(stderr, "%s\n", failure->c_str());
+  }
+  if (record_file) {
+    record->finish();
+    if (const auto& failure = record_file->failure()) {
+      std::fprintf(stderr, "drovak: the record file '%s' stops short: %s\n", record_file->shown_path().c_str(),
+                   failure->c_str());
+      if (status == 0) status = 1;
+    }
   }
   return status;
 }

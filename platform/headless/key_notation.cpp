@@ -66,6 +66,20 @@ std::optional<std::string_view> key_notation_name(KeyName name) {
   return std::nullopt;
 }
 
+std::string key_notation_text(Key key) {
+  switch (key.name) {
+    case KeyName::Char:
+      if (key.code == '{') return "{{";
+      if (key.code == 0) return std::string(1, '\0');
+      return std::string(cp437_to_utf8(key.code));
+    case KeyName::Unmapped:
+      return "\uFFFD";
+    default:
+      break;
+  }
+  return "{" + std::string(key_notation_name(key.name).value_or("")) + "}";
+}
+
 ParsedKeys parse_key_notation(std::string_view text) {
   ParsedKeys result;
   int line = 1;

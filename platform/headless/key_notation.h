@@ -28,6 +28,12 @@ struct ParsedKeys {
 // key without a meaning (KeyName::Unmapped).
 ParsedKeys parse_key_notation(std::string_view text);
 
+// One key as the notation writes it, so that parse_key_notation reads it back
+// as that key: "{Name}" for a special key, "{{" for "{", a character as its
+// code page 437 glyph in UTF-8 (code 0, whose glyph is a blank, as U+0000),
+// and a key without a meaning as U+FFFD, which has no code.
+std::string key_notation_text(Key key);
+
 // The name of a special key in the notation ("Enter", "Bksp", ...), or nothing
 // for KeyName::Char and KeyName::Unmapped.
 std::optional<std::string_view> key_notation_name(KeyName name);

@@ -13,7 +13,28 @@ using ::testing::HasSubstr;
 
 GameCommand parse(std::vector<std::string_view> arguments) { return parse_game_command_line(arguments); }
 
-TEST(GameCommandLine, NoArgumentsPlay) { EXPECT_TRUE(std::holds_alternative<PlayOptions>(parse({}))); }
+TEST(GameCommandLine, NoArgumentsPlayWithoutARecord) {
+  const GameCommand command = parse({});
+  const auto* options = std::get_if<PlayOptions>(&command);
+  ASSERT_NE(options, nullptr);
+  EXPECT_FALSE(options->record_file.has_value());
+  EXPECT_FALSE(options->overwrite_record);
+}
+
+TEST(GameCommandLine, RecordTakesAFileAndOverwriteMayGoWithIt) {
+  const std::vector<std::pair<std::vector<std::string_view>, bool>> cases = {
+      {{"--record", "game.rec"}, false},
+      {{"--record", "game.rec", "--overwrite"}, true},
+      {{"--overwrite", "--record", "game.rec"}, true},
+  };
+  for (const auto& [arguments, overwrite] : cases) {
+    const GameCommand command = parse(arguments);
+    const auto* options = std::get_if<PlayOptions>(&command);
+    ASSERT_NE(options, nullptr) << ::testing::PrintToString(arguments);
+    EXPECT_EQ(options->record_file, "game.rec");
+    EXPECT_EQ(options->overwrite_record, overwrite);
+  }
+}
 
 TEST(GameCommandLine, HelpAndVersionAnswerWhereTheyStand) {
   EXPECT_TRUE(std::holds_alternative<ShowGameHelp>(parse({"--help"})));
@@ -30,6 +51,12 @@ TEST(GameCommandLine, BadArgumentsSayWhatIsWrongInOnePrintableLine) {
       {{"game.keys"}, "unexpected argument 'game.keys'"},
       {{"-"}, "unexpected argument '-'"},
       {{"--\x1b[2J"}, "unknown option '--?[2J'"},
+      {{"--record"}, "--record needs a file name"},
+      {{"--record", ""}, "--record needs a file name"},
+      {{"--record", "a.rec", "--record", "b.rec"}, "--record is given twice"},
+      {{"--record", "a.rec", "--overwrite", "--overwrite"}, "--overwrite is given twice"},
+      {{"--overwrite"}, "--overwrite goes with --record FILE"},
+      {{"--record", "a.rec", "b.rec"}, "unexpected argument 'b.rec'"},
   };
   for (const auto& [arguments, message] : cases) {
     const GameCommand command = parse(arguments);
@@ -44,7 +71,7 @@ TEST(GameCommandLine, HelpNamesTheKeysThePictureDirectoriesInOrderAndTheManual) 
   const std::string help = game_help({".", "/usr/share/games/drovak", "/opt/drovak/bin/../data"});
   for (const char* part : {"usage: drovak", "walk  run  talk  gun  knife  gren  flame  punch  kick  status  end",
                            "Ctrl+Left, Ctrl+Right", "Ctrl+End", "Esc", "Ins", "Tab", "Ctrl+C",
-                           "DROVAK!.SCR and endvak.scr", "man drovak"}) {
+                           "DROVAK!.SCR and endvak.scr", "--record FILE", "--overwrite", "man drovak"}) {
     EXPECT_THAT(help, HasSubstr(part));
   }
   EXPECT_THAT(help, HasSubstr("  the current directory\n  /usr/share/games/drovak\n  /opt/drovak/data\n"));

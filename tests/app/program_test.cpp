@@ -4,10 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace drovak {
 namespace {
@@ -49,6 +53,68 @@ TEST(GameProgram, BadArgumentsAreRefusedInOneLineWithStatus2BeforeTheGameStarts)
     EXPECT_THAT(result.err, StartsWith("drovak: ")) << shown;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << shown << result.err;
   }
+}
+
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(GameProgram, ARecordFileThatExistsOrCannotBeWrittenIsRefusedBeforeTheGameStarts) {
+  const testing::TempDir dir;
+  const auto earlier = dir.write_text("game.rec", "an earlier game\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--record", earlier.string()},
+       "drovak: the record file '" + earlier.string() + "' exists already; --overwrite replaces it\n"},
+      {{"--record", (dir.path() / "none" / "game.rec").string()},
+       "drovak: cannot write the record file '" + (dir.path() / "none" / "game.rec").string() +
+           "': No such file or directory\n"},
+      {{"--record", "/dev/full", "--overwrite"},
+       "drovak: cannot write the record file '/dev/full': No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    const test::ChildResult result = game(c.arguments);
+    EXPECT_EQ(result.exit_status, 2) << c.message;
+    EXPECT_EQ(result.out, "") << c.message;
+    EXPECT_EQ(result.err, c.message);
+  }
+  EXPECT_EQ(file_text(earlier), "an earlier game\n");
+}
+
+// Redirected play, in a directory where the title picture cannot be read,
+// so that the game ends with the fatal report as soon as it has read it.
+TEST(GameProgram, RedirectedPlayIsRecordedAndTheRecordReplaysIt) {
+  const testing::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "DROVAK!.SCR");
+  const auto record = dir.path() / "game.rec";
+  const auto play = [&](const std::vector<std::string>& options, const std::string& input) {
+    test::ChildSetup setup;
+    setup.arguments = {DROVAK_GAME};
+    setup.arguments.insert(setup.arguments.end(), options.begin(), options.end());
+    setup.directory = dir.path();
+    setup.input_text = input;
+    return test::run_child(setup);
+  };
+  const test::ChildResult first = play({"--record", "game.rec"}, "x\n\nq\n");
+  EXPECT_EQ(first.exit_status, 1) << test::describe(first);  // the picture's fatal report
+  EXPECT_EQ(file_text(record), "drovak record 1\nkeys x{Enter}\nkeys {Enter}\n");
+
+  const test::ChildResult from = test::run({DROVAK_REPLAY, "--from", record.string(), "--data", dir.path().string()});
+  const test::ChildResult keys = test::run({DROVAK_REPLAY, "--data", dir.path().string()}, "x\n\n");
+  EXPECT_EQ(from.exit_status, 0) << test::describe(from);
+  EXPECT_FALSE(from.out.empty());
+  EXPECT_TRUE(from.out == keys.out) << "the record does not replay the game it was made from";
+
+  EXPECT_EQ(play({"--record", "game.rec"}, "\n").exit_status, 2);
+  const test::ChildResult again = play({"--overwrite", "--record", "game.rec"}, "\n");
+  EXPECT_EQ(again.exit_status, 1) << test::describe(again);
+  EXPECT_EQ(file_text(record), "drovak record 1\nkeys {Enter}\n");
 }
 
 }  // namespace

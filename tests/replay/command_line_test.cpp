@@ -40,6 +40,16 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(options->keys_file, "game.keys");
 }
 
+TEST(CommandLine, FromTakesARecordAndGoesOnlyWithData) {
+  const Command command = parse({"--data", "pics", "--from", "game.rec"});
+  const auto* options = std::get_if<ReplayOptions>(&command);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->record_file, "game.rec");
+  EXPECT_EQ(options->data_dir, "pics");
+  const Command plain = parse({"--seed", "4"});
+  EXPECT_FALSE(std::get<ReplayOptions>(plain).record_file.has_value());
+}
+
 TEST(CommandLine, MusicTakesEveryTextAfterIt) {
   const Command command = parse({"music", "MB T110", "", " -", "C-"});
   const auto* music = std::get_if<MusicCommand>(&command);
@@ -116,6 +126,12 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
       {{"music", "C", "--seed", "1"}, "music takes only TEXTs, not options: '--seed'"},
       {{"music", "-h"}, "music takes only TEXTs, not options: '-h'"},
       {{"music", "-"}, "music takes only TEXTs, not options: '-'"},
+      {{"--from"}, "--from needs a value"},
+      {{"--from", ""}, "--from needs a file name"},
+      {{"--from", "a.rec", "--from", "b.rec"}, "--from is given twice"},
+      {{"--from", "a.rec", "--seed", "1"}, "--from cannot go with --seed: the record holds the seed"},
+      {{"--time", "12:00:00.00", "--from", "a.rec"}, "--from cannot go with --time"},
+      {{"--keys", "-", "--from", "a.rec", "--data", "d"}, "--from cannot go with --keys"},
   };
   for (const auto& [arguments, message] : cases) {
     const Command command = parse(arguments);

@@ -42,6 +42,19 @@ TEST(VirtualClock, StandsStillAndOnlyAddsUpTheWaits) {
   EXPECT_EQ(clock.waited(), std::chrono::microseconds(3'600'001'500));
 }
 
+TEST(VirtualClock, TellsRecordedTimesInOrderThenTheLastAgain) {
+  VirtualClock clock(7, std::vector<TimeOfDay>{{9, 0, 0, 0}, {9, 0, 1, 50}});
+  EXPECT_EQ(clock.time_of_day().second, 0);
+  EXPECT_EQ(clock.time_of_day().second, 1);
+  EXPECT_EQ(clock.time_of_day().hundredths, 50);
+  EXPECT_EQ(clock.tick_byte(), 7);
+
+  VirtualClock none(0, std::vector<TimeOfDay>{});
+  const TimeOfDay noon = none.time_of_day();
+  EXPECT_EQ(noon.hour, 12);
+  EXPECT_EQ(noon.minute + noon.second + noon.hundredths, 0);
+}
+
 TEST(HeadlessDisplay, KeepsACopyOfTheLastViewShown) {
   HeadlessDisplay display;
   EXPECT_FALSE(display.last_shown().has_value());

@@ -179,6 +179,9 @@ TEST(ReplayTool, BadArgumentsGiveOneLineAndStatus2BeforeAnythingRuns) {
       {"--data", (dir.path() / "no such directory").string()},
       {"--data", bad_keys},  // a file, not a directory
       {"music", "C", "--seed", "1"},
+      {"--from", (dir.path() / "missing.rec").string()},
+      {"--from", bad_keys},  // not a record
+      {"--from", bad_keys, "--seed", "1"},
   };
   for (const auto& arguments : cases) {
     const test::ChildResult result = replay(arguments, "walk\n");
@@ -258,6 +261,42 @@ TEST(ReplayTool, AReaderThatGoesAwayEndsWithStatus1NotADeathBySigpipe) {
   std::stringstream said;
   said << err.rdbuf();
   EXPECT_EQ(said.str(), "drovak-replay: cannot write the events to standard output\n");
+}
+
+TEST(ReplayTool, ARecordPlaysAsItsSeedTimeAndKeysGivenAsOptions) {
+  const TempDir dir;
+  const std::string record = dir.write_text("game.rec",
+                                            "drovak record 1\n"
+                                            "keys {Enter}\n"
+                                            "seed 42\n"
+                                            "keys n{Enter}\n"
+                                            "keys wakl{Left}{Bksp}{End}k{Enter}\n"
+                                            "keys end{Enter}\n"
+                                            "time 09:05:33.50\n"
+                                            "keys {Enter}\n");
+  const test::ChildResult from = replay({"--from", record, "--data", kPictures});
+  EXPECT_EQ(from.exit_status, 0);
+  EXPECT_EQ(from.err, "");
+  const test::ChildResult given = replay({"--seed", "42", "--time", "09:05:33.50", "--data", kPictures},
+                                     "\nn\nwakl{Left}{Bksp}{End}k\nend\n\n");
+  ASSERT_FALSE(given.out.empty());
+  EXPECT_TRUE(from.out == given.out) << "the record plays another game than its seed, time and keys";
+  const std::vector<Json> events = events_of(from.out);
+  ASSERT_FALSE(events.empty());
+  EXPECT_THAT(std::string(events.back()["text"][1]), HasSubstr("The time is now 09:05:34."));
+}
+
+TEST(ReplayTool, AMalformedRecordIsRefusedWithTheFileLineAndReason) {
+  const TempDir dir;
+  const std::string record =
+      dir.write_text("game.rec", "drovak record 1\nkeys {Enter}\nkeys go{Walk}\nseed 1\n");
+  const test::ChildResult result = replay({"--from", record});
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "drovak-replay: " + record + ":3:8: unknown key name {Walk}\n");
+  const std::string old = dir.write_text("old.rec", "drovak record 0\n");
+  EXPECT_EQ(replay({"--from", old}).err,
+            "drovak-replay: " + old + ":1: a record of version '0': this drovak-replay reads version 1\n");
 }
 
 TEST(ReplayTool, MalformedKeysOnStandardInputAreRefusedWithTheirPlace) {

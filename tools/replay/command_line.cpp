@@ -7,28 +7,15 @@
 namespace drovak {
 namespace {
 
-bool all_digits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Two digits at text[at], at most `largest`.
-std::optional<int> two_digits(std::string_view text, std::size_t at, int largest) {
-  const std::string_view digits = text.substr(at, 2);
-  if (digits.size() != 2 || !all_digits(digits)) return std::nullopt;
-  const int value = (digits[0] - '0') * 10 + (digits[1] - '0');
-  if (value > largest) return std::nullopt;
-  return value;
-}
-
 CommandLineError error(std::string message) { return CommandLineError{std::move(message)}; }
 
 constexpr std::string_view kUsage =
     "usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE]"
-    " | drovak-replay music TEXT... | drovak-replay --help";
+    " | drovak-replay --from FILE [--data DIR] | drovak-replay music TEXT... | drovak-replay --help";
 
 constexpr std::string_view kHelp =
     "usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE]\n"
+    "       drovak-replay --from FILE [--data DIR]\n"
     "       drovak-replay music TEXT...\n"
     "       drovak-replay --help | --version\n"
     "\n"
@@ -39,6 +26,8 @@ constexpr std::string_view kHelp =
     "  --time HH:MM:SS.CC  the time of day the clock tells (default 12:00:00.00)\n"
     "  --data DIR          look up the two pictures in DIR only\n"
     "  --keys FILE         the keys to type (default, and -: standard input)\n"
+    "  --from FILE         the seed, times and keys of a game recorded by\n"
+    "                      drovak --record FILE\n"
     "  music TEXT...       read music texts, one event each with the notes it queues\n"
     "\n"
     "Keys: a newline is Enter; {Enter} {Bksp} {Del} {Left} {Right} {Home} {End}\n"
@@ -51,27 +40,6 @@ constexpr std::string_view kHelp =
 }  // namespace
 
 std::string_view help_text() { return kHelp; }
-
-std::optional<std::uint8_t> parse_seed(std::string_view text) {
-  if (!all_digits(text)) return std::nullopt;
-  const std::size_t first = std::min(text.find_first_not_of('0'), text.size());
-  const std::string_view significant = text.substr(first);
-  if (significant.size() > 3) return std::nullopt;
-  int value = 0;
-  for (const char c : significant) value = value * 10 + (c - '0');
-  if (value > 255) return std::nullopt;
-  return static_cast<std::uint8_t>(value);
-}
-
-std::optional<TimeOfDay> parse_time_of_day(std::string_view text) {
-  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
-  const auto hour = two_digits(text, 0, 23);
-  const auto minute = two_digits(text, 3, 59);
-  const auto second = two_digits(text, 6, 59);
-  const auto hundredths = two_digits(text, 9, 99);
-  if (!hour || !minute || !second || !hundredths) return std::nullopt;
-  return TimeOfDay{*hour, *minute, *second, *hundredths};
-}
 
 Command parse_command_line(std::span<const std::string_view> arguments) {
   if (!arguments.empty() && arguments.front() == "music") {
@@ -93,7 +61,7 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     const std::string_view option = arguments[i];
     if (option == "--help") return ShowHelp{};
     if (option == "--version") return ShowVersion{};
-    constexpr std::array<std::string_view, 4> kOptions{"--seed", "--time", "--data", "--keys"};
+    constexpr std::array<std::string_view, 5> kOptions{"--seed", "--time", "--data", "--keys", "--from"};
     if (std::find(kOptions.begin(), kOptions.end(), option) == kOptions.end()) {
       if (option.starts_with("-") && option != "-") {
         return error("unknown option '" + printable(option) + "'; " + std::string(kUsage));
@@ -119,9 +87,19 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     } else if (option == "--data") {
       if (value.empty()) return error("--data needs a directory");
       options.data_dir = std::string(value);
-    } else {
+    } else if (option == "--keys") {
       if (value.empty()) return error("--keys needs a file name or -");
       options.keys_file = std::string(value);
+    } else {
+      if (value.empty()) return error("--from needs a file name");
+      options.record_file = std::string(value);
+    }
+  }
+  if (options.record_file) {
+    for (const std::string_view own : {"--seed", "--time", "--keys"}) {
+      if (given.contains(own)) {
+        return error("--from cannot go with " + std::string(own) + ": the record holds the seed, the times and the keys");
+      }
     }
   }
   return options;

@@ -11,16 +11,19 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/headless/game_record.h"  // parse_seed, parse_time_of_day
 #include "platform/printable.h"
 
 namespace drovak {
 
 // drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE]
+// drovak-replay --from FILE [--data DIR]
 struct ReplayOptions {
   std::uint8_t seed = 0;
   TimeOfDay time{12, 0, 0, 0};
-  std::optional<std::string> data_dir;  // nothing: the game's usual picture lookup
-  std::string keys_file = "-";          // "-": standard input
+  std::optional<std::string> data_dir;     // nothing: the game's usual picture lookup
+  std::string keys_file = "-";             // "-": standard input
+  std::optional<std::string> record_file;  // --from: seed, times and keys come from it
 };
 
 // drovak-replay music TEXT...
@@ -45,11 +48,5 @@ Command parse_command_line(std::span<const std::string_view> arguments);
 
 // What --help prints: the usage, the options, the key notation in short.
 std::string_view help_text();
-
-// A whole number 0..255 in decimal digits only.
-std::optional<std::uint8_t> parse_seed(std::string_view text);
-
-// HH:MM:SS.CC, two digits each, within a day.
-std::optional<TimeOfDay> parse_time_of_day(std::string_view text);
 
 }  // namespace drovak

@@ -55,6 +55,11 @@ int main(int argc, char** argv) {
   if (options.data_dir) {
     if (const auto problem = drovak::data_dir_problem(*options.data_dir)) return usage_error(*problem);
   }
+  if (options.record_file) {
+    drovak::LoadedRecord loaded = drovak::load_record(*options.record_file);
+    if (loaded.error) return usage_error(*loaded.error);
+    return finished(drovak::run_replay(options, std::move(loaded.record), std::cout));
+  }
   drovak::LoadedKeys loaded = drovak::load_keys(options.keys_file);
   if (loaded.error) return usage_error(*loaded.error);
   return finished(drovak::run_replay(options, std::move(loaded.keys), std::cout));

@@ -69,6 +69,21 @@ std::optional<std::string> data_dir_problem(const std::string& directory) {
   return "cannot look up the pictures in --data '" + printable(directory, kLongestPath) + "': " + reason;
 }
 
+LoadedRecord load_record(const std::string& file) {
+  std::string text;
+  const std::string shown = printable(file, kLongestPath);
+  if (const auto failure = read_whole_file(file, text)) {
+    return {{}, "cannot read record '" + shown + "': " + *failure};
+  }
+  ParsedRecord parsed = parse_record(text);
+  if (parsed.error) {
+    std::string where = shown + ":" + std::to_string(parsed.error->line) + ":";
+    if (parsed.error->column > 0) where += std::to_string(parsed.error->column) + ":";
+    return {{}, where + " " + parsed.error->message};
+  }
+  return {std::move(parsed.record), std::nullopt};
+}
+
 LoadedKeys load_keys(const std::string& file) {
   std::string text;
   const bool from_stdin = file == "-";
@@ -90,9 +105,10 @@ LoadedKeys load_keys(const std::string& file) {
   return {std::move(parsed.keys), std::nullopt};
 }
 
-int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream& out) {
+namespace {
+
+int run(const ReplayOptions& options, std::vector<Key> keys, VirtualClock& clock, std::ostream& out) {
   ScriptedKeyboard keyboard(std::move(keys));
-  VirtualClock clock(options.seed, options.time);
   HeadlessDisplay display;
   JsonTrace trace(out);
   // The music's entries are taken at once and sound nothing.
@@ -105,6 +121,19 @@ int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream
   run_program(platform);
   out.flush();
   return out ? 0 : kEventsNotWritten;
+}
+
+}  // namespace
+
+int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream& out) {
+  VirtualClock clock(options.seed, options.time);
+  return run(options, std::move(keys), clock, out);
+}
+
+int run_replay(const ReplayOptions& options, GameRecord record, std::ostream& out) {
+  // A record without a seed is of a game that ended before it read one.
+  VirtualClock clock(record.seed.value_or(0), std::move(record.times));
+  return run(options, std::move(record.keys), clock, out);
 }
 
 }  // namespace drovak

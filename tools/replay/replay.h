@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/game_record.h"
 #include "platform/keyboard.h"
 #include "tools/replay/command_line.h"
 
@@ -20,6 +21,14 @@ struct LoadedKeys {
 // Reads and parses the keys file ("-": standard input).
 LoadedKeys load_keys(const std::string& file);
 
+struct LoadedRecord {
+  GameRecord record;
+  std::optional<std::string> error;  // "FILE:LINE: reason", for the one-line report
+};
+
+// Reads and parses a game record written by drovak --record.
+LoadedRecord load_record(const std::string& file);
+
 // Why the pictures cannot be looked up in --data DIR (it does not exist, or
 // is not a directory), for the one-line report; nothing when they can.
 std::optional<std::string> data_dir_problem(const std::string& directory);
@@ -32,5 +41,9 @@ inline constexpr int kEventsNotWritten = 1;
 // (the program's own status is in the "end" event), kEventsNotWritten when
 // out failed.
 int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream& out);
+
+// The same for a recorded game: its seed, its times of day in the order the
+// game read them, and its keys; options gives only the pictures' directory.
+int run_replay(const ReplayOptions& options, GameRecord record, std::ostream& out);
 
 }  // namespace drovak

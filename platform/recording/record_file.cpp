@@ -1,0 +1,62 @@
+#include "platform/recording/record_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/printable.h"
+
+namespace drovak {
+namespace {
+
+// A path in a message is shown whole unless it is absurdly long.
+constexpr std::size_t kLongestPath = 400;
+
+}  // namespace
+
+RecordFile::RecordFile(int fd, std::string path, bool created)
+    : fd_(fd), path_(std::move(path)), shown_path_(printable(path_, kLongestPath)), created_(created) {}
+
+RecordFile::Opened RecordFile::open(const std::string& path, bool overwrite) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+  bool created = true;
+  int fd = ::open(path.c_str(), kFlags | O_EXCL, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    if (!overwrite) {
+      return {nullptr, "the record file '" + printable(path, kLongestPath) +
+                           "' exists already; --overwrite replaces it"};
+    }
+    created = false;
+    fd = ::open(path.c_str(), kFlags | O_TRUNC, 0666);
+  }
+  if (fd < 0) {
+    return {nullptr, "cannot write the record file '" + printable(path, kLongestPath) + "': " +
+                         std::strerror(errno)};
+  }
+  // Non-blocking only for the opening: a record is written whole.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return {std::unique_ptr<RecordFile>(new RecordFile(fd, path, created)), {}};
+}
+
+void RecordFile::abandon() {
+  if (created_) ::unlink(path_.c_str());
+  created_ = false;
+}
+
+RecordFile::~RecordFile() { ::close(fd_); }
+
+void RecordFile::write(std::string_view text) {
+  while (!failure_ && !text.empty()) {
+    const ssize_t n = ::write(fd_, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failure_ = n < 0 ? std::strerror(errno) : "nothing could be written";
+      return;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace drovak

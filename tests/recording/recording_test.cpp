@@ -1,0 +1,183 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/headless/game_record.h"
+#include "platform/recording/record_file.h"
+#include "platform/recording/recording_clock.h"
+#include "platform/recording/recording_keyboard.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/temp_dir.h"
+
+namespace drovak {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class TextOutput final : public RecordOutput {
+ public:
+  void write(std::string_view text) override { this->text += text; }
+  std::string text;
+};
+
+// Keys typed ahead wait in a buffer until read; a flush throws them away.
+class TypeAheadKeyboard final : public Keyboard {
+ public:
+  std::optional<Key> read_key() override {
+    if (typed.empty()) return std::nullopt;
+    const Key key = typed.front();
+    typed.pop_front();
+    return key;
+  }
+  void discard_typed() override { typed.clear(); }
+  bool is_console() const override { return console; }
+
+  void type(std::string_view text) {
+    for (const char c : text) {
+      typed.push_back(c == '\n' ? Key::named(KeyName::Enter) : Key::character(static_cast<std::uint8_t>(c)));
+    }
+  }
+  std::deque<Key> typed;
+  bool console = true;
+};
+
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(RecordingKeyboard, WritesEachKeyAsItIsReadAndNoneThrownAwayUnread) {
+  TextOutput out;
+  RecordWriter record(out);
+  TypeAheadKeyboard typed;
+  RecordingKeyboard keyboard(typed, record);
+
+  typed.type("ab");
+  EXPECT_EQ(keyboard.read_key(), Key::character('a'));
+  EXPECT_EQ(out.text, "drovak record 1\nkeys a");  // written as soon as it is read
+  keyboard.discard_typed();                        // the fatal report's flush: 'b' is never read
+  EXPECT_TRUE(typed.typed.empty());
+  typed.type("c\n");
+  EXPECT_EQ(keyboard.read_key(), Key::character('c'));
+  EXPECT_EQ(keyboard.read_key(), Key::named(KeyName::Enter));
+  EXPECT_EQ(keyboard.read_key(), std::nullopt);  // the end of input is no key
+  EXPECT_EQ(out.text, "drovak record 1\nkeys ac{Enter}\n");
+
+  typed.console = false;
+  EXPECT_FALSE(keyboard.is_console());  // redirected input stays redirected input
+}
+
+TEST(RecordingClock, WritesTheTickByteAndEachTimeOfDayInTheOrderReadAmongTheKeys) {
+  TextOutput out;
+  RecordWriter record(out);
+  testing::FakeClock real;
+  real.tick = 201;
+  real.time = TimeOfDay{23, 59, 58, 4};
+  RecordingClock clock(real, record);
+  TypeAheadKeyboard typed;
+  RecordingKeyboard keyboard(typed, record);
+
+  typed.type("\nn");
+  EXPECT_EQ(keyboard.read_key(), Key::named(KeyName::Enter));
+  EXPECT_EQ(clock.tick_byte(), 201);
+  EXPECT_EQ(keyboard.read_key(), Key::character('n'));
+  clock.wait(std::chrono::milliseconds(250));
+  EXPECT_EQ(clock.time_of_day().second, 58);
+  real.time.second = 59;
+  EXPECT_EQ(clock.time_of_day().second, 59);
+  record.finish();
+
+  EXPECT_EQ(real.waits, std::vector<std::chrono::microseconds>{std::chrono::milliseconds(250)});
+  EXPECT_EQ(out.text,
+            "drovak record 1\n"
+            "keys {Enter}\n"
+            "seed 201\n"
+            "keys n\n"
+            "time 23:59:58.04\n"
+            "time 23:59:59.04\n");
+}
+
+TEST(RecordFile, EachPieceIsOnDiskAsSoonAsItIsWritten) {
+  const testing::TempDir dir;
+  const auto path = dir.path() / "game.rec";
+  auto opened = RecordFile::open(path.string(), false);
+  ASSERT_TRUE(opened.file) << opened.error;
+  RecordWriter record(*opened.file);
+  EXPECT_EQ(file_text(path), "drovak record 1\n");
+  record.key(Key::character('w'));
+  // The game may be killed now: what it read is already in the file.
+  EXPECT_EQ(file_text(path), "drovak record 1\nkeys w");
+  EXPECT_FALSE(opened.file->failure().has_value());
+}
+
+TEST(RecordFile, AnExistingFileIsKeptUnlessOverwritingIsAskedFor) {
+  const testing::TempDir dir;
+  const auto path = dir.write_text("game.rec", "an earlier game\n");
+  const auto refused = RecordFile::open(path.string(), false);
+  EXPECT_FALSE(refused.file);
+  EXPECT_EQ(refused.error, "the record file '" + path.string() + "' exists already; --overwrite replaces it");
+  EXPECT_EQ(file_text(path), "an earlier game\n");
+
+  auto replaced = RecordFile::open(path.string(), true);
+  ASSERT_TRUE(replaced.file) << replaced.error;
+  replaced.file->write("new");
+  replaced.file->abandon();  // a file replaced is not removed: it held a game before
+  replaced.file.reset();
+  EXPECT_EQ(file_text(path), "new");
+}
+
+TEST(RecordFile, AFileMadeForAGameThatNeverStartedIsRemoved) {
+  const testing::TempDir dir;
+  const auto path = dir.path() / "game.rec";
+  auto opened = RecordFile::open(path.string(), false);
+  ASSERT_TRUE(opened.file);
+  opened.file->abandon();
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(RecordFile, AFileThatCannotBeWrittenIsRefusedInOneLine) {
+  const testing::TempDir dir;
+  const auto fifo = dir.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    bool overwrite;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {(dir.path() / "no such directory" / "game.rec").string(), false, "No such file or directory"},
+      {dir.path().string(), true, "Is a directory"},
+      {fifo.string(), true, "No such device or address"},  // no reader: refused, not waited for
+      {"", false, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const auto opened = RecordFile::open(c.path, c.overwrite);
+    EXPECT_FALSE(opened.file) << c.path;
+    EXPECT_THAT(opened.error, StartsWith("cannot write the record file '" + c.path + "': ")) << c.path;
+    EXPECT_THAT(opened.error, HasSubstr(c.reason)) << c.path;
+    EXPECT_EQ(opened.error.find('\n'), std::string::npos) << c.path;
+  }
+}
+
+TEST(RecordFile, AFailedWriteIsKeptAndNothingIsWrittenAfterIt) {
+  auto opened = RecordFile::open("/dev/full", true);
+  ASSERT_TRUE(opened.file) << opened.error;
+  opened.file->write("drovak record 1\n");
+  ASSERT_TRUE(opened.file->failure().has_value());
+  EXPECT_EQ(*opened.file->failure(), "No space left on device");
+  opened.file->write("keys x");
+  EXPECT_EQ(*opened.file->failure(), "No space left on device");
+}
+
+}  // namespace
+}  // namespace drovak
