@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/utf8.h"
+#include "tests/golden/expected_file.h"
+
 namespace drovak {
 namespace {
 
@@ -58,26 +61,98 @@ std::string row_text(const Json& rows, std::size_t row) {
   return rows[row].get<std::string>();
 }
 
-// Columns (1-based) at which two rows of hex digit pairs differ, as "3-10, 15".
-std::string differing_columns(const std::string& a, const std::string& b) {
-  std::ostringstream out;
-  const std::size_t cells = std::max(a.size(), b.size()) / 2;
-  int run_start = 0;
-  const auto flush = [&](int end) {
-    if (run_start == 0) return;
-    if (out.tellp() > 0) out << ", ";
-    out << run_start;
-    if (end > run_start) out << '-' << end;
-    run_start = 0;
-  };
-  for (std::size_t cell = 0; cell < cells; ++cell) {
-    const bool same = a.substr(2 * cell, 2) == b.substr(2 * cell, 2);
-    const int column = static_cast<int>(cell) + 1;
-    if (!same && run_start == 0) run_start = column;
-    if (same) flush(column - 1);
+constexpr const char* kColourNames[16] = {
+    "black",     "blue",       "green",       "cyan",       "red",      "magenta",
+    "brown",     "light grey", "dark grey",   "light blue", "light green", "light cyan",
+    "light red", "light magenta", "yellow",   "white"};
+
+// An attribute byte as its two digits and what they mean: "1e yellow on blue".
+std::string colour_name(int attr) {
+  if (attr < 0) return "(none)";
+  constexpr const char* kHex = "0123456789abcdef";
+  std::string name = {kHex[attr >> 4], kHex[attr & 15]};
+  name += std::string(" ") + kColourNames[attr & 15] + " on " + kColourNames[(attr >> 4) & 7];
+  if ((attr & 0x80) != 0) name += ", blinking";
+  return name;
+}
+
+// One cell of a snapshot: its glyph as the text shows it, its code and its
+// attribute byte (-1 where the snapshot has no such cell).
+struct Cell {
+  std::string glyph;
+  int code = -1;
+  int attr = -1;
+  bool operator==(const Cell&) const = default;
+};
+
+int byte_at(const Json& rows, std::size_t row, std::size_t column) {
+  const std::string hex = row_text(rows, row);
+  if (hex.size() < 2 * column + 2) return -1;
+  return static_cast<int>(std::stoul(hex.substr(2 * column, 2), nullptr, 16));
+}
+
+std::vector<Cell> cells_of(const Json& event, std::size_t row) {
+  std::vector<Cell> cells(80);
+  const Json none = Json::array();
+  const std::string text = row_text(event.value("text", none), row);
+  std::string_view rest = text;
+  for (std::size_t column = 0; column < cells.size(); ++column) {
+    if (const auto decoded = utf8::decode_front(rest)) {
+      cells[column].glyph = std::string(rest.substr(0, decoded->length));
+      rest.remove_prefix(decoded->length);
+    }
+    try {
+      cells[column].code = byte_at(event.value("chars", none), row, column);
+      cells[column].attr = byte_at(event.value("attrs", none), row, column);
+    } catch (const std::exception&) {  // not hexadecimal: shown as no value
+    }
   }
-  flush(static_cast<int>(cells));
-  return out.str();
+  return cells;
+}
+
+std::string quoted(const std::vector<Cell>& cells, std::size_t from, std::size_t to) {
+  std::string out = "\"";
+  for (std::size_t c = from; c < to; ++c) out += cells[c].glyph;
+  return out + "\"";
+}
+
+std::string codes(const std::vector<Cell>& cells, std::size_t from, std::size_t to) {
+  constexpr const char* kHex = "0123456789abcdef";
+  std::string out = " (codes";
+  for (std::size_t c = from; c < to; ++c) {
+    const int code = cells[c].code;
+    out += code < 0 ? std::string(" none") : std::string{' ', kHex[code >> 4], kHex[code & 15]};
+  }
+  return out + ")";
+}
+
+// Every differing cell of a row with both of its values, in runs of columns
+// that share their expected and their actual colour.
+void describe_cells(std::ostream& out, const std::vector<Cell>& expected, const std::vector<Cell>& actual) {
+  std::size_t column = 0;
+  while (column < expected.size()) {
+    if (expected[column] == actual[column]) {
+      ++column;
+      continue;
+    }
+    std::size_t end = column + 1;
+    while (end < expected.size() && !(expected[end] == actual[end]) && expected[end].attr == expected[column].attr &&
+           actual[end].attr == actual[column].attr) {
+      ++end;
+    }
+    const std::string e = quoted(expected, column, end);
+    const std::string a = quoted(actual, column, end);
+    // Two codes that look alike (0 and the blank) are told apart by their codes.
+    bool codes_differ = false;
+    for (std::size_t c = column; c < end; ++c) codes_differ = codes_differ || expected[c].code != actual[c].code;
+    const bool show_codes = e == a && codes_differ;
+    out << "      column" << (end - column > 1 ? "s " + std::to_string(column + 1) + "-" + std::to_string(end)
+                                               : " " + std::to_string(column + 1))
+        << ": expected " << e << (show_codes ? codes(expected, column, end) : "") << " in "
+        << colour_name(expected[column].attr) << ", actual " << a << (show_codes ? codes(actual, column, end) : "")
+        << " in " << colour_name(actual[column].attr) << '\n';
+    column = end;
+  }
 }
 
 void describe_snapshot(std::ostream& out, const Json& expected, const Json& actual) {
@@ -85,34 +160,25 @@ void describe_snapshot(std::ostream& out, const Json& expected, const Json& actu
     out << "    cursor: expected " << expected.value("cursor", Json()).dump() << ", actual "
         << actual.value("cursor", Json()).dump() << '\n';
   }
-  const Json no_rows = Json::array();
-  const Json& expected_text = expected.contains("text") ? expected["text"] : no_rows;
-  const Json& actual_text = actual.contains("text") ? actual["text"] : no_rows;
-  const std::size_t rows = std::max(expected_text.size(), actual_text.size());
-  for (std::size_t row = 0; row < rows; ++row) {
-    const std::string e = row_text(expected_text, row);
-    const std::string a = row_text(actual_text, row);
-    if (e != a) {
-      out << "    row " << row + 1 << " expected |" << e << "|\n";
-      out << "    row " << row + 1 << " actual   |" << a << "|\n";
-    }
-  }
-  for (const char* layer : {"chars", "attrs"}) {
-    const Json& e_rows = expected.contains(layer) ? expected[layer] : no_rows;
-    const Json& a_rows = actual.contains(layer) ? actual[layer] : no_rows;
-    const std::size_t count = std::max(e_rows.size(), a_rows.size());
-    for (std::size_t row = 0; row < count; ++row) {
-      const std::string e = row_text(e_rows, row);
-      const std::string a = row_text(a_rows, row);
-      if (e == a) continue;
-      // Differing characters already show in the text rows above, unless two
-      // codes look alike there (0 and the blank).
-      if (std::string(layer) == "chars" && row_text(expected_text, row) != row_text(actual_text, row)) {
-        continue;
+  for (std::size_t row = 0; row < 25; ++row) {
+    const std::vector<Cell> e = cells_of(expected, row);
+    const std::vector<Cell> a = cells_of(actual, row);
+    // The same cells from rows of another length still differ as members.
+    const bool same_members = [&] {
+      for (const char* layer : {"chars", "attrs", "text"}) {
+        if (row_text(expected.value(layer, Json()), row) != row_text(actual.value(layer, Json()), row)) return false;
       }
-      out << "    row " << row + 1 << ' ' << (std::string(layer) == "attrs" ? "colours" : "codes")
-          << " differ in columns " << differing_columns(e, a) << '\n';
-    }
+      return true;
+    }();
+    if (same_members) continue;
+    // The rows as the expected file shows them: glyphs, foreground, background.
+    const auto shown = [&](const Json& event) {
+      const auto line = screen_row(event, row);
+      return line ? *line : "|" + row_text(event.value("text", Json()), row) + "|";
+    };
+    out << "    row " << row + 1 << " expected " << shown(expected) << '\n';
+    out << "    row " << row + 1 << " actual   " << shown(actual) << '\n';
+    describe_cells(out, e, a);
   }
 }
 

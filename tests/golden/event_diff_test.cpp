@@ -56,21 +56,41 @@ TEST(EventDiff, SameEventsInAnyMemberOrderAreEqual) {
   EXPECT_EQ(describe_event_differences(expected, reordered), "");
 }
 
-TEST(EventDiff, ShowsTheEventAndItsDifferingRowsAsText) {
+TEST(EventDiff, ShowsTheEventItsDifferingRowsAndBothValuesOfEachDifferingCell) {
   const std::string report = describe_event_differences(
       stream({{{"event", "beep"}}, wait_event(1, "Strength = 150")}),
       stream({{{"event", "beep"}}, wait_event(1, "Strength = 145")}));
+  const std::string colours = "|" + std::string(80, '7') + "|" + std::string(80, '0') + "|";
   EXPECT_THAT(report, AllOf(HasSubstr("event 2: wait 1 (\"line\")\n"),
-                            HasSubstr("row 5 expected |Strength = 150"),
-                            HasSubstr("row 5 actual   |Strength = 145"),
+                            HasSubstr("row 5 expected |Strength = 150" + std::string(66, ' ') + colours),
+                            HasSubstr("row 5 actual   |Strength = 145" + std::string(66, ' ') + colours),
+                            HasSubstr("columns 13-14: expected \"50\" in 07 light grey on black, "
+                                      "actual \"45\" in 07 light grey on black\n"),
                             Not(HasSubstr("row 4")), Not(HasSubstr("3135"))));
 }
 
-TEST(EventDiff, ShowsColourOnlyDifferencesAsColumnRanges) {
-  const std::string report = describe_event_differences(stream({wait_event(1, "Go on", 0x0c)}),
-                                                        stream({wait_event(1, "Go on", 0x8c)}));
-  EXPECT_THAT(report, AllOf(HasSubstr("row 5 colours differ in columns 1-5"),
-                            Not(HasSubstr("expected |"))));
+TEST(EventDiff, NamesBothColoursOfEachCellWhoseColourAloneDiffers) {
+  nlohmann::json mixed = wait_event(1, "Go on", 0x0c);
+  std::string row = mixed["attrs"][4];
+  row.replace(6, 2, "1e");  // column 4 in yellow on blue
+  mixed["attrs"][4] = row;
+  const std::string report = describe_event_differences(stream({mixed}), stream({wait_event(1, "Go on", 0x8c)}));
+  EXPECT_THAT(report, AllOf(HasSubstr("row 5 expected |Go on"), HasSubstr("|ccccc77"),
+                            HasSubstr("columns 1-3: expected \"Go \" in 0c light red on black, "
+                                      "actual \"Go \" in 8c light red on black, blinking\n"),
+                            HasSubstr("column 4: expected \"o\" in 1e yellow on blue, "
+                                      "actual \"o\" in 8c light red on black, blinking\n"),
+                            HasSubstr("column 5: expected \"n\" in 0c")));
+}
+
+TEST(EventDiff, TellsCodesThatLookAlikeApartByTheirCodes) {
+  nlohmann::json nul = wait_event(1, "a b");
+  std::string codes = nul["chars"][4];
+  codes.replace(2, 2, "00");  // the replay shows code 0 as a blank too
+  nul["chars"][4] = codes;
+  const std::string report = describe_event_differences(stream({wait_event(1, "a b")}), stream({nul}));
+  EXPECT_THAT(report, HasSubstr("column 2: expected \" \" (codes 20) in 07 light grey on black, "
+                                "actual \" \" (codes 00) in 07 light grey on black"));
 }
 
 TEST(EventDiff, ShowsOtherMembersAndTheCursor) {

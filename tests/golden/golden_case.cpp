@@ -9,7 +9,7 @@ GoldenCaseRead read_golden_case(const std::filesystem::path& stem,
                                 const std::filesystem::path& built_pictures) {
   GoldenCase golden;
   golden.keys = stem.string() + ".keys";
-  golden.expected = stem.string() + ".expected.jsonl";
+  golden.expected = stem.string() + ".expected";
   std::string seed = "0";
   std::string time = "12:00:00.00";
   std::filesystem::path data = built_pictures;

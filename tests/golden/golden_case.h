@@ -1,6 +1,6 @@
 #pragma once
 // One golden replay case: NAME.keys (the keys typed), NAME.args (the seed,
-// the time of day, the pictures) and NAME.expected.jsonl (the events).
+// the time of day, the pictures) and NAME.expected (the events, see expected_file.h).
 
 #include <filesystem>
 #include <optional>

@@ -32,7 +32,7 @@ TEST_F(GoldenCaseTest, EmptyArgsGiveTheDefaultsAndTheBuiltPictures) {
   const GoldenCaseRead read = read_with_args("# nothing but a comment\n\n");
   ASSERT_TRUE(read.golden.has_value()) << read.error;
   EXPECT_EQ(read.golden->keys, dir_ / "case.keys");
-  EXPECT_EQ(read.golden->expected, dir_ / "case.expected.jsonl");
+  EXPECT_EQ(read.golden->expected, dir_ / "case.expected");
   EXPECT_THAT(read.golden->replay_arguments,
               ElementsAre("--seed", "0", "--time", "12:00:00.00", "--data", "/build/data", "--keys",
                           (dir_ / "case.keys").string()));

@@ -1,6 +1,7 @@
 // Runs one golden replay case and compares its events with the expected ones.
-// With DROVAK_GOLDEN_UPDATE=1 in the environment it rewrites the expected
-// file from the current program instead (scripts/regen-golden does that).
+// When DROVAK_GOLDEN_UPDATE names the case (names apart by blanks) it rewrites
+// the expected file from the current program instead, after printing how the
+// new events differ from the old; scripts/regen-golden does that.
 //
 //   golden_runner REPLAY_TOOL CASE_STEM BUILT_PICTURES_DIR
 
@@ -9,9 +10,11 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "tests/golden/event_diff.h"
+#include "tests/golden/expected_file.h"
 #include "tests/golden/golden_case.h"
 #include "tests/support/child_process.h"
 
@@ -19,10 +22,74 @@ namespace {
 
 constexpr const char* kRegenerate = "scripts/regen-golden";
 
-std::string read_file(const std::filesystem::path& path, bool& ok) {
+std::optional<std::string> read_file(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
-  ok = static_cast<bool>(file);
+  if (!file) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool update_asked_for(const std::string& name) {
+  const char* names = std::getenv("DROVAK_GOLDEN_UPDATE");
+  std::istringstream words(names == nullptr ? "" : names);
+  for (std::string word; words >> word;) {
+    if (word == name) return true;
+  }
+  return false;
+}
+
+std::string as_json_lines(const std::vector<nlohmann::json>& events) {
+  std::string out;
+  for (const nlohmann::json& event : events) out += event.dump() + "\n";
+  return out;
+}
+
+// The expected events as JSON Lines; nothing (and a message) when there are none.
+std::optional<std::string> expected_events(const std::string& name, const drovak::GoldenCase& golden) {
+  const auto text = read_file(golden.expected);
+  if (!text) {
+    std::cerr << name << ": no expected events yet (" << golden.expected.string() << "); run " << kRegenerate
+              << ' ' << name << " and review the new file\n";
+    return std::nullopt;
+  }
+  const drovak::EventsRead read = drovak::read_expected(*text);
+  if (!read.events) {
+    std::cerr << name << ": " << golden.expected.filename().string() << ": " << read.error << '\n';
+    return std::nullopt;
+  }
+  return as_json_lines(*read.events);
+}
+
+int update(const std::string& name, const drovak::GoldenCase& golden, const std::string& events) {
+  const drovak::EventsRead read = drovak::read_event_lines(events);
+  const drovak::ExpectedWritten written =
+      read.events ? drovak::write_expected(*read.events) : drovak::ExpectedWritten{std::nullopt, read.error};
+  if (!written.text) {
+    std::cerr << name << ": drovak-replay's events cannot be stored: " << written.error << '\n';
+    return 1;
+  }
+  const auto old_text = read_file(golden.expected);
+  if (old_text == written.text) {
+    std::cout << name << ": unchanged\n";
+    return 0;
+  }
+  if (old_text) {
+    const drovak::EventsRead old_events = drovak::read_expected(*old_text);
+    const std::string differences =
+        old_events.events ? drovak::describe_event_differences(as_json_lines(*old_events.events), events)
+                          : "  the old file is malformed: " + old_events.error + "\n";
+    std::cout << name << ": the new events differ from the old " << golden.expected.filename().string() << "\n"
+              << (differences.empty() ? "  only in the file's layout\n" : differences);
+  } else {
+    std::cout << name << ": a new case\n";
+  }
+  std::ofstream out(golden.expected, std::ios::binary | std::ios::trunc);
+  out << *written.text;
+  if (!out.flush()) {
+    std::cerr << name << ": cannot write " << golden.expected << '\n';
+    return 1;
+  }
+  std::cout << name << ": wrote " << golden.expected.string() << '\n';
+  return 0;
 }
 
 }  // namespace
@@ -57,29 +124,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const char* update = std::getenv("DROVAK_GOLDEN_UPDATE");
-  if (update != nullptr && std::string(update) == "1") {
-    std::ofstream out(golden.expected, std::ios::binary | std::ios::trunc);
-    out << run.out;
-    if (!out.flush()) {
-      std::cerr << name << ": cannot write " << golden.expected << '\n';
-      return 1;
-    }
-    std::cout << name << ": wrote " << golden.expected << '\n';
-    return 0;
-  }
+  if (update_asked_for(name)) return update(name, golden, run.out);
 
-  bool found = false;
-  const std::string expected = read_file(golden.expected, found);
-  if (!found) {
-    std::cerr << name << ": no expected events yet (" << golden.expected.string()
-              << "); run " << kRegenerate << " and review the new file\n";
-    return 1;
-  }
-  const std::string differences = drovak::describe_event_differences(expected, run.out);
+  const auto expected = expected_events(name, golden);
+  if (!expected) return 1;
+  const std::string differences = drovak::describe_event_differences(*expected, run.out);
   if (differences.empty()) return 0;
   std::cerr << name << ": the replay differs from " << golden.expected.filename().string() << "\n"
-            << differences << "If the new behaviour is right, run " << kRegenerate
-            << " and review the diff of the expected files.\n";
+            << differences << "If the new behaviour is right, run " << kRegenerate << ' ' << name
+            << " and review the diff of the expected file.\n";
   return 1;
 }
