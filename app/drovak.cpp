@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/before_first_key.h"
 #include "app/command_line.h"
 #include "app/picture_watch.h"
 #include "app/terminal_bell_speaker.h"
@@ -42,20 +44,15 @@ bool over_ssh() { return std::getenv("SSH_CONNECTION") != nullptr || std::getenv
 
 // The sound card where the player sits; the silent speaker keeps the tunes'
 // timing where there is none, or where the machine's speaker is not the player's.
-struct ChosenSpeaker {
-  std::unique_ptr<Speaker> speaker;
-  bool silent = true;
-};
-
-ChosenSpeaker choose_speaker() {
+std::unique_ptr<Speaker> choose_speaker() {
 #if DROVAK_HAVE_SOUND_CARD
   if (!over_ssh()) {
-    if (auto card = open_sound_speaker()) return {std::move(card), false};
+    if (auto card = open_sound_speaker()) return card;
   }
 #else
   (void)over_ssh;
 #endif
-  return {make_silent_speaker(), true};
+  return make_silent_speaker();
 }
 
 // The keyboard and the clock the game reads: the real ones, written down on
@@ -80,19 +77,30 @@ class ReadSeams {
 // The game's exit status; nothing when the terminal was refused (the reason is
 // on standard error) and the game never started.
 std::optional<int> play_on_terminal(Files& files, Trace& trace, RecordWriter* record) {
-  // The sound device first: what its libraries may say lands on the normal
-  // screen, not over the game's.
-  ChosenSpeaker chosen = choose_speaker();
   auto opened = TerminalSession::open();
   if (!opened.session) {
     std::fprintf(stderr, "%s\n", opened.error.c_str());
     return std::nullopt;
   }
   TerminalSession& session = *opened.session;
-  std::unique_ptr<Speaker> speaker = std::move(chosen.speaker);
-  if (chosen.silent) speaker = std::make_unique<TerminalBellSpeaker>(std::move(speaker), session);
+  // Without a sound card the terminal rings the bell.
+  const auto silent = [&session]() -> std::unique_ptr<Speaker> {
+    return std::make_unique<TerminalBellSpeaker>(make_silent_speaker(), session);
+  };
+  std::unique_ptr<Speaker> speaker;
+  std::function<void()> before_first_key;
+#if DROVAK_HAVE_SOUND_CARD
+  if (!over_ssh()) {
+    // Looked for once the first screen is out: it can take a tenth of a second.
+    auto card = std::make_unique<DeferredSoundSpeaker>(silent);
+    before_first_key = [card = card.get()] { card->open_device(); };
+    speaker = std::move(card);
+  }
+#endif
+  if (!speaker) speaker = silent();
   session.on_ending_signal([&speaker] { speaker->silence(); });
-  TerminalKeyboard keyboard{session};
+  TerminalKeyboard terminal_keyboard{session};
+  BeforeFirstKey keyboard{terminal_keyboard, std::move(before_first_key)};
   RealClock clock;
   ReadSeams read{keyboard, clock, record};
   Platform platform{session, read.keyboard(), read.clock(), *speaker, files, trace};
@@ -110,7 +118,7 @@ int play_redirected(Files& files, Trace& trace, RecordWriter* record) {
   RedirectedKeyboard keyboard{STDIN_FILENO, &display};
   RealClock clock;
   ReadSeams read{keyboard, clock, record};
-  std::unique_ptr<Speaker> speaker = choose_speaker().speaker;
+  std::unique_ptr<Speaker> speaker = choose_speaker();
   Platform platform{display, read.keyboard(), read.clock(), *speaker, files, trace};
   int status = run_program(platform);
   speaker->silence();

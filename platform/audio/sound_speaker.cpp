@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "platform/audio/tone_synth.h"
 
@@ -16,8 +18,12 @@ namespace drovak {
 namespace {
 
 constexpr int kWantedRate = 48000;
-// 512 frames: about 11 ms a buffer, so a tune starts within about 20 ms.
-constexpr Uint16 kBufferFrames = 512;
+// 1024 frames: about 21 ms a buffer. The tunes are not interactive, so the
+// buffer is as long as a bell may be late: rung just after a buffer was
+// rendered, it goes into the next one, which plays after the one the device
+// holds, about 43 ms at worst. A longer buffer is more room for the callback
+// on a loaded machine, and fewer wake-ups.
+constexpr Uint16 kBufferFrames = 1024;
 
 // The sound libraries under SDL (ALSA above all) write their complaints to
 // standard error, which is the player's screen: keep them off it while the
@@ -127,5 +133,80 @@ class SoundSpeaker final : public Speaker {
 }  // namespace
 
 std::unique_ptr<Speaker> open_sound_speaker() { return SoundSpeaker::open(); }
+
+DeferredSoundSpeaker::DeferredSoundSpeaker(MakeFallback make_fallback)
+    : make_fallback_(std::move(make_fallback)) {}
+
+DeferredSoundSpeaker::~DeferredSoundSpeaker() = default;
+
+void DeferredSoundSpeaker::open_device() {
+  {
+    std::lock_guard lock(mutex_);
+    if (speaker_ != nullptr) return;
+  }
+  std::unique_ptr<Speaker> speaker = SoundSpeaker::open();
+  const bool card = speaker != nullptr;
+  if (!card) speaker = make_fallback_();
+  int bells = 0;
+  Speaker* installed = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    speaker->attach(source_);
+    speaker_ = std::move(speaker);
+    card_ = card;
+    installed = speaker_.get();
+    bells = std::exchange(bells_held_, 0);
+  }
+  for (; bells > 0; --bells) installed->bell();
+}
+
+bool DeferredSoundSpeaker::on_sound_card() const {
+  std::lock_guard lock(mutex_);
+  return card_;
+}
+
+Speaker* DeferredSoundSpeaker::opened() {
+  std::lock_guard lock(mutex_);
+  return speaker_.get();
+}
+
+void DeferredSoundSpeaker::attach(SoundSource* source) {
+  std::lock_guard lock(mutex_);
+  source_ = source;
+  if (speaker_ != nullptr) speaker_->attach(source);
+}
+
+void DeferredSoundSpeaker::start() {
+  // A tune before the first screen: the device is looked for now.
+  open_device();
+  opened()->start();
+}
+
+bool DeferredSoundSpeaker::play_on() {
+  Speaker* speaker = opened();
+  return speaker != nullptr && speaker->play_on();
+}
+
+void DeferredSoundSpeaker::bell() {
+  {
+    std::lock_guard lock(mutex_);
+    // No tune can have started before the device was looked for.
+    if (speaker_ == nullptr) {
+      ++bells_held_;
+      return;
+    }
+  }
+  opened()->bell();
+}
+
+void DeferredSoundSpeaker::silence() {
+  Speaker* speaker = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    bells_held_ = 0;
+    speaker = speaker_.get();
+  }
+  if (speaker != nullptr) speaker->silence();
+}
 
 }  // namespace drovak

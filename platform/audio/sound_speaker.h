@@ -1,7 +1,9 @@
 #pragma once
 // The speaker on a sound card (SDL2 audio only).
 
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "platform/speaker.h"
 
@@ -10,5 +12,45 @@ namespace drovak {
 // Opens the default sound device; nothing when there is none (then use
 // make_silent_speaker, which keeps the tunes' timing).
 std::unique_ptr<Speaker> open_sound_speaker();
+
+// The sound card, looked for when open_device() is called rather than when the
+// speaker is made: looking for a device can take a tenth of a second, which the
+// first screen need not wait for. Bells rung before are held and rung once
+// the device is open; a tune started before opens the device first. Without a
+// device, the speaker `make_fallback` makes plays instead (it must keep a clock
+// of its own, as the silent speaker does).
+class DeferredSoundSpeaker final : public Speaker {
+ public:
+  using MakeFallback = std::function<std::unique_ptr<Speaker>()>;
+  explicit DeferredSoundSpeaker(MakeFallback make_fallback);
+  ~DeferredSoundSpeaker() override;
+  DeferredSoundSpeaker(const DeferredSoundSpeaker&) = delete;
+  DeferredSoundSpeaker& operator=(const DeferredSoundSpeaker&) = delete;
+
+  // Looks for the device; once only, later calls return at once. Like every
+  // call but silence(), made on the game thread. Standard error is quiet meanwhile: the sound libraries' complaints
+  // would land on the game's screen.
+  void open_device();
+  // True once a sound card was opened (false before, and with the fallback).
+  bool on_sound_card() const;
+
+  void attach(SoundSource* source) override;
+  void start() override;
+  bool has_own_clock() const override { return true; }
+  bool play_on() override;
+  void bell() override;
+  // Safe from another thread (an ending signal's), even while the device opens.
+  void silence() override;
+
+ private:
+  Speaker* opened();
+
+  MakeFallback make_fallback_;
+  mutable std::mutex mutex_;  // guards all below; never held while a speaker waits
+  std::unique_ptr<Speaker> speaker_;  // set once, by open_device()
+  SoundSource* source_ = nullptr;
+  bool card_ = false;
+  int bells_held_ = 0;
+};
 
 }  // namespace drovak

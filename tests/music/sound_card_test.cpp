@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/music/music_player.h"
 #include "platform/audio/sound_speaker.h"
+#include "platform/audio/tone_synth.h"
 #include "tests/music/music_platform.h"
 #include "tests/music/pcm_measure.h"
 
@@ -44,6 +48,109 @@ class DiskAudio : public ::testing::Test {
   }
   std::filesystem::path path_;
 };
+
+// The extent of the sound in a recording: the first and the last sample above
+// -40 dBFS; first > last when there is none.
+struct Extent {
+  std::size_t first;
+  std::size_t last;
+};
+Extent sound_extent(const std::vector<float>& pcm) {
+  Extent extent{pcm.size(), 0};
+  for (std::size_t i = 0; i < pcm.size(); ++i) {
+    if (std::fabs(pcm[i]) > 0.01F) {
+      extent.first = std::min(extent.first, i);
+      extent.last = i;
+    }
+  }
+  return extent;
+}
+
+// Stands in for the silent speaker behind the deferred sound card.
+struct FallbackLog {
+  int made = 0;
+  int bells = 0;
+  SoundSource* attached = nullptr;
+};
+class LoggingSpeaker final : public Speaker {
+ public:
+  explicit LoggingSpeaker(FallbackLog& log) : log_(log) {}
+  void attach(SoundSource* source) override { log_.attached = source; }
+  bool has_own_clock() const override { return true; }
+  void bell() override { ++log_.bells; }
+  void silence() override {}
+
+ private:
+  FallbackLog& log_;
+};
+DeferredSoundSpeaker::MakeFallback logging_fallback(FallbackLog& log) {
+  return [&log]() -> std::unique_ptr<Speaker> {
+    ++log.made;
+    return std::make_unique<LoggingSpeaker>(log);
+  };
+}
+
+TEST_F(DiskAudio, ABellRungBeforeTheDeviceIsOpenRingsOnTheCardOnceItIs) {
+  FallbackLog log;
+  {
+    DeferredSoundSpeaker speaker(logging_fallback(log));
+    speaker.bell();  // the opening bell, before the first screen
+    EXPECT_FALSE(speaker.on_sound_card());
+    speaker.open_device();
+    if (!speaker.on_sound_card()) GTEST_SKIP() << "this SDL has no disk audio driver";
+    speaker.open_device();  // a second call changes nothing
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  EXPECT_EQ(log.made, 0);
+  const auto pcm = recording();
+  const Extent bell = sound_extent(pcm);
+  ASSERT_LT(bell.first, bell.last);
+  // Once, for its 87 ticks, at 1193180 / 1331 Hz.
+  EXPECT_NEAR(static_cast<double>(bell.last - bell.first) / 48000,
+              ticks_to_seconds(ToneSynth::kBellTicks), 0.003);
+  EXPECT_NEAR(testing::measured_hz(pcm, bell.first + 600, bell.last - 600, 48000),
+              sounded_hz(ToneSynth::kBellHz), 0.5);
+}
+
+TEST_F(DiskAudio, ATuneStartedBeforeTheDeviceIsOpenOpensItAndIsPlayedWhole) {
+  FallbackLog log;
+  {
+    DeferredSoundSpeaker speaker(logging_fallback(log));
+    MusicPlatform world{speaker};
+    MusicPlayer music{world.console};
+    music.play_music("MLT120L8O3A");  // 150 ticks of 880
+    if (!speaker.on_sound_card()) GTEST_SKIP() << "this SDL has no disk audio driver";
+    music.play_music("P16");
+  }
+  EXPECT_EQ(log.made, 0);
+  const Extent tune = sound_extent(recording());
+  ASSERT_LT(tune.first, tune.last);
+  EXPECT_NEAR(static_cast<double>(tune.last - tune.first) / 48000, ticks_to_seconds(150), 0.003);
+}
+
+// No device to open: the queue and the held bell go to the fallback, once.
+TEST(DeferredSoundSpeaker, WithoutADeviceTheFallbackTakesTheQueueAndTheHeldBells) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  FallbackLog log;
+  {
+    DeferredSoundSpeaker speaker(logging_fallback(log));
+    MusicPlatform world{speaker};
+    MusicPlayer music{world.console};  // attaches its queue
+    speaker.bell();
+    speaker.bell();
+    EXPECT_EQ(log.made, 0);
+    speaker.open_device();
+    speaker.open_device();
+    EXPECT_FALSE(speaker.on_sound_card());
+    EXPECT_EQ(log.made, 1);
+    EXPECT_NE(log.attached, nullptr);
+    EXPECT_EQ(log.bells, 2);  // every held bell
+    speaker.bell();
+    EXPECT_EQ(log.bells, 3);
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(log.attached, nullptr);  // the player detached it from the fallback
+}
 
 TEST_F(DiskAudio, TheSoundCardPlaysTheTuneForItsTicksAtItsPitch) {
   auto speaker = open_sound_speaker();
