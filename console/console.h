@@ -15,9 +15,11 @@
 
 namespace drovak {
 
-// One step of a counting pause. The closing tune still has about 11 s queued
-// when the 7500-step pause begins, so 1.5 ms a step lets it be heard to its end.
-inline constexpr std::chrono::microseconds kCountingPauseStep{1500};
+// One step of a counting pause, the same in every pause. When the final pause
+// of 7500 steps begins, the closing tune can still have a full queue and the
+// entry being played to run, up to 11.7 s: 1.6 ms a step (12 s) lets it be
+// heard to its end, the sound card's latency and a loaded machine included.
+inline constexpr std::chrono::microseconds kCountingPauseStep{1600};
 
 class Console {
  public:

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
+#include "console/music/music_notation.h"
 #include "console/music/music_player.h"
+#include "console/music/note_queue.h"
 #include "console/program_end.h"
 #include "game/game_state.h"
 #include "screens/tunes.h"
@@ -156,6 +161,35 @@ TEST_P(ClosingAfter, AMissingOrShortClosingPictureEndsTheProgramBeforeTheTune) {
               0u)
         << waits[1]->screen.trimmed_row(2);
   }
+}
+
+// The last text is queued once the queue has room for its last entry: the
+// queue may then still be full, with the entry before them just begun. The
+// final pause must outlast that much of the tune as the game plays it, with
+// room for the sound card's latency (two buffers, about 43 ms), the last
+// note's fade and the late wake-ups of a loaded machine.
+TEST(ClosingTune, IsHeardToItsEndBeforeTheFinalPauseIsOver) {
+  Closing closing("\n", kEndScreens[0]);
+  ASSERT_EQ(closing.run(), std::nullopt);
+  std::vector<SoundEntry> tune;
+  MusicSettings settings;
+  for (const std::string& text : closing.test.trace.texts_of(Event::Kind::Music)) {
+    const auto entries = read_music(text, settings);
+    ASSERT_TRUE(entries) << text;
+    tune.insert(tune.end(), entries->begin(), entries->end());
+  }
+  const std::size_t can_remain = NoteQueue::kCapacity + 1;
+  ASSERT_GT(tune.size(), can_remain);
+  std::uint64_t remainder_ticks = 0;
+  for (std::size_t i = tune.size() - can_remain; i < tune.size(); ++i) remainder_ticks += tune[i].ticks;
+  const double remainder_s = ticks_to_seconds(remainder_ticks);
+
+  const auto pauses = closing.of_kind(Event::Kind::Pause);
+  ASSERT_EQ(pauses.size(), 1u);
+  const double pause_s =
+      pauses[0]->number * std::chrono::duration<double>(kCountingPauseStep).count();
+  constexpr double kMarginS = 0.25;
+  EXPECT_GE(pause_s, remainder_s + kMarginS) << "the tune can still have " << remainder_s << " s to play";
 }
 
 INSTANTIATE_TEST_SUITE_P(EndScreens, ClosingAfter, ::testing::ValuesIn(kEndScreens),
