@@ -1,6 +1,11 @@
-# The project's own code is built with strict warnings, treated as errors.
+# The project's own code is built with strict warnings; they are errors where
+# DROVAK_WERROR asks for it (the presets CI uses), not in a packager's build,
+# where a newer compiler's new warning must not stop the build.
 function(drovak_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(DROVAK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # A library of the project: sources given, headers found from the repository root.

@@ -16,8 +16,10 @@ LineState line_of(std::string_view marked, bool insert = false) {
 }
 
 std::string marked(const LineState& line) {
-  std::string text = line.text;
-  text.insert(line.cursor, "|");
+  // Built by appending: inserting into a copy makes GCC 12 warn falsely at -O3.
+  std::string text = line.text.substr(0, line.cursor);
+  text += '|';
+  text.append(line.text, line.cursor);
   return text;
 }
 

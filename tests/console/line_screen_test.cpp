@@ -51,7 +51,9 @@ TEST(LineOnScreen, GrowingPastLine24ScrollsAndKeepsEditing) {
   rig.keyboard.type("S");
   rig.keyboard.press(KeyName::End);
   rig.keyboard.type("E\n");
-  const std::string expected = "S" + std::string(94, 'x') + "E";
+  std::string expected(96, 'x');
+  expected.front() = 'S';
+  expected.back() = 'E';
   EXPECT_EQ(rig.console.read_line(), expected);
   // 10 characters on the first line, 80 on the second, 6 on the third:
   // two scrolls while typing, one more for the final line advance.

@@ -43,10 +43,11 @@ std::string kind_of(const Line& line) {
   const auto found = line.event.find("event");
   std::string kind = found != line.event.end() && found->is_string() ? found->get<std::string>() : "?";
   if (kind == "wait") {
-    if (line.event.contains("seq")) kind += " " + line.event["seq"].dump();
-    if (line.event.contains("input")) kind += " (" + line.event["input"].dump() + ")";
+    // Appended piece by piece: "x" + string makes GCC 12 warn falsely at -O3.
+    if (line.event.contains("seq")) kind.append(" ").append(line.event["seq"].dump());
+    if (line.event.contains("input")) kind.append(" (").append(line.event["input"].dump()).append(")");
   } else if (kind == "music" && line.event.contains("text")) {
-    kind += " " + line.event["text"].dump();
+    kind.append(" ").append(line.event["text"].dump());
   }
   return kind;
 }

@@ -111,7 +111,7 @@ TEST(KeyNotation, EverySpecialKeyHasANameThatReadsBack) {
       continue;
     }
     ASSERT_TRUE(text.has_value()) << n;
-    const ParsedKeys parsed = parse_key_notation("{" + std::string(*text) + "}");
+    const ParsedKeys parsed = parse_key_notation(std::string("{").append(*text).append("}"));
     EXPECT_THAT(parsed.keys, ElementsAreArray({named(name)})) << *text;
   }
 }
