@@ -1,14 +1,56 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need, when missing.
+# Installs the Debian packages a purpose needs, when they are missing, and says
+# which ones it installs. Through sudo when not run as root.
+#
+#   scripts/install-deps.sh PURPOSE...          install what the purposes need
+#   scripts/install-deps.sh --list PURPOSE...   only print the package names
+#
+# Purposes (each includes the ones named in its line):
+#   play     building and running the game: the compiler, CMake, ncursesw, SDL2
+#            (the sound card), nlohmann-json (the replay tool), the terminal
+#            descriptions with exact colours                       (scripts/play)
+#   package  play, and what builds the Debian package             (scripts/package)
+#   test     package, and what the tests and benchmarks need: GoogleTest,
+#            Google Benchmark, libvterm, tmux, faketime           (scripts/test)
+#   fuzz     play, and clang-14 with its sanitizer runtime        (the fuzz preset)
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config file dpkg-dev
-  libncurses-dev libsdl2-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libvterm-dev tmux faketime ncurses-term
-  clang-14 libclang-rt-14-dev
-)
+# A new purpose is one more branch here (and a line in the list above and in
+# the README).
+packages_for() {
+  case "$1" in
+    play) echo cmake g++ make pkg-config libncurses-dev libsdl2-dev nlohmann-json3-dev ncurses-term ;;
+    package) packages_for play; echo file dpkg-dev ;;
+    test)
+      packages_for package
+      echo libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux faketime
+      ;;
+    fuzz) packages_for play; echo clang-14 libclang-rt-14-dev ;;
+    *) return 1 ;;
+  esac
+}
+
+usage() {
+  echo "usage: scripts/install-deps.sh [--list] play|package|test|fuzz..." >&2
+  exit 2
+}
+
+list_only=false
+if [ "${1:-}" = --list ]; then list_only=true; shift; fi
+[ $# -gt 0 ] || usage
+
+packages=()
+for purpose in "$@"; do
+  names=$(packages_for "$purpose") || { echo "install-deps: unknown purpose: $purpose" >&2; usage; }
+  for name in $names; do packages+=("$name"); done
+done
+# Each name once, in the order first given.
+mapfile -t packages < <(printf '%s\n' "${packages[@]}" | awk '!seen[$0]++')
+
+if $list_only; then
+  echo "${packages[*]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,12 +60,14 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing Debian packages: ${missing[*]}"
+echo "Installing the Debian packages for $*: ${missing[*]}"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
   sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+echo "Updating the package lists..."
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# -q: apt's own lines (each package fetched, unpacked and set up), without progress bars.
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
