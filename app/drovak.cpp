@@ -44,7 +44,7 @@ bool over_ssh() { return std::getenv("SSH_CONNECTION") != nullptr || std::getenv
 
 // The sound card where the player sits; the silent speaker keeps the tunes'
 // timing where there is none, or where the machine's speaker is not the player's.
-std::unique_ptr<Speaker> choose_speaker() {
+std::unique_ptr<Speaker> choose_speaker(Waiter& waiter) {
 #if DROVAK_HAVE_SOUND_CARD
   if (!over_ssh()) {
     if (auto card = open_sound_speaker()) return card;
@@ -52,7 +52,7 @@ std::unique_ptr<Speaker> choose_speaker() {
 #else
   (void)over_ssh;
 #endif
-  return make_silent_speaker();
+  return make_silent_speaker(waiter);
 }
 
 // The keyboard and the clock the game reads: the real ones, written down on
@@ -82,10 +82,11 @@ std::optional<int> play_on_terminal(Files& files, Trace& trace, RecordWriter* re
     std::fprintf(stderr, "%s\n", opened.error.c_str());
     return std::nullopt;
   }
+  // The session is the game thread's one wait: for keys, pauses and the music.
   TerminalSession& session = *opened.session;
   // Without a sound card the terminal rings the bell.
   const auto silent = [&session]() -> std::unique_ptr<Speaker> {
-    return std::make_unique<TerminalBellSpeaker>(make_silent_speaker(), session);
+    return std::make_unique<TerminalBellSpeaker>(make_silent_speaker(session), session);
   };
   std::unique_ptr<Speaker> speaker;
   std::function<void()> before_first_key;
@@ -101,7 +102,7 @@ std::optional<int> play_on_terminal(Files& files, Trace& trace, RecordWriter* re
   session.on_ending_signal([&speaker] { speaker->silence(); });
   TerminalKeyboard terminal_keyboard{session};
   BeforeFirstKey keyboard{terminal_keyboard, std::move(before_first_key)};
-  RealClock clock;
+  RealClock clock{session};
   ReadSeams read{keyboard, clock, record};
   Platform platform{session, read.keyboard(), read.clock(), *speaker, files, trace};
   int status = run_program(platform);
@@ -116,9 +117,11 @@ int play_redirected(Files& files, Trace& trace, RecordWriter* record) {
   std::signal(SIGPIPE, SIG_IGN);
   RedirectedDisplay display{STDOUT_FILENO};
   RedirectedKeyboard keyboard{STDIN_FILENO, &display};
-  RealClock clock;
+  // No terminal to follow while the game waits.
+  ThreadWaiter waiter;
+  RealClock clock{waiter};
   ReadSeams read{keyboard, clock, record};
-  std::unique_ptr<Speaker> speaker = choose_speaker();
+  std::unique_ptr<Speaker> speaker = choose_speaker(waiter);
   Platform platform{display, read.keyboard(), read.clock(), *speaker, files, trace};
   int status = run_program(platform);
   speaker->silence();

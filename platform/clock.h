@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/waiter.h"
+
 namespace drovak {
 
 struct TimeOfDay {
@@ -24,6 +26,10 @@ class Clock {
 
   // Waits that long: really on the game's clock, not at all on a virtual one.
   virtual void wait(std::chrono::microseconds duration) = 0;
+
+  // The game thread's one wait, for the waits that are not a stretch of time
+  // of the game's own: a speaker's progress on a thread of its own.
+  virtual Waiter& waiter() = 0;
 };
 
 }  // namespace drovak

@@ -21,6 +21,8 @@ struct NullClock : Clock {
   std::uint8_t tick_byte() override { return 0; }
   TimeOfDay time_of_day() override { return {}; }
   void wait(std::chrono::microseconds) override {}
+  Waiter& waiter() override { return waiter_; }
+  ThreadWaiter waiter_;
 };
 struct NullSpeaker : Speaker {
   void bell() override {}

@@ -141,10 +141,10 @@ void BM_SilentSpeakerKeepsTheTicks(benchmark::State& state) {
       ticks_to_seconds(total_ticks(entries) - entries.back().ticks - 1);
   double measured_s = 0;
   for (auto _ : state) {
-    auto speaker = make_silent_speaker();
+    VirtualClock clock{0, TimeOfDay{}};
+    auto speaker = make_silent_speaker(clock.waiter());
     HeadlessDisplay display;
     ScriptedKeyboard keyboard({});
-    VirtualClock clock{0, TimeOfDay{}};
     NoFiles files;
     Trace trace;
     Platform platform{display, keyboard, clock, *speaker, files, trace};

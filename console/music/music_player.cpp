@@ -14,7 +14,7 @@ constexpr std::uint16_t kReportOffset = 0x0C2E;
 }  // namespace
 
 MusicPlayer::MusicPlayer(Console& console)
-    : console_(console), queue_(console.platform().speaker) {
+    : console_(console), queue_(console.platform().speaker, console.platform().clock.waiter()) {
   console_.platform().speaker.attach(&queue_);
 }
 

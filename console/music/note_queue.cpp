@@ -1,14 +1,7 @@
 #include "console/music/note_queue.h"
 
-#include <chrono>
-
 namespace drovak {
 namespace {
-
-// While the game waits on the speaker's clock the display is brought up to
-// date this often, so that it can follow a resized terminal and a signal to
-// end the program during a tune of 40 seconds.
-constexpr std::chrono::milliseconds kPresentEvery{100};
 
 bool is_tone(const SoundEntry& entry) { return entry.kind != SoundEntry::Kind::Gap; }
 
@@ -53,7 +46,7 @@ std::optional<SoundEntry> NoteQueue::next_entry() {
     // A started player that runs out stops; a queue not yet started waits.
     if (entries_.empty()) running_ = false;
     forget_playing();
-    progressed_.notify_all();
+    progressed();
     return std::nullopt;
   }
   const SoundEntry entry = entries_.front();
@@ -61,7 +54,7 @@ std::optional<SoundEntry> NoteQueue::next_entry() {
   if (is_tone(entry)) --tones_queued_;
   playing_ = entry.kind;
   playing_ticks_left_ = entry.ticks;
-  progressed_.notify_all();
+  progressed();
   return entry;
 }
 
@@ -71,7 +64,7 @@ void NoteQueue::entry_progress(std::uint32_t ticks_left) {
   playing_ticks_left_ = ticks_left;
   // Only the end of a foreground text waits on the ticks left; room and the
   // end of a tune come with next_entry.
-  if (ticks_left < kForegroundEndTicks) progressed_.notify_all();
+  if (ticks_left < kForegroundEndTicks) progressed();
 }
 
 void NoteQueue::drop_all() {
@@ -80,7 +73,7 @@ void NoteQueue::drop_all() {
   tones_queued_ = 0;
   running_ = false;
   forget_playing();
-  progressed_.notify_all();
+  progressed();
 }
 
 NoteQueue::State NoteQueue::state() const {
@@ -99,6 +92,12 @@ void NoteQueue::forget_playing() {
   playing_ticks_left_ = 0;
 }
 
+void NoteQueue::progressed() {
+  // Only a waiting game thread is woken: a tune in the background while the
+  // game reads keys costs no wake-ups.
+  if (waiting_) waiter_.wake();
+}
+
 void NoteQueue::wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done,
                      const std::function<void()>& before_wait) {
   if (done()) return;
@@ -107,21 +106,15 @@ void NoteQueue::wait(std::unique_lock<std::mutex>& lock, const std::function<boo
     before_wait();
     lock.lock();
   }
-  auto next_present = std::chrono::steady_clock::now() + kPresentEvery;
   while (!done()) {
-    if (speaker_.has_own_clock() && !before_wait) {
-      // Nothing to bring up to date meanwhile: only the speaker's progress wakes it.
-      progressed_.wait(lock);
-      continue;
-    }
     if (speaker_.has_own_clock()) {
-      progressed_.wait_until(lock, next_present);
-      if (before_wait && std::chrono::steady_clock::now() >= next_present) {
-        lock.unlock();
-        before_wait();
-        lock.lock();
-        next_present = std::chrono::steady_clock::now() + kPresentEvery;
-      }
+      // The platform's wait follows the terminal meanwhile; the speaker's
+      // progress (or a wake that came before the wait began) ends it.
+      waiting_ = true;
+      lock.unlock();
+      waiter_.wait(std::nullopt);
+      lock.lock();
+      waiting_ = false;
       continue;
     }
     lock.unlock();

@@ -1,10 +1,11 @@
 #pragma once
 // The note queue shared by the game thread, which adds entries, and the
-// speaker, which takes them. Whole entries go in and out under one lock, and
-// the game thread's waits (a full queue, the end of a foreground text, a bell
-// after a background tune) wake on the speaker's progress.
+// speaker, which takes them. Whole entries go in and out under one short lock.
+// The game thread's waits (a full queue, the end of a foreground text, a bell
+// after a background tune) are the platform's one wait: a speaker on a thread
+// of its own wakes it as it makes progress, and only while it waits; a speaker
+// without one plays on in the wait, on the game's thread.
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -14,6 +15,7 @@
 
 #include "platform/sound_source.h"
 #include "platform/speaker.h"
+#include "platform/waiter.h"
 
 namespace drovak {
 
@@ -23,12 +25,11 @@ class NoteQueue final : public SoundSource {
   // A foreground text is over once its last tone has fewer ticks than this to run.
   static constexpr std::uint32_t kForegroundEndTicks = 2;
 
-  explicit NoteQueue(Speaker& speaker) : speaker_(speaker) {}
+  NoteQueue(Speaker& speaker, Waiter& waiter) : speaker_(speaker), waiter_(waiter) {}
   NoteQueue(const NoteQueue&) = delete;
   NoteQueue& operator=(const NoteQueue&) = delete;
 
-  // Game thread. `before_wait` runs before any wait (the console presents),
-  // and again every 100 ms while a speaker with its own clock is waited on.
+  // Game thread. `before_wait` runs once before any wait (the console presents).
   // Adds one entry, waiting while the queue is full; starts the idle player
   // when the entry fills the queue.
   void add(const SoundEntry& entry, const std::function<void()>& before_wait);
@@ -56,13 +57,15 @@ class NoteQueue final : public SoundSource {
  private:
   bool foreground_over() const;
   void forget_playing();
+  void progressed();  // with the lock held: the game thread looks again, if it waits
   // Waits until done() holds; `lock` is held on entry and on return.
   void wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done,
             const std::function<void()>& before_wait);
 
   Speaker& speaker_;
+  Waiter& waiter_;
   mutable std::mutex mutex_;
-  std::condition_variable progressed_;
+  bool waiting_ = false;  // the game thread waits on the speaker's progress
   std::deque<SoundEntry> entries_;
   std::size_t tones_queued_ = 0;
   bool running_ = false;

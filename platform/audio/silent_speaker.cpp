@@ -1,12 +1,12 @@
 // A speaker that sounds nothing but takes each entry for its real duration, so
 // the game waits for a tune as long as a sounding speaker would make it wait.
+// It has no thread of its own: it plays on when the game waits on the queue,
+// in the game thread's one wait, catching up with the time that passed since.
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 #include "platform/audio/speakers.h"
 
@@ -26,111 +26,79 @@ std::chrono::nanoseconds ticks_duration(std::uint64_t ticks) {
 
 class SilentSpeaker final : public Speaker {
  public:
-  SilentSpeaker() : thread_([this] { run(); }) {}
-
-  ~SilentSpeaker() override {
-    {
-      std::lock_guard lock(mutex_);
-      quit_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-  }
+  explicit SilentSpeaker(Waiter& waiter) : waiter_(waiter) {}
 
   void attach(SoundSource* source) override {
-    std::lock_guard lock(mutex_);
     source_ = source;
-    interrupt();
+    stop();
   }
 
-  void start() override {
-    {
-      std::lock_guard lock(mutex_);
-      started_ = true;
-    }
-    changed_.notify_all();
-  }
-
-  bool has_own_clock() const override { return true; }
-
-  void bell() override {
-    SoundSource* source = nullptr;
-    {
-      std::lock_guard lock(mutex_);
-      source = source_;
-    }
-    // The bell itself is silent; it only waits for a background tune.
-    if (source != nullptr) source->wait_until_played();
-  }
-
-  void silence() override {
-    std::lock_guard lock(mutex_);
-    if (source_ != nullptr) source_->drop_all();
-    interrupt();
-  }
-
- private:
-  // The entry being timed is abandoned; the thread looks at the queue again.
-  void interrupt() {
-    ++generation_;
-    playing_ = false;
-    changed_.notify_all();
-  }
-
-  // Waits until `when`; false when interrupted or told to quit before it.
-  bool sleep_until(std::unique_lock<std::mutex>& lock, SteadyClock::time_point when,
-                   std::uint64_t generation) {
-    changed_.wait_until(lock, when, [&] { return quit_ || generation_ != generation; });
-    return !quit_ && generation_ == generation;
-  }
-
-  void run() {
-    std::unique_lock lock(mutex_);
-    while (!quit_) {
-      if (source_ == nullptr || !started_) {
-        changed_.wait(lock);
-        continue;
-      }
-      const auto entry = source_->next_entry();
-      if (!entry) {
-        started_ = false;
-        playing_ = false;
-        continue;
+  // Each step is one of: take the next entry, report its last tick, report
+  // its end; or wait until the time of the next of these.
+  bool play_on() override {
+    if (source_ == nullptr) return false;
+    if (!entry_) {
+      entry_ = source_->next_entry();
+      if (!entry_) {
+        stop();
+        return false;
       }
       // Back-to-back entries follow on from the last one's end, not from
-      // whenever the thread woke, so a tune never drifts.
+      // whenever the game looked, so a tune never drifts.
       if (!playing_) {
         origin_ = SteadyClock::now();
         elapsed_ticks_ = 0;
         playing_ = true;
       }
-      const std::uint64_t generation = generation_;
-      const std::uint64_t end_ticks = elapsed_ticks_ + entry->ticks;
-      // One tick before the end the game may queue the next text in time.
-      if (entry->ticks > 1) {
-        if (!sleep_until(lock, origin_ + ticks_duration(end_ticks - 1), generation)) continue;
-        source_->entry_progress(1);
-      }
-      if (!sleep_until(lock, origin_ + ticks_duration(end_ticks), generation)) continue;
-      source_->entry_progress(0);
-      elapsed_ticks_ = end_ticks;
+      last_tick_reported_ = entry_->ticks <= 1;
+      return true;
     }
+    const std::uint64_t end_ticks = elapsed_ticks_ + entry_->ticks;
+    // One tick before the end the game may queue the next text in time.
+    const std::uint64_t next_ticks = last_tick_reported_ ? end_ticks : end_ticks - 1;
+    const auto when = origin_ + ticks_duration(next_ticks);
+    if (SteadyClock::now() < when) {
+      waiter_.wait(when);
+      return true;
+    }
+    if (!last_tick_reported_) {
+      last_tick_reported_ = true;
+      source_->entry_progress(1);
+      return true;
+    }
+    source_->entry_progress(0);
+    elapsed_ticks_ = end_ticks;
+    entry_.reset();
+    return true;
   }
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  // The bell itself is silent; it only waits for a background tune.
+  void bell() override {
+    if (source_ != nullptr) source_->wait_until_played();
+  }
+
+  void silence() override {
+    if (source_ != nullptr) source_->drop_all();
+    stop();
+  }
+
+ private:
+  void stop() {
+    entry_.reset();
+    playing_ = false;
+  }
+
+  Waiter& waiter_;
   SoundSource* source_ = nullptr;
-  bool started_ = false;
-  bool quit_ = false;
-  bool playing_ = false;
-  std::uint64_t generation_ = 0;
+  std::optional<SoundEntry> entry_;  // the entry being timed
+  bool last_tick_reported_ = false;
+  bool playing_ = false;  // entries follow back to back from origin_
   SteadyClock::time_point origin_{};
-  std::uint64_t elapsed_ticks_ = 0;
-  std::thread thread_;  // last: it starts once everything above is set up
+  std::uint64_t elapsed_ticks_ = 0;  // from origin_ to the start of entry_
 };
 
 }  // namespace
 
-std::unique_ptr<Speaker> make_silent_speaker() { return std::make_unique<SilentSpeaker>(); }
+std::unique_ptr<Speaker> make_silent_speaker(Waiter& waiter) { return std::make_unique<SilentSpeaker>(waiter); }
 
 }  // namespace drovak

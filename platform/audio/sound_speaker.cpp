@@ -165,6 +165,11 @@ bool DeferredSoundSpeaker::on_sound_card() const {
   return card_;
 }
 
+bool DeferredSoundSpeaker::has_own_clock() const {
+  std::lock_guard lock(mutex_);
+  return speaker_ == nullptr || speaker_->has_own_clock();
+}
+
 Speaker* DeferredSoundSpeaker::opened() {
   std::lock_guard lock(mutex_);
   return speaker_.get();

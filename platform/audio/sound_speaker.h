@@ -17,8 +17,8 @@ std::unique_ptr<Speaker> open_sound_speaker();
 // speaker is made: looking for a device can take a tenth of a second, which the
 // first screen need not wait for. Bells rung before are held and rung once
 // the device is open; a tune started before opens the device first. Without a
-// device, the speaker `make_fallback` makes plays instead (it must keep a clock
-// of its own, as the silent speaker does).
+// device, the speaker `make_fallback` makes plays instead (the silent speaker,
+// which plays on in the game thread's wait).
 class DeferredSoundSpeaker final : public Speaker {
  public:
   using MakeFallback = std::function<std::unique_ptr<Speaker>()>;
@@ -36,7 +36,9 @@ class DeferredSoundSpeaker final : public Speaker {
 
   void attach(SoundSource* source) override;
   void start() override;
-  bool has_own_clock() const override { return true; }
+  // The opened speaker's: the queue waits only once a tune has started, and
+  // that opens the device first.
+  bool has_own_clock() const override;
   bool play_on() override;
   void bell() override;
   // Safe from another thread (an ending signal's), even while the device opens.

@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "platform/speaker.h"
+#include "platform/waiter.h"
 
 namespace drovak {
 
-// Keeps the tunes' timing in real time on a thread of its own and sounds
-// nothing: for a machine without a sound device.
-std::unique_ptr<Speaker> make_silent_speaker();
+// Keeps the tunes' timing in real time and sounds nothing: for a machine
+// without a sound device. No thread of its own: it waits in `waiter`, the
+// game thread's one wait, whenever the game waits for the music.
+std::unique_ptr<Speaker> make_silent_speaker(Waiter& waiter);
 
 // Takes every entry as soon as the player starts, without real time, and
 // rings no bell: for the replay tool.

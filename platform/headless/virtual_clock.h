@@ -31,6 +31,9 @@ class VirtualClock final : public Clock {
     return time;
   }
   void wait(std::chrono::microseconds duration) override { waited_ += duration; }
+  // A speaker on a thread of its own (a test's, a sound card's) still takes
+  // real time: its progress is really waited for.
+  Waiter& waiter() override { return waiter_; }
 
   std::chrono::microseconds waited() const { return waited_; }
 
@@ -39,6 +42,7 @@ class VirtualClock final : public Clock {
   std::vector<TimeOfDay> times_;  // never empty
   std::size_t next_time_ = 0;
   std::chrono::microseconds waited_{0};
+  ThreadWaiter waiter_;
 };
 
 }  // namespace drovak

@@ -17,6 +17,7 @@ class RecordingClock final : public Clock {
   std::uint8_t tick_byte() override;
   TimeOfDay time_of_day() override;
   void wait(std::chrono::microseconds duration) override { clock_.wait(duration); }
+  Waiter& waiter() override { return clock_.waiter(); }
 
  private:
   Clock& clock_;

@@ -1,7 +1,6 @@
 #include "platform/terminal/real_clock.h"
 
 #include <ctime>
-#include <thread>
 
 namespace drovak {
 namespace {
@@ -46,7 +45,9 @@ TimeOfDay RealClock::time_of_day() {
 
 void RealClock::wait(std::chrono::microseconds duration) {
   if (duration.count() <= 0) return;
-  std::this_thread::sleep_for(duration);
+  const auto deadline = std::chrono::steady_clock::now() + duration;
+  // A wake (a speaker's progress) ends the waiter's wait early; the pause goes on.
+  while (std::chrono::steady_clock::now() < deadline) waiter_.wait(deadline);
 }
 
 }  // namespace drovak

@@ -1,7 +1,7 @@
 #pragma once
 // The clock of the game itself: the local time and the PC timer's tick count,
-// and waits that really take their time (the terminal session keeps the
-// screen alive meanwhile on a thread of its own).
+// and waits that really take their time, all in the one wait of the game's
+// thread (the terminal session's, which keeps the screen alive meanwhile).
 
 #include <chrono>
 #include <cstdint>
@@ -12,10 +12,15 @@ namespace drovak {
 
 class RealClock final : public Clock {
  public:
+  explicit RealClock(Waiter& waiter) : waiter_(waiter) {}
 
   std::uint8_t tick_byte() override;
   TimeOfDay time_of_day() override;
   void wait(std::chrono::microseconds duration) override;
+  Waiter& waiter() override { return waiter_; }
+
+ private:
+  Waiter& waiter_;
 };
 
 // The low byte of the count of timer ticks (1193180 / 65536 Hz, about 18.2065)

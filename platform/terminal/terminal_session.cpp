@@ -29,12 +29,13 @@ constexpr auto kBlinkPhase = 229ms;
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-// What the signal handlers share with the program: flags, a self-pipe that
-// wakes the service thread, and precomputed bytes for a crash. The flags are
-// lock-free atomics: a handler may run on any thread (the game's, the service
-// thread, the sound card's), so volatile sig_atomic_t would race.
+// What the signal handlers and the sound card's thread share with the game's
+// thread: flags, a self-pipe that ends its wait, and precomputed bytes for a
+// crash. The flags are lock-free atomics: a handler may run on any thread (the
+// game's, the sound card's), so volatile sig_atomic_t would race.
 static_assert(std::atomic<int>::is_always_lock_free);
 int g_wake_pipe[2] = {-1, -1};
+std::atomic<int> g_woken = 0;  // wake() was called: a speaker made progress
 std::atomic<int> g_ending_signal = 0;
 std::atomic<int> g_resized = 0;
 std::atomic<int> g_suspend = 0;
@@ -45,7 +46,7 @@ std::atomic<int> g_have_modes = 0;
 char g_crash_bytes[512];
 std::atomic<int> g_crash_length = 0;
 
-void wake() {
+void write_wake_byte() {
   int saved = errno;
   char byte = 0;
   [[maybe_unused]] ssize_t n = ::write(g_wake_pipe[1], &byte, 1);
@@ -70,22 +71,22 @@ void on_ending_signal(int signal_number) {
     return;
   }
   g_ending_signal = signal_number;
-  wake();
+  write_wake_byte();
 }
 
 void on_resize(int) {
   g_resized = 1;
-  wake();
+  write_wake_byte();
 }
 
 void on_suspend(int) {
   g_suspend = 1;
-  wake();
+  write_wake_byte();
 }
 
 void on_continue(int) {
   g_continued = 1;
-  wake();
+  write_wake_byte();
 }
 
 void on_crash(int signal_number) {
@@ -227,15 +228,11 @@ TerminalSession::TerminalSession(std::unique_ptr<CursesScreen> screen, bool utf8
   request_size();
   update_crash_bytes();
   follow_size();
-  service_ = std::thread([this] { serve(); });
 }
 
 TerminalSession::~TerminalSession() { finish(false); }
 
-void TerminalSession::on_ending_signal(std::function<void()> silence) {
-  std::lock_guard lock(mutex_);
-  silence_ = std::move(silence);
-}
+void TerminalSession::on_ending_signal(std::function<void()> silence) { silence_ = std::move(silence); }
 
 void TerminalSession::request_size() {
   int rows = 0;
@@ -273,7 +270,6 @@ void TerminalSession::follow_size() {
   int columns = screen_->columns();
   window_size(output_fd_, rows, columns);
   screen_->resized(rows, columns);
-  if (screen_->fits()) fits_again_.notify_all();
 }
 
 std::optional<TerminalSession::TimePoint> TerminalSession::blink() {
@@ -286,37 +282,70 @@ std::optional<TerminalSession::TimePoint> TerminalSession::blink() {
   return blink_epoch_ + (phases + 1) * kBlinkPhase;
 }
 
-void TerminalSession::serve() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    handle_signals();
-    std::optional<TimePoint> next_phase = blink();
-    int timeout_ms = -1;  // nothing blinks: sleep until a signal or the game wakes us
-    if (next_phase) {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(*next_phase - std::chrono::steady_clock::now());
-      timeout_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 1000));
+TerminalSession::Woke TerminalSession::wait_for(std::optional<TimePoint> deadline, bool for_input) {
+  for (;;) {
+    // What the terminal did (a resize, a continue) may be what a wait for the
+    // screen waits for: it looks again.
+    const bool followed = handle_signals();
+    if (!for_input && (g_woken.exchange(0) != 0 || followed)) return Woke::Woken;
+    std::optional<TimePoint> until = blink();
+    const auto now = std::chrono::steady_clock::now();
+    if (deadline) {
+      if (now >= *deadline) return Woke::Deadline;
+      if (!until || *deadline < *until) until = deadline;
     }
-    lock.unlock();
-    pollfd wake_fd{g_wake_pipe[0], POLLIN, 0};
-    poll(&wake_fd, 1, timeout_ms);
-    lock.lock();
+    int timeout_ms = -1;  // nothing blinks and no deadline: until a signal, a key or a wake
+    if (until) {
+      // Rounded up: a wait that ends before its time would only come round again.
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now);
+      timeout_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 60'000));
+    }
+    pollfd fds[2] = {{g_wake_pipe[0], POLLIN, 0}, {input_fd_, POLLIN, 0}};
+    int ready = poll(fds, for_input ? 2 : 1, timeout_ms);
+    if (ready < 0 && errno != EINTR) {
+      // Nothing to wait on: let the caller look again (a read reports what is wrong).
+      handle_signals();
+      return for_input ? Woke::Input : Woke::Woken;
+    }
+    if (for_input && ready > 0 && fds[1].revents != 0) {
+      handle_signals();  // a Ctrl+C typed with the keys ends the game first
+      return Woke::Input;
+    }
   }
 }
 
-void TerminalSession::handle_signals() {
+void TerminalSession::wait(std::optional<TimePoint> deadline) { wait_for(deadline, false); }
+
+void TerminalSession::wake() {
+  g_woken = 1;
+  write_wake_byte();
+}
+
+bool TerminalSession::wait_for_input(std::optional<TimePoint> deadline) {
+  return wait_for(deadline, true) == Woke::Input;
+}
+
+bool TerminalSession::handle_signals() {
   drain_wake_pipe();
+  bool followed = false;
   if (g_ending_signal != 0) end_by_signal(g_ending_signal);
-  if (g_suspend != 0) suspend();
+  if (g_suspend != 0) {
+    suspend();
+    followed = true;
+  }
   // A storm of resizes is one redraw at the size the terminal has now.
   if (g_resized != 0) {
     g_continued = 0;
     follow_size();
+    followed = true;
   }
   if (g_continued != 0) {
     // Stopped and continued from outside (SIGSTOP): whatever is on the terminal is stale.
     g_continued = 0;
     screen_->redraw();
+    followed = true;
   }
+  return followed;
 }
 
 void TerminalSession::give_back() {
@@ -362,14 +391,7 @@ void TerminalSession::end_by_signal(int signal_number) {
 }
 
 void TerminalSession::finish(bool leave_last_screen) {
-  {
-    std::lock_guard lock(mutex_);
-    if (finished_) return;
-    stopping_ = true;
-  }
-  wake();
-  if (service_.joinable()) service_.join();
-  std::lock_guard lock(mutex_);
+  if (finished_) return;
   // An ending signal that came in the meantime still ends the program by it.
   if (g_ending_signal != 0) end_by_signal(g_ending_signal);
   finished_ = true;
@@ -381,39 +403,18 @@ void TerminalSession::finish(bool leave_last_screen) {
 }
 
 void TerminalSession::present(const ScreenView& view) {
-  std::unique_lock lock(mutex_);
   if (finished_) return;
-  bool was_blinking = screen_->has_blinking();
   screen_->present(view);
-  // Blinking cells came onto the screen: the service thread starts their timer.
-  if (screen_->has_blinking() != was_blinking) wake();
   // Too small: the game waits here until the terminal is large enough again.
-  fits_again_.wait(lock, [this] { return screen_->fits() || finished_; });
+  while (!screen_->fits() && !finished_) wait_for(std::nullopt, false);
 }
 
 void TerminalSession::redraw() {
-  std::lock_guard lock(mutex_);
   if (!finished_) screen_->redraw();
 }
 
 void TerminalSession::bell() {
-  std::lock_guard lock(mutex_);
   if (!finished_) screen_->bell();
-}
-
-bool TerminalSession::wait_for_input(std::optional<TimePoint> deadline) const {
-  for (;;) {
-    int timeout_ms = -1;
-    if (deadline) {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      timeout_ms = static_cast<int>(std::min<long long>(left.count(), 60'000));
-    }
-    pollfd fd{input_fd_, POLLIN, 0};
-    int ready = poll(&fd, 1, timeout_ms);
-    if (ready > 0) return true;
-    if (ready < 0 && errno != EINTR) return true;  // let the read report what is wrong
-  }
 }
 
 }  // namespace drovak

@@ -4,23 +4,23 @@
 // everything back exactly as it was, whether the game ends by itself, by a
 // signal or by a crash.
 //
-// A service thread of its own follows the terminal whatever the game is doing
-// (reading a key, pausing, playing a tune in the foreground): it blinks, redraws
-// after resizes, suspends on Ctrl+Z and ends the program on Ctrl+C and the other
-// ending signals. One lock guards curses; the game thread takes it to present.
+// It is also the one wait of the game's thread (a key, a counting pause, room
+// in the note queue, the end of a tune): a poll over the terminal and a
+// self-pipe, with a timeout for the next blink phase or the end of the wait.
+// Signals, resizes, Ctrl+Z and blinking are followed there, during tunes and
+// pauses as at prompts. No thread of its own: signal handlers and a sound
+// card's thread only set flags and write a byte to the self-pipe.
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/waiter.h"
 #include "platform/terminal/curses_screen.h"
 #include "platform/terminal/key_decoder.h"
 
@@ -31,7 +31,7 @@ namespace drovak {
 // palette one (xterm-256color -> xterm-direct), then TERM itself.
 std::vector<std::string> terminal_descriptions(std::string_view term, const char* colorterm);
 
-class TerminalSession final : public Display {
+class TerminalSession final : public Display, public Waiter {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;
 
@@ -48,8 +48,12 @@ class TerminalSession final : public Display {
   // Display. While the terminal is too small the game waits here, nothing lost.
   void present(const ScreenView& view) override;
 
+  // Waiter, on the game's thread; wake() from any thread or a signal handler.
+  void wait(std::optional<TimePoint> deadline) override;
+  void wake() override;
+
   // Waits until typed bytes can be read (true) or the deadline passes (false).
-  bool wait_for_input(std::optional<TimePoint> deadline) const;
+  bool wait_for_input(std::optional<TimePoint> deadline);
 
   void bell();
   // The whole screen sent again from scratch (Ctrl+L), nothing in it changed.
@@ -66,16 +70,19 @@ class TerminalSession final : public Display {
   void finish(bool leave_last_screen);
 
  private:
+  enum class Woke { Input, Woken, Deadline };
+
   TerminalSession(std::unique_ptr<CursesScreen> screen, bool utf8);
-  void serve();
-  void handle_signals();  // with the lock held
+  // The one wait: until the deadline, typed input (for_input) or a wake (otherwise).
+  Woke wait_for(std::optional<TimePoint> deadline, bool for_input);
+  bool handle_signals();  // true when it followed the terminal (a resize, a suspend)
   void follow_size();
   void suspend();
   [[noreturn]] void end_by_signal(int signal_number);
   void give_back();
   void request_size();
   void update_crash_bytes();
-  std::optional<TimePoint> blink();  // with the lock held: the next phase change, if any
+  std::optional<TimePoint> blink();  // the next phase change, if any
 
   std::unique_ptr<CursesScreen> screen_;
   bool utf8_;
@@ -83,14 +90,9 @@ class TerminalSession final : public Display {
   int output_fd_ = 1;
   std::vector<KeySequence> described_keys_;
   TimePoint blink_epoch_;
-
-  std::mutex mutex_;
-  std::condition_variable fits_again_;
   bool finished_ = false;
-  bool stopping_ = false;
   std::string restore_size_;  // CSI 8;rows;cols t when the size was asked to change
   std::function<void()> silence_;
-  std::thread service_;
 };
 
 }  // namespace drovak

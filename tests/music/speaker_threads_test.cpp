@@ -1,6 +1,6 @@
-// The note queue shared with a speaker on its own thread: the silent speaker
-// in real time, and a speaker that plays as fast as its thread runs (to shake
-// out races under ThreadSanitizer).
+// The note queue shared with a speaker on its own thread that plays as fast as
+// its thread runs (to shake out races under ThreadSanitizer), and the silent
+// speaker, which keeps real time in the game thread's wait.
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,8 @@ TEST(SpeakerThreads, ASpeakerOnItsOwnThreadTakesEveryEntryOnceInOrder) {
 }
 
 TEST(SpeakerThreads, TheSilentSpeakerKeepsTheQueueMovingInRealTime) {
-  auto speaker = make_silent_speaker();
+  ThreadWaiter waiter;
+  auto speaker = make_silent_speaker(waiter);
   MusicPlatform world{*speaker};
   MusicPlayer music{world.console};
   // About 0.1 s in the foreground, then 50 entries (about 0.6 s) in the
@@ -153,11 +154,13 @@ TEST(SpeakerThreads, TheSilentSpeakerKeepsTheQueueMovingInRealTime) {
   EXPECT_FALSE(after.running);
   EXPECT_EQ(after.queued, 0U);
 
-  // A second of foreground tune: the display is brought up to date while it
-  // plays (every 100 ms), not only once before the wait.
+  // A second of foreground tune: the display is brought up to date once
+  // before the wait, and the wait takes the tune's time.
   const int presents_before = world.display.presents();
+  const auto began = std::chrono::steady_clock::now();
   music.play_music("MF T120 L4 CD");
-  EXPECT_GE(world.display.presents() - presents_before, 2);
+  EXPECT_EQ(world.display.presents() - presents_before, 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(900));
 
   // Cut off at program end: nothing is left and nothing more is played.
   music.play_music("MB");
@@ -174,7 +177,8 @@ std::chrono::nanoseconds thread_cpu_time() {
 }
 
 TEST(SpeakerThreads, ABellAfterABackgroundTuneWaitsWithoutSpinning) {
-  auto speaker = make_silent_speaker();
+  ThreadWaiter waiter;
+  auto speaker = make_silent_speaker(waiter);
   MusicPlatform world{*speaker};
   MusicPlayer music{world.console};
   // About 1 s of tune in the background; the bell waits for its end.

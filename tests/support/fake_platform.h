@@ -79,10 +79,12 @@ class FakeClock final : public Clock {
   std::uint8_t tick_byte() override { return tick; }
   TimeOfDay time_of_day() override { return time; }
   void wait(std::chrono::microseconds duration) override { waits.push_back(duration); }
+  Waiter& waiter() override { return thread_waiter; }
 
   std::uint8_t tick = 0;
   TimeOfDay time{};
   std::vector<std::chrono::microseconds> waits;
+  ThreadWaiter thread_waiter;
 };
 
 // Plays nothing (every queued entry counts as played at once) and counts.

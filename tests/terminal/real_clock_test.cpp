@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/terminal/terminal_keyboard.h"
 
 namespace drovak {
@@ -22,10 +26,30 @@ TEST(RealClock, TickByteIsTheLowByteOfTheTimerTicksSinceMidnight) {
 }
 
 TEST(RealClock, TimeOfDayIsInRange) {
-  RealClock clock;
+  ThreadWaiter waiter;
+  RealClock clock{waiter};
   TimeOfDay now = clock.time_of_day();
   EXPECT_TRUE(now.hour >= 0 && now.hour < 24 && now.minute >= 0 && now.minute < 60 && now.second >= 0 &&
               now.second < 60 && now.hundredths >= 0 && now.hundredths < 100);
+}
+
+TEST(RealClock, APauseLastsItsWholeTimeWhateverWakesTheWaiterMeanwhile) {
+  ThreadWaiter waiter;
+  RealClock clock{waiter};
+  std::atomic<bool> done = false;
+  // A speaker's progress wakes the game thread's waiter again and again.
+  std::thread waker([&] {
+    while (!done) {
+      waiter.wake();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  const auto started = std::chrono::steady_clock::now();
+  clock.wait(std::chrono::milliseconds(100));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  done = true;
+  waker.join();
+  EXPECT_GE(waited, std::chrono::milliseconds(100)) << "the pause was cut short by a wake";
 }
 
 TEST(EscapeDelay, TheDefaultOrWhatThePlayerSet) {
