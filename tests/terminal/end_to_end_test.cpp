@@ -18,12 +18,17 @@
 #include "platform/terminal/real_clock.h"
 #include "tests/support/child_process.h"
 #include "tests/terminal/pty_driver.h"
+#include "tests/terminal/replay_screens.h"
 #include "tests/terminal/tmux_pane.h"
 
 namespace drovak {
 namespace {
 
 using namespace std::chrono_literals;
+using test::expected_rows;
+using test::last_of;
+using test::shows;
+using test::Snapshot;
 using test::TmuxPane;
 
 // The frozen clock of every game here: the seed is the tick byte at noon.
@@ -32,78 +37,9 @@ constexpr std::int64_t kNoonUs = 12LL * 3600 * 1'000'000;
 // Long enough for the title tune in the foreground; only a hang takes longer.
 constexpr auto kTuneLimit = 240s;
 
-struct Snapshot {
-  std::vector<std::string> text;
-  std::vector<std::string> attrs;
-  int row = 1;
-  int column = 1;
-};
-
-Snapshot snapshot_of(const nlohmann::json& event) {
-  Snapshot s;
-  for (const auto& row : event["text"]) s.text.push_back(row.get<std::string>());
-  for (const auto& row : event["attrs"]) s.attrs.push_back(row.get<std::string>());
-  s.row = event["cursor"][0].get<int>();
-  s.column = event["cursor"][1].get<int>();
-  return s;
-}
-
-std::u32string decode(const std::string& utf8) {
-  std::u32string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    unsigned char b = static_cast<unsigned char>(utf8[i]);
-    int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t ch = length == 1 ? b : b & (0x7F >> length);
-    for (int k = 1; k < length && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
-      ch = (ch << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-    }
-    out += ch;
-    i += static_cast<std::size_t>(length);
-  }
-  return out;
-}
-
-// The terminal shows the snapshot in its top-left 80x25 cells and nothing
-// beside them. A blinking cell may be caught in its hidden phase.
-bool shows(const std::vector<std::string>& rows, const Snapshot& want, std::string* why = nullptr) {
-  for (std::size_t r = 0; r < std::max(rows.size(), want.text.size()); ++r) {
-    std::u32string shown = r < rows.size() ? decode(rows[r]) : U"";
-    if (r >= want.text.size()) {
-      if (!shown.empty()) {
-        if (why) *why = "row " + std::to_string(r + 1) + " below the screen holds something";
-        return false;
-      }
-      continue;
-    }
-    std::u32string expected = decode(want.text[r]);
-    for (std::size_t c = 0; c < std::max<std::size_t>(shown.size(), 80); ++c) {
-      char32_t got = c < shown.size() ? shown[c] : U' ';
-      if (c >= 80) {
-        if (got != U' ') {
-          if (why) *why = "row " + std::to_string(r + 1) + " holds something right of column 80";
-          return false;
-        }
-        continue;
-      }
-      char32_t wanted = c < expected.size() ? expected[c] : U' ';
-      int attr = std::stoi(want.attrs[r].substr(2 * c, 2), nullptr, 16);
-      if (got == wanted || ((attr & 0x80) != 0 && got == U' ')) continue;
-      if (why) *why = "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + " differs";
-      return false;
-    }
-  }
-  return true;
-}
-
 std::string join_rows_text(const std::vector<std::string>& rows) {
   std::string out;
   for (const std::string& row : rows) out += row + "\n";
-  return out;
-}
-
-std::string expected_rows(const Snapshot& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.text.size(); ++i) out += std::to_string(i + 1) + "|" + s.text[i] + "\n";
   return out;
 }
 
@@ -149,28 +85,10 @@ class EndToEnd : public testing::Test {
     auto finished = test::run({DROVAK_REPLAY, "--seed", std::to_string(seed), "--time", "12:00:00.00", "--data",
                                DROVAK_DATA_DIR, "--keys", file});
     std::remove(file.c_str());
-    std::vector<nlohmann::json> events;
-    std::istringstream lines(finished.out);
-    for (std::string line; std::getline(lines, line);) {
-      if (!line.empty()) events.push_back(nlohmann::json::parse(line));
-    }
-    return events;
+    return test::events_of(finished.out);
   }
 
-  static std::vector<Snapshot> waits(const std::vector<nlohmann::json>& events) {
-    std::vector<Snapshot> out;
-    for (const auto& e : events) {
-      if (e["event"] == "wait") out.push_back(snapshot_of(e));
-    }
-    return out;
-  }
-
-  static Snapshot last_of(const std::vector<nlohmann::json>& events, const std::string& kind) {
-    for (auto it = events.rbegin(); it != events.rend(); ++it) {
-      if ((*it)["event"] == kind) return snapshot_of(*it);
-    }
-    return {};
-  }
+  static std::vector<Snapshot> waits(const std::vector<nlohmann::json>& events) { return test::waits_of(events); }
 
   void expect_shows(TmuxPane& pane, const Snapshot& want, std::chrono::seconds limit, const std::string& when) {
     bool matched = pane.wait_for([&](const std::vector<std::string>& rows) { return shows(rows, want); }, limit);
@@ -265,18 +183,9 @@ TEST_F(EndToEnd, AWholeGameShowsTheReplaysScreensAndLeavesItsLastScreen) {
   std::vector<std::string> rows = pane->screen();
   std::string shown = test::join_rows(rows);
   EXPECT_NE(shown.find("EXIT=0"), std::string::npos) << shown;
-  std::vector<std::string> farewell;
-  for (int r = 0; r < last.row; ++r) {
-    std::string want = last.text[static_cast<std::size_t>(r)];
-    want.erase(want.find_last_not_of(' ') + 1);
-    farewell.push_back(want);
-  }
-  // The cursor's own line, when empty, is where the shell's line goes.
-  if (farewell.size() > 1 && farewell.back().empty()) farewell.pop_back();
-  bool found = farewell.size() < rows.size() && std::equal(farewell.begin(), farewell.end(), rows.begin());
-  EXPECT_TRUE(found && rows.at(farewell.size()).rfind("EXIT=0", 0) == 0)
+  EXPECT_TRUE(test::left_above_shell(rows, last, "EXIT=0"))
       << "the last screen is not on the normal screen above the shell's line\nShown:\n" << shown << "Last screen:\n"
-                     << expected_rows(last);
+      << expected_rows(last);
 }
 
 TEST_F(EndToEnd, CtrlLRedrawsTheScreenLeavingTheLineBeingTyped) {

@@ -1,0 +1,301 @@
+// A game played in a real terminal (tmux) with --record, then replayed with
+// drovak-replay --from: every prompt's screen and the last screen tmux showed
+// are the replay's. A death with editing keys and a resize, a game given up,
+// and one ended by Ctrl+C in the middle of a line.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/game_record.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/terminal/replay_screens.h"
+#include "tests/terminal/tmux_pane.h"
+
+namespace drovak {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Snapshot;
+using test::TmuxPane;
+
+// Long enough for the title tune in the foreground; only a hang takes longer.
+constexpr auto kTuneLimit = 240s;
+// A clock frozen at noon, when faketime is there, fixes the seed in advance.
+constexpr const char* kFrozenTime = "2026-12-22 12:00:00";
+
+std::vector<std::string> game_env() {
+  // SSH_CONNECTION keeps the sound device closed: the silent speaker keeps the tunes' time.
+  // Under AddressSanitizer, faketime's preloaded library has to be let in first.
+  return {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC", "FAKETIME_DONT_FAKE_MONOTONIC=1",
+          "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22", "ESCDELAY=25", "ASAN_OPTIONS=verify_asan_link_order=0",
+          "PS1=$ "};
+}
+
+bool holds(const std::vector<std::string>& rows, const std::string& text) {
+  for (const std::string& row : rows) {
+    if (row.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// What tmux showed while the game waited at a prompt.
+struct Shown {
+  std::size_t wait = 0;  // which of the replay's waits it is, from 0
+  std::vector<std::string> rows;
+  std::pair<int, int> cursor;
+  std::string when;
+};
+
+class RecordEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto tmux = test::find_on_path("tmux");
+    if (!tmux) GTEST_SKIP() << "tmux is not installed: the game cannot be given a terminal here";
+    tmux_ = *tmux;
+    if (auto faketime = test::find_on_path("faketime")) faketime_ = *faketime;
+    record_ = (dir_.path() / "game.rec").string();
+  }
+
+  // The game recording in a pane of its own, with a shell behind it that says
+  // how it ended; its clock frozen, or the machine's own.
+  std::unique_ptr<TmuxPane> start_game(bool frozen) {
+    std::vector<std::string> argv = {"sh", "-c", "\"$0\" \"$@\"; echo EXIT=$?; exec sleep 3600"};
+    if (frozen) argv.insert(argv.end(), {faketime_, "-f", kFrozenTime});
+    argv.insert(argv.end(), {DROVAK_GAME, "--record", record_});
+    return std::make_unique<TmuxPane>(tmux_, 80, 25, game_env(), argv);
+  }
+
+  std::string record_text() const {
+    std::ifstream in(record_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Waits until the record holds every key typed so far: the game has read them.
+  void await_keys_read(TmuxPane& pane) {
+    const bool read = pane.wait_for([&](const std::vector<std::string>&) {
+      const ParsedRecord parsed = parse_record(record_text());
+      return !parsed.error && parsed.record.keys.size() >= typed_;
+    }, kTuneLimit);
+    ASSERT_TRUE(read) << "the record never held the " << typed_ << " keys typed:\n" << record_text();
+  }
+
+  void type(TmuxPane& pane, const std::string& text) {
+    pane.type(text);
+    typed_ += text.size();
+  }
+  void press(TmuxPane& pane, const std::string& key) {
+    pane.press(key);
+    ++typed_;
+  }
+  void enter(TmuxPane& pane, const std::string& line) {
+    if (!line.empty()) type(pane, line);
+    press(pane, "Enter");
+  }
+
+  // The replay of the record as it stands now.
+  std::vector<nlohmann::json> replay_record() const {
+    const std::string copy = (dir_.path() / "so-far.rec").string();
+    std::ofstream(copy, std::ios::binary) << record_text();
+    const test::ChildResult replayed = test::run({DROVAK_REPLAY, "--from", copy, "--data", DROVAK_DATA_DIR});
+    EXPECT_EQ(replayed.exit_status, 0) << test::describe(replayed);
+    return test::events_of(replayed.out);
+  }
+
+  // At a prompt, once the game has read all that was typed: the replay of the
+  // record so far ends waiting at this prompt; tmux must show that screen, and
+  // what it shows is kept for the replay of the whole record.
+  void at_prompt(TmuxPane& pane, const std::string& when) {
+    await_keys_read(pane);
+    if (HasFatalFailure()) return;
+    const std::vector<Snapshot> waits = test::waits_of(replay_record());
+    ASSERT_FALSE(waits.empty()) << when;
+    expect_shows(pane, waits.back(), when);
+    shown_.push_back(Shown{waits.size() - 1, pane.screen(), pane.cursor(), when});
+  }
+
+  void expect_shows(TmuxPane& pane, const Snapshot& want, const std::string& when) {
+    const bool matched =
+        pane.wait_for([&](const std::vector<std::string>& rows) { return test::shows(rows, want); }, kTuneLimit);
+    if (!matched) {
+      std::string why;
+      test::shows(pane.screen(), want, &why);
+      FAIL() << when << ": the terminal never showed the record's screen (" << why << ").\nShown:\n"
+             << test::join_rows(pane.screen()) << "Replay:\n" << test::expected_rows(want);
+    }
+  }
+
+  // The replay of the whole record, once the game is over: its waits are the
+  // prompts at which tmux showed the screens kept, each one of them.
+  std::vector<nlohmann::json> expect_whole_record_replays_every_prompt() {
+    const std::vector<nlohmann::json> events = replay_record();
+    const std::vector<Snapshot> waits = test::waits_of(events);
+    std::vector<bool> seen(waits.size(), false);
+    for (const Shown& shown : shown_) {
+      if (shown.wait >= waits.size()) {
+        ADD_FAILURE() << shown.when << ": the whole record has only " << waits.size() << " prompts";
+        continue;
+      }
+      seen[shown.wait] = true;
+      const Snapshot& want = waits[shown.wait];
+      std::string why;
+      EXPECT_TRUE(test::shows(shown.rows, want, &why))
+          << shown.when << ": tmux showed another screen than the whole record's replay (" << why << ")\nShown:\n"
+          << test::join_rows(shown.rows) << "Replay:\n" << test::expected_rows(want);
+      EXPECT_EQ(shown.cursor, std::make_pair(want.row, std::min(want.column, 80))) << shown.when;
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i]) << "prompt " << i + 1 << " was never shown";
+    return events;
+  }
+
+  void expect_left_above_shell(TmuxPane& pane, const std::vector<nlohmann::json>& events) {
+    const Snapshot last = test::last_of(events, "end");
+    ASSERT_FALSE(last.text.empty()) << "the record's replay does not reach the end";
+    const std::vector<std::string> rows = pane.screen();
+    EXPECT_TRUE(test::left_above_shell(rows, last, "EXIT=0"))
+        << "the last screen is not the record's\nShown:\n" << test::join_rows(rows) << "Replay:\n"
+        << test::expected_rows(last);
+  }
+
+  std::string tmux_;
+  std::string faketime_;
+  testing::TempDir dir_;
+  std::string record_;
+  std::size_t typed_ = 0;  // keys typed into the pane so far
+  std::vector<Shown> shown_;
+};
+
+TEST_F(RecordEndToEnd, ADeathWithEditingKeysAndAResizeReplaysScreenForScreen) {
+  if (faketime_.empty()) GTEST_SKIP() << "faketime is not installed: the seed, and so a death, cannot be planned";
+  auto pane = start_game(true);
+  ASSERT_TRUE(pane->started());
+  at_prompt(*pane, "the banner");
+  enter(*pane, "");
+  at_prompt(*pane, "the instructions question");
+  enter(*pane, "n");
+  at_prompt(*pane, "the first command");
+
+  // Too small, then large enough again: the same prompt, drawn again.
+  pane->resize(70, 20);
+  ASSERT_TRUE(pane->wait_for_text("this one has 70 by", 20s)) << test::join_rows(pane->screen());
+  pane->resize(80, 25);
+  at_prompt(*pane, "the first command after the resize");
+  enter(*pane, "walk");
+  at_prompt(*pane, "the first enemy");
+
+  // A line edited into "punch": erased, typed wrong, mended in insert mode.
+  type(*pane, "go walk");
+  press(*pane, "Escape");
+  // A lone Esc is told from the start of a sequence by the pause after it.
+  await_keys_read(*pane);
+  type(*pane, "pnch");
+  press(*pane, "Home");
+  press(*pane, "Right");
+  press(*pane, "IC");
+  type(*pane, "u");
+  press(*pane, "End");
+  press(*pane, "Enter");
+  ASSERT_NO_FATAL_FAILURE(at_prompt(*pane, "after the edited line"));
+  ASSERT_TRUE(holds(pane->screen(), "Command> punch")) << test::join_rows(pane->screen());
+
+  // Blows until the enemies win; an enemy beaten is followed by a walk on.
+  for (int turn = 0; turn < 80 && !holds(shown_.back().rows, "You didn't make it"); ++turn) {
+    enter(*pane, holds(shown_.back().rows, "maybe you would like to WALK") ? "walk" : "punch");
+    ASSERT_NO_FATAL_FAILURE(at_prompt(*pane, "turn " + std::to_string(turn + 1)));
+  }
+  ASSERT_TRUE(holds(shown_.back().rows, "You didn't make it")) << test::join_rows(shown_.back().rows);
+  enter(*pane, "");
+  ASSERT_TRUE(pane->wait_for_text("EXIT=", kTuneLimit)) << test::join_rows(pane->screen());
+  EXPECT_TRUE(pane->wait_for_text("EXIT=0", 5s)) << test::join_rows(pane->screen());
+
+  const std::string text = record_text();
+  EXPECT_EQ(text.rfind(std::string(kRecordHeader) + "\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\nseed "), std::string::npos) << text;
+  EXPECT_NE(text.find("\nkeys go walk{Esc}pnch{Home}{Right}{Ins}u{End}{Enter}\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\ntime 12:00:00.00\n"), std::string::npos) << text;
+  const auto events = expect_whole_record_replays_every_prompt();
+  expect_left_above_shell(*pane, events);
+}
+
+// The machine's own clock: the record alone carries the seed and the time the
+// farewell told.
+TEST_F(RecordEndToEnd, AGameGivenUpReplaysToItsFarewell) {
+  auto pane = start_game(false);
+  ASSERT_TRUE(pane->started());
+  at_prompt(*pane, "the banner");
+  enter(*pane, "");
+  at_prompt(*pane, "the instructions question");
+  enter(*pane, "n");
+  at_prompt(*pane, "the first command");
+  enter(*pane, "status");
+  at_prompt(*pane, "after the status");
+  enter(*pane, "end");
+  at_prompt(*pane, "the end of the game");
+  enter(*pane, "");
+  ASSERT_TRUE(pane->wait_for_text("EXIT=", kTuneLimit)) << test::join_rows(pane->screen());
+  EXPECT_TRUE(pane->wait_for_text("EXIT=0", 5s)) << test::join_rows(pane->screen());
+
+  const std::string text = record_text();
+  EXPECT_NE(text.find("\nseed "), std::string::npos) << text;
+  EXPECT_NE(text.find("\ntime "), std::string::npos) << text;
+  const auto events = expect_whole_record_replays_every_prompt();
+  expect_left_above_shell(*pane, events);
+}
+
+TEST_F(RecordEndToEnd, AGameEndedByCtrlCInTheMiddleOfALineKeepsEveryKeyRead) {
+  auto pane = std::make_unique<TmuxPane>(tmux_, 80, 25, game_env(),
+                                         std::vector<std::string>{"bash", "--norc", "--noprofile", "-i"});
+  ASSERT_TRUE(pane->started());
+  ASSERT_TRUE(pane->wait_for_text("$", 10s));
+  pane->type(std::string("clear; ") + DROVAK_GAME + " --record " + record_);
+  pane->press("Enter");
+  at_prompt(*pane, "the banner");
+  enter(*pane, "");
+  at_prompt(*pane, "the instructions question");
+  enter(*pane, "n");
+  at_prompt(*pane, "the first command");
+  enter(*pane, "walk");
+  at_prompt(*pane, "the first enemy");
+  type(*pane, "sta");
+  await_keys_read(*pane);
+  const Snapshot typed = test::last_of(replay_record(), "eof");
+  ASSERT_NO_FATAL_FAILURE(expect_shows(*pane, typed, "the line typed so far"));
+  const std::vector<std::string> last_shown = pane->screen();
+  const std::pair<int, int> last_cursor = pane->cursor();
+
+  pane->press("C-c");
+  // Typed only once the shell is back at its prompt: the game would read it.
+  ASSERT_TRUE(pane->wait_for([](const std::vector<std::string>& rows) {
+    return !holds(rows, "Command>") && std::find(rows.begin(), rows.end(), "$") != rows.end();
+  }, 20s)) << test::join_rows(pane->screen());
+  pane->type("echo EXIT=$?");
+  pane->press("Enter");
+  // "EXIT=" alone is in the echo of the typed command line; 130 is 128 + SIGINT.
+  ASSERT_TRUE(pane->wait_for_text("EXIT=130", 20s)) << test::join_rows(pane->screen());
+  const std::string text = record_text();
+  EXPECT_TRUE(text.ends_with("\nkeys sta")) << "the line cut short is not the record's last\n" << text;
+
+  const auto events = expect_whole_record_replays_every_prompt();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back()["event"], "eof");
+  const Snapshot last = test::last_of(events, "eof");
+  std::string why;
+  EXPECT_TRUE(test::shows(last_shown, last, &why))
+      << "the last screen before Ctrl+C is not the record's (" << why << ")\nShown:\n" << test::join_rows(last_shown)
+      << "Replay:\n" << test::expected_rows(last);
+  EXPECT_EQ(last_cursor, std::make_pair(last.row, std::min(last.column, 80)));
+}
+
+}  // namespace
+}  // namespace drovak

@@ -1,0 +1,42 @@
+#pragma once
+// The screens of drovak-replay's events, and whether a tmux pane shows them:
+// what the end-to-end tests compare the game in a real terminal with.
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace drovak::test {
+
+// One snapshot of an event: the rows as text, their attributes, the cursor.
+struct Snapshot {
+  std::vector<std::string> text;
+  std::vector<std::string> attrs;
+  int row = 1;
+  int column = 1;
+};
+
+Snapshot snapshot_of(const nlohmann::json& event);
+
+// The events of drovak-replay's output, one JSON object a line.
+std::vector<nlohmann::json> events_of(const std::string& out);
+// The snapshots of every "wait" event, in order.
+std::vector<Snapshot> waits_of(const std::vector<nlohmann::json>& events);
+// The snapshot of the last event of that kind; an empty one when there is none.
+Snapshot last_of(const std::vector<nlohmann::json>& events, const std::string& kind);
+
+// The terminal shows the snapshot in its top-left 80x25 cells and nothing
+// beside them. A blinking cell may be caught in its hidden phase. When it does
+// not, `why` says where first.
+bool shows(const std::vector<std::string>& rows, const Snapshot& want, std::string* why = nullptr);
+
+// The game's last screen after it ended by itself: the normal screen holds it
+// from its top line down to the cursor's line, with the shell's next line,
+// starting with `shell_line`, below it.
+bool left_above_shell(const std::vector<std::string>& rows, const Snapshot& last, const std::string& shell_line);
+
+// The snapshot's rows numbered, for a failure message.
+std::string expected_rows(const Snapshot& s);
+
+}  // namespace drovak::test
