@@ -29,3 +29,12 @@ function(drovak_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# A program the build runs on the build machine (the picture and font
+# builders). In the browser build it is compiled to WebAssembly too and run
+# by Node.js with the real file system.
+function(drovak_build_tool target)
+  if(EMSCRIPTEN)
+    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+  endif()
+endfunction()

@@ -1,6 +1,6 @@
 #include "console/random.h"
 
-#include <bit>
+#include <cstring>
 
 namespace drovak {
 
@@ -17,7 +17,10 @@ float Random::random_unit() {
 }
 
 void Random::seed_random(double n) {
-  const auto bits = std::bit_cast<std::uint64_t>(n);
+  // memcpy rather than std::bit_cast, which the browser build's library lacks.
+  static_assert(sizeof(double) == sizeof(std::uint64_t));
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &n, sizeof bits);
   const auto high = static_cast<std::uint32_t>(bits >> 48) & 0xFFFF;
   const auto next = static_cast<std::uint32_t>(bits >> 32) & 0xFFFF;
   state_ = (state_ & 0xFF) | ((high ^ next) << 8);

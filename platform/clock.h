@@ -32,4 +32,12 @@ class Clock {
   virtual Waiter& waiter() = 0;
 };
 
+// The low byte of the count of timer ticks (1193180 / 65536 Hz, about 18.2065)
+// since midnight, at that many microseconds after it.
+constexpr std::uint8_t tick_byte_at(std::int64_t microseconds_since_midnight) {
+  // At most 86400e6 us times 1193180 stays well inside 64 bits.
+  const std::int64_t ticks = microseconds_since_midnight * 1193180 / (65536LL * 1'000'000);
+  return static_cast<std::uint8_t>(ticks & 0xFF);
+}
+
 }  // namespace drovak

@@ -13,6 +13,8 @@
 #   test     package, and what the tests and benchmarks need: GoogleTest,
 #            Google Benchmark, libvterm, tmux, faketime           (scripts/test)
 #   fuzz     play, and clang-14 with its sanitizer runtime        (the fuzz preset)
+#   web      play, and Emscripten, Node.js (with npm) and Chromium (scripts/web,
+#            scripts/test-web)
 set -euo pipefail
 
 # A new purpose is one more branch here (and a line in the list above and in
@@ -26,12 +28,18 @@ packages_for() {
       echo libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux faketime
       ;;
     fuzz) packages_for play; echo clang-14 libclang-rt-14-dev ;;
+    web)
+      packages_for play
+      echo emscripten nodejs chromium
+      # npm comes with some builds of Node.js; Debian's only where there is none.
+      command -v npm >/dev/null || echo npm
+      ;;
     *) return 1 ;;
   esac
 }
 
 usage() {
-  echo "usage: scripts/install-deps.sh [--list] play|package|test|fuzz..." >&2
+  echo "usage: scripts/install-deps.sh [--list] play|package|test|fuzz|web..." >&2
   exit 2
 }
 

@@ -5,9 +5,6 @@
 namespace drovak {
 namespace {
 
-constexpr std::int64_t kTimerInputHz = 1193180;
-constexpr std::int64_t kTicksPerCycle = 65536;
-
 struct LocalNow {
   std::tm fields{};
   long nanoseconds = 0;
@@ -23,12 +20,6 @@ LocalNow local_now() {
 }
 
 }  // namespace
-
-std::uint8_t tick_byte_at(std::int64_t microseconds_since_midnight) {
-  // At most 86400e6 us times 1193180 stays well inside 64 bits.
-  std::int64_t ticks = microseconds_since_midnight * kTimerInputHz / (kTicksPerCycle * 1'000'000);
-  return static_cast<std::uint8_t>(ticks & 0xFF);
-}
 
 std::uint8_t RealClock::tick_byte() {
   LocalNow now = local_now();

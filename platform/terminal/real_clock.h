@@ -23,8 +23,4 @@ class RealClock final : public Clock {
   Waiter& waiter_;
 };
 
-// The low byte of the count of timer ticks (1193180 / 65536 Hz, about 18.2065)
-// since midnight, at that many microseconds after it.
-std::uint8_t tick_byte_at(std::int64_t microseconds_since_midnight);
-
 }  // namespace drovak

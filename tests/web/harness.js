@@ -1,0 +1,225 @@
+// What the browser tests share: Debian's chromium driven by puppeteer-core,
+// the page on a fixed clock, keys typed in the replay's key notation, and
+// the replay's events for the same keys.
+'use strict';
+const assert = require('assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const SITE = process.env.DROVAK_SITE;
+const REPLAY = process.env.DROVAK_REPLAY;
+const DATA = process.env.DROVAK_DATA;
+const TIMEOUT = 20000;
+
+function findOnPath(names) {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of names) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch (e) { /* not here */ }
+    }
+  }
+  return null;
+}
+
+// A fresh headless chromium of the system's own; never a downloaded one.
+async function launch() {
+  const executablePath = findOnPath(['chromium', 'chromium-browser']);
+  if (!executablePath) throw new Error('chromium is not on PATH (scripts/install-deps.sh web installs it)');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'drovak-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+                '--window-size=800,600'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath, headless: true, args, env: { ...process.env, TZ: 'UTC' },
+                                           defaultViewport: { width: 800, height: 600 } });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// The timer tick byte at a time of day, as the game computes it.
+function tickByte(hours, minutes, seconds, hundredths) {
+  const us = BigInt(((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths) * 10000n;
+  return Number((us * 1193180n / (65536n * 1000000n)) & 255n);
+}
+
+// A time of day shortly after noon at which the tick byte is `seed`.
+function timeForSeed(seed) {
+  for (let cs = 0; ; ++cs) {
+    const t = { hours: 12, minutes: Math.floor(cs / 6000), seconds: Math.floor(cs / 100) % 60, hundredths: cs % 100 };
+    if (tickByte(t.hours, t.minutes, t.seconds, t.hundredths) === seed) return t;
+  }
+}
+
+function timeText(t) {
+  const two = (n) => String(n).padStart(2, '0');
+  return `${two(t.hours)}:${two(t.minutes)}:${two(t.seconds)}.${two(t.hundredths)}`;
+}
+
+// Opens the game with the page's clock stood still at `time` (as faketime
+// does for the terminal tests) and, with virtualTime, waits that take none.
+async function openGame(browser, site, { time, virtualTime = true, audioLog = false }) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.evaluateOnNewDocument((t, hooks) => {
+    const fixed = new Date(2026, 11, 22, t.hours, t.minutes, t.seconds, t.hundredths * 10).getTime();
+    const RealDate = Date;
+    class FrozenDate extends RealDate {
+      constructor(...args) {
+        if (args.length === 0) super(fixed);
+        else super(...args);
+      }
+      static now() { return fixed; }
+    }
+    window.Date = FrozenDate;
+    window.drovakTestHooks = hooks;
+  }, time, { virtualTime, audioLog });
+  await page.goto(site);
+  page.problems = problems;
+  await settle(page);
+  return page;
+}
+
+async function state(page) {
+  return page.evaluate(() => window.drovak.state());
+}
+
+// Waits until the game waits for a key with none left to read, or has ended.
+async function settle(page) {
+  await page.waitForFunction(() => {
+    const s = window.drovak && window.drovak.state();
+    return s && s.running && (s.waiting || s.ended !== null);
+  }, { timeout: TIMEOUT, polling: 10 });
+}
+
+// The key notation of drovak-replay: a newline is Enter, {Name} a special key, {{ a "{".
+function parseKeys(text) {
+  const keys = [];
+  for (let i = 0; i < text.length;) {
+    if (text[i] === '\n') { keys.push({ name: 'Enter' }); ++i; continue; }
+    if (text.startsWith('{{', i)) { keys.push({ char: '{' }); i += 2; continue; }
+    if (text[i] === '{') {
+      const end = text.indexOf('}', i);
+      keys.push({ name: text.slice(i + 1, end) });
+      i = end + 1;
+      continue;
+    }
+    const c = String.fromCodePoint(text.codePointAt(i));
+    keys.push({ char: c });
+    i += c.length;
+  }
+  return keys;
+}
+
+const PRESS = {
+  Enter: ['Enter'], Bksp: ['Backspace'], Del: ['Delete'], Left: ['ArrowLeft'], Right: ['ArrowRight'],
+  Home: ['Home'], End: ['End'], CtrlLeft: ['Control', 'ArrowLeft'], CtrlRight: ['Control', 'ArrowRight'],
+  CtrlEnd: ['Control', 'End'], Esc: ['Escape'], Ins: ['Insert'], Tab: ['Tab'], Up: ['ArrowUp'], Down: ['ArrowDown'],
+};
+
+// Types one key as a visitor would: a real key event for the keys of a US
+// keyboard, and text input (as a phone's keyboard or an input method gives
+// it) for any other character.
+async function type(page, key) {
+  if (key.name) {
+    const chord = PRESS[key.name];
+    if (!chord) throw new Error(`unknown key {${key.name}}`);
+    if (chord.length === 2) {
+      await page.keyboard.down(chord[0]);
+      await page.keyboard.press(chord[1]);
+      await page.keyboard.up(chord[0]);
+    } else {
+      await page.keyboard.press(chord[0]);
+    }
+  } else if (/^[\x20-\x7e]$/.test(key.char)) {
+    await page.keyboard.press(key.char);
+  } else {
+    await page.keyboard.sendCharacter(key.char);
+  }
+}
+
+function replay(keysText, time, data = DATA) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'drovak-keys-'));
+  const file = path.join(dir, 'game.keys');
+  fs.writeFileSync(file, keysText);
+  try {
+    const out = execFileSync(REPLAY, ['--seed', String(tickByte(time.hours, time.minutes, time.seconds, time.hundredths)),
+                                      '--time', timeText(time), '--data', data, '--keys', file],
+                             { encoding: 'utf8', maxBuffer: 64 << 20 });
+    return out.split('\n').filter((line) => line).map((line) => JSON.parse(line));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+function replayMusic(texts) {
+  const out = execFileSync(REPLAY, ['music', ...texts], { encoding: 'utf8' });
+  return out.split('\n').filter((line) => line).map((line) => JSON.parse(line));
+}
+
+async function screen(page) {
+  return page.evaluate(() => window.drovak.screen());
+}
+
+// Fails with both screens side by side unless the page shows the replay's snapshot.
+function expectScreen(shown, snapshot, when) {
+  const hex = (n) => n.toString(16).padStart(2, '0');
+  for (let r = 0; r < 25; ++r) {
+    for (let c = 0; c < 80; ++c) {
+      const i = r * 80 + c;
+      const want = snapshot.chars[r].slice(2 * c, 2 * c + 2) + snapshot.attrs[r].slice(2 * c, 2 * c + 2);
+      const got = hex(shown.codes[i]) + hex(shown.attrs[i]);
+      if (want !== got) {
+        const rows = snapshot.text.map((row, n) => `${String(n + 1).padStart(2)}|${row}`).join('\n');
+        assert.fail(`${when}: row ${r + 1} column ${c + 1} shows ${got} (code, attribute), the replay ${want}.\nReplay:\n${rows}`);
+      }
+    }
+  }
+  assert.deepStrictEqual(shown.cursor, snapshot.cursor, `${when}: the cursor`);
+}
+
+// Types the keys one by one and compares the page's screen with the
+// replay's at every prompt and at the end.
+async function playAndCompare(page, keysText, events) {
+  const waits = events.filter((e) => e.event === 'wait');
+  let seen = 0;
+  const check = async () => {
+    const s = await state(page);
+    if (s.inputs > seen) {
+      assert.strictEqual(s.inputs, seen + 1, `prompt ${seen + 1} passed by without a wait`);
+      seen = s.inputs;
+      assert.ok(seen <= waits.length, `the page started input ${seen}, the replay has ${waits.length}`);
+      expectScreen(await screen(page), waits[seen - 1], `prompt ${seen}`);
+    }
+    return s;
+  };
+  let s = await check();
+  for (const key of parseKeys(keysText)) {
+    assert.strictEqual(s.ended, null, 'the game ended before its keys did');
+    await type(page, key);
+    await settle(page);
+    s = await check();
+  }
+  assert.strictEqual(seen, waits.length, 'the prompts the page showed');
+  console.log(`${seen} prompts matched the replay's`);
+  return s;
+}
+
+function endOf(events) {
+  return events.find((e) => e.event === 'end');
+}
+
+module.exports = {
+  SITE, REPLAY, DATA, TIMEOUT, launch, openGame, state, settle, parseKeys, type, replay, replayMusic, screen,
+  expectScreen, playAndCompare, endOf, timeForSeed, timeText, tickByte,
+};

@@ -1,0 +1,130 @@
+// The game in a web browser: the web back ends wired to the same program as
+// the terminal's. It plays, leaves the last screen standing, and plays again
+// when the page's button says so.
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/files/disk_files.h"
+#include "platform/platform.h"
+#include "platform/web/browser_keys.h"
+#include "platform/web/page.h"
+#include "platform/web/page_loop.h"
+#include "platform/web/web_clock.h"
+#include "platform/web/web_display.h"
+#include "platform/web/web_keyboard.h"
+#include "platform/web/web_speaker.h"
+#include "screens/program.h"
+
+namespace drovak {
+namespace {
+
+// Tells the page each time the program starts to read, the count the
+// replay's "wait" events carry.
+class PageTrace final : public Trace {
+ public:
+  void input_started(InputKind /*kind*/, const ScreenView& /*view*/) override { drovak_page_input_started(++inputs_); }
+  void reset() { inputs_ = 0; }
+
+ private:
+  int inputs_ = 0;
+};
+
+struct Page {
+  PageLoop loop;
+  WebDisplay display;
+  WebKeyboard keyboard{loop};
+  WebClock clock{loop};
+  WebSpeaker speaker{loop};
+  // The page fetched the pictures into this directory before the program started.
+  DirectoryFiles files{"/pictures"};
+  PageTrace trace;
+  bool play_again = false;
+  std::vector<std::uint32_t> notes;
+};
+
+Page* g_page = nullptr;
+
+}  // namespace
+}  // namespace drovak
+
+using drovak::g_page;
+
+extern "C" {
+
+// A keydown event's `key` and modifiers (1 Ctrl, 2 Alt, 4 Meta, 8 Shift):
+// 1 when the game takes it (the page then keeps it from the browser).
+EMSCRIPTEN_KEEPALIVE int drovak_web_key(const char* key, int modifiers) {
+  if (g_page == nullptr) return 0;
+  const auto game_key = drovak::key_from_browser(
+      key, drovak::KeyModifiers{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0});
+  if (!game_key) return 0;
+  g_page->keyboard.type(*game_key);
+  return 1;
+}
+
+// Text that came whole: a paste, a phone's keyboard.
+EMSCRIPTEN_KEEPALIVE void drovak_web_text(const char* utf8) {
+  if (g_page == nullptr) return;
+  for (const drovak::Key key : drovak::keys_from_text(utf8)) g_page->keyboard.type(key);
+}
+
+EMSCRIPTEN_KEEPALIVE void drovak_web_blink(int characters_shown, int cursor_shown) {
+  if (g_page != nullptr) g_page->display.blink(characters_shown != 0, cursor_shown != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void drovak_web_play_again() {
+  if (g_page != nullptr) g_page->play_again = true;
+}
+
+// The tests' read-only view: the cells the canvas shows (code, attribute,
+// row by row), the cursor (row << 16 | column << 8 | shape), whether the
+// game waits for a key, and the notes taken (kind, ticks, hz, sample).
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* drovak_web_cells() {
+  static_assert(sizeof(drovak::Cell) == 2);
+  return g_page != nullptr ? reinterpret_cast<const std::uint8_t*>(g_page->display.shown_cells().data()) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int drovak_web_cursor() {
+  if (g_page == nullptr) return 0;
+  const auto& d = g_page->display;
+  return (d.cursor_row() << 16) | (d.cursor_column() << 8) | static_cast<int>(d.cursor());
+}
+
+EMSCRIPTEN_KEEPALIVE int drovak_web_waiting_for_key() {
+  return g_page != nullptr && g_page->keyboard.waiting() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* drovak_web_notes(int* count) {
+  if (g_page == nullptr) return nullptr;
+  auto& notes = g_page->notes;
+  const auto& taken = g_page->speaker.taken();
+  notes.clear();
+  for (const auto& t : taken) {
+    notes.insert(notes.end(), {static_cast<std::uint32_t>(t.entry.kind), t.entry.ticks, t.entry.hz,
+                               static_cast<std::uint32_t>(t.sample)});
+  }
+  *count = static_cast<int>(taken.size());
+  return notes.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int drovak_web_sample_rate() { return g_page != nullptr ? g_page->speaker.sample_rate() : 0; }
+}
+
+int main() {
+  static drovak::Page page;
+  g_page = &page;
+  drovak::Platform platform{page.display, page.keyboard, page.clock, page.speaker, page.files, page.trace};
+  for (;;) {
+    const int status = drovak::run_program(platform);
+    page.speaker.silence();
+    drovak_page_program_ended(status);
+    // The last screen stays until the visitor asks for another game.
+    page.loop.wait_until([] { return g_page->play_again; });
+    page.play_again = false;
+    page.keyboard.discard_typed();
+    page.trace.reset();
+  }
+}
