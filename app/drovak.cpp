@@ -172,6 +172,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     record_file = std::move(opened.file);
+    // A record that goes to a pipe whose reader went away is a write that
+    // fails and is reported at the end, not a death that leaves the terminal
+    // as the game set it.
+    std::signal(SIGPIPE, SIG_IGN);
     record.emplace(*record_file);
     if (const auto& failure = record_file->failure()) {
       std::fprintf(stderr, "drovak: cannot write the record file '%s': %s\n", record_file->shown_path().c_str(),

@@ -1,8 +1,12 @@
 // The game program's answers to its command line, given before any terminal
 // or picture is touched: its standard output, standard error and status.
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -115,6 +119,39 @@ TEST(GameProgram, RedirectedPlayIsRecordedAndTheRecordReplaysIt) {
   const test::ChildResult again = play({"--overwrite", "--record", "game.rec"}, "\n");
   EXPECT_EQ(again.exit_status, 1) << test::describe(again);
   EXPECT_EQ(file_text(record), "drovak record 1\nkeys {Enter}\n");
+}
+
+// The record going to a pipe whose reader leaves once the first line is in:
+// the game plays on to the end of its input and then says that its record
+// stops short, with status 1, instead of dying by SIGPIPE.
+TEST(GameProgram, ARecordThatCannotBeWrittenAnyMoreIsReportedAtTheEnd) {
+  const testing::TempDir dir;
+  const std::string fifo = (dir.path() / "game.rec").string();
+  const std::string err = (dir.path() / "err").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  test::ChildSetup setup;
+  setup.arguments = {"/bin/sh", "-c", "err=$1; shift; exec \"$@\" 2>\"$err\"", "sh", err, DROVAK_GAME, "--record",
+                     fifo, "--overwrite"};
+  test::Child game(setup);
+  ASSERT_TRUE(game.started());
+  std::string got;
+  for (int tries = 0; tries < 100 && got.find('\n') == std::string::npos; ++tries) {
+    pollfd ready{reader, POLLIN, 0};
+    ::poll(&ready, 1, 100);
+    char bytes[64];
+    const ssize_t n = ::read(reader, bytes, sizeof bytes);
+    if (n > 0) got.append(bytes, static_cast<std::size_t>(n));
+  }
+  EXPECT_EQ(got, "drovak record 1\n");
+  ::close(reader);
+  game.write_input("x\n");  // the banner asks again, then the input ends
+  game.close_input();
+  const std::optional<int> status = game.wait(std::chrono::seconds(60));
+  ASSERT_TRUE(status.has_value()) << "the game did not end";
+  EXPECT_EQ(*status, 1) << "-1 is a death by a signal";
+  EXPECT_EQ(file_text(err), "drovak: the record file '" + fifo + "' stops short: Broken pipe\n");
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 // are the replay's. A death with editing keys and a resize, a game given up,
 // and one ended by Ctrl+C in the middle of a line.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include "platform/headless/game_record.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/terminal/pty_driver.h"
 #include "tests/terminal/replay_screens.h"
 #include "tests/terminal/tmux_pane.h"
 
@@ -295,6 +300,40 @@ TEST_F(RecordEndToEnd, AGameEndedByCtrlCInTheMiddleOfALineKeepsEveryKeyRead) {
       << "the last screen before Ctrl+C is not the record's (" << why << ")\nShown:\n" << test::join_rows(last_shown)
       << "Replay:\n" << test::expected_rows(last);
   EXPECT_EQ(last_cursor, std::make_pair(last.row, std::min(last.column, 80)));
+}
+
+// The record going to a pipe whose reader leaves once the first line is in:
+// on the terminal, the game plays on (the record stops short) instead of
+// dying by SIGPIPE with the terminal still in its hands.
+TEST(RecordOnTerminal, APipeWhoseReaderLeftDoesNotEndTheGame) {
+  const testing::TempDir dir;
+  const std::string fifo = (dir.path() / "game.rec").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  test::PtyProgram game{{DROVAK_GAME, "--record", fifo, "--overwrite"},
+                        {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+                         "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
+  ASSERT_TRUE(game.started());
+  std::string got;
+  for (int tries = 0; tries < 100 && got.find('\n') == std::string::npos; ++tries) {
+    pollfd ready{reader, POLLIN, 0};
+    ::poll(&ready, 1, 100);
+    char bytes[64];
+    const ssize_t n = ::read(reader, bytes, sizeof bytes);
+    if (n > 0) got.append(bytes, static_cast<std::size_t>(n));
+  }
+  EXPECT_EQ(got, std::string(kRecordHeader) + "\n");
+  ::close(reader);
+  ASSERT_TRUE(game.read_until("Please press", 10s));
+  game.type("w");  // written to the record: the pipe has no reader any more
+  const std::optional<int> ended = game.wait_for_exit(1s);
+  ASSERT_EQ(ended, std::nullopt) << "the game ended (128 + 13 is SIGPIPE)";
+  // Only a game still running is signalled: pid() is -1 once it has ended,
+  // and kill(-1) would reach every process.
+  ASSERT_GT(game.pid(), 0);
+  kill(game.pid(), SIGTERM);
+  EXPECT_EQ(game.wait_for_exit(10s), 128 + SIGTERM);
 }
 
 }  // namespace
