@@ -30,6 +30,7 @@
   // ---- The game's waits: one sleep at a time, woken by news or its timer.
   let wakeUp = null;
   let sleepTimer = null;
+  let wakes = 0;  // times the game was woken, for the tests: an idle page wakes it never
   function wakeGame() {
     if (sleepTimer !== null) {
       clearTimeout(sleepTimer);
@@ -37,7 +38,10 @@
     }
     const resume = wakeUp;
     wakeUp = null;
-    if (resume) resume();
+    if (resume) {
+      ++wakes;
+      resume();
+    }
   }
 
   // ---- Sound.
@@ -214,7 +218,8 @@
       };
     },
     state() {
-      return { running, inputs, waiting: running && Module._drovak_web_waiting_for_key() === 1, ended };
+      return { running, inputs, waiting: running && Module._drovak_web_waiting_for_key() === 1, ended, wakes,
+               muted, audio: audio ? audio.state : 'none', focused: document.activeElement === keys };
     },
     notes() {
       const count = Module._malloc(4);

@@ -47,12 +47,18 @@ void WebSpeaker::attach(SoundSource* source) {
 
 void WebSpeaker::start() {
   active_ = true;
-  loop_.pump();
+  // On virtual time the game's next wait plays it: a foreground text chunk
+  // by chunk, as in real time, so the next text follows it without a break.
+  if (!virtual_time_) loop_.pump();
 }
 
 bool WebSpeaker::play_on() {
   if (source_ == nullptr) return false;
   active_ = true;
+  if (virtual_time_) {
+    render_chunk();
+    return true;
+  }
   const std::uint64_t before = chunks_;
   loop_.wait_until([&] { return chunks_ != before; });
   return true;
@@ -84,7 +90,8 @@ void WebSpeaker::render_chunk() {
 std::optional<double> WebSpeaker::pump() {
   if (!active_) return std::nullopt;
   if (virtual_time_) {
-    // No clock to keep: everything queued is played at once.
+    // No clock to keep, and the game waits for something else (a key): it
+    // queues nothing meanwhile, so everything queued is played at once.
     while (active_) render_chunk();
     return std::nullopt;
   }

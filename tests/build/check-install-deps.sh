@@ -29,6 +29,10 @@ for name in $play; do
 done
 for name in $package; do has "$test" "$name" || fail "test lacks $name of package"; done
 [[ $(list play fuzz) == "$fuzz" ]] || fail "play and fuzz together are not fuzz, each name once"
+web=$(list web)
+for name in $play; do has "$web" "$name" || fail "web lacks $name of play"; done
+for tool in emscripten chromium nodejs; do has "$web" "$tool" || fail "web does not install $tool"; done
+for tool in libgtest-dev libvterm-dev tmux clang-14; do has "$web" "$tool" && fail "web installs $tool"; done
 
 if out=$("$deps" web-of-lies 2>&1); then fail "an unknown purpose was accepted"; fi
 [[ $out == *"unknown purpose: web-of-lies"* ]] || fail "an unknown purpose is not named: $out"

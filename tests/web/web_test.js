@@ -36,6 +36,7 @@ async function game(site, keys, seed, { data } = {}) {
     assert.strictEqual(s.ended, end.status, 'the exit status');
     h.expectScreen(await h.screen(page), end, 'the last screen');
     assert.deepStrictEqual(page.problems, [], 'errors on the page');
+    assert.ok((await h.state(page)).focused, 'the keys (Tab among them) left the focus where the keys go');
     return page;
   } finally {
     await browser.close();
@@ -85,11 +86,240 @@ const CASES = {
       const s = await h.state(page);
       assert.strictEqual(s.inputs, 1, 'the banner waits for Return');
       h.expectScreen(await h.screen(page), events.find((e) => e.event === 'wait'), 'the banner');
+      // Waiting for a key, the game sleeps: nothing wakes it but a key.
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      assert.strictEqual((await h.state(page)).wakes, s.wakes, 'the game woke while nothing happened');
     } finally {
       await browser.close();
     }
   },
 };
+
+// The entries of the replay's music events, as drovak-replay music gives them
+// for the same texts, and the events' texts.
+function musicOf(events) {
+  const texts = events.filter((e) => e.event === 'music').map((e) => e.text);
+  const played = h.replayMusic(texts);
+  assert.ok(played.every((e) => e.event === 'music'), 'drovak-replay music reads every text');
+  return { texts, entries: played.flatMap((e) => e.entries) };
+}
+
+// The page's notes are the entries, each starting within a sample of where
+// the entries before it end, however many came before: no drift. (The
+// fraction of a sample left over by the entry before the first, the bell's,
+// carries into them.)
+function expectNotes(notes, rate, entries, what, { timing = true } = {}) {
+  assert.ok(notes.length >= entries.length, `${what}: the page took ${notes.length} entries of ${entries.length}`);
+  let ticks = 0;
+  const first = notes[0].sample;
+  entries.forEach((want, i) => {
+    const got = notes[i];
+    assert.deepStrictEqual({ kind: got.kind, ticks: got.ticks, hz: want.kind === 'note' ? got.hz : undefined },
+                           { kind: want.kind, ticks: want.ticks, hz: want.hz }, `${what}: entry ${i + 1}`);
+    const due = first + ticks * 2048 * rate / 1193180;
+    if (timing) assert.ok(Math.abs(got.sample - due) < 1, `${what}: entry ${i + 1} starts at sample ${got.sample}, due at ${due}`);
+    ticks += want.ticks;
+  });
+  return ticks * 2048 / 1193180;
+}
+
+async function pressReturn(page) {
+  await h.type(page, { name: 'Enter' });
+  await h.settle(page);
+}
+
+// Renders cells with the font as the PC would show them, and compares a
+// screenshot of the canvas with it pixel for pixel. A blinking cell may be
+// caught in either phase.
+async function expectCanvasShows(page, shown, font) {
+  const canvas = await page.$('#screen');
+  const shot = await canvas.screenshot({ encoding: 'base64' });
+  const faults = await page.evaluate(async (png, cells, fontBytes) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    if (image.width !== 640 || image.height !== 400) return [`the screenshot is ${image.width}x${image.height}`];
+    const scratch = document.createElement('canvas');
+    scratch.width = 640;
+    scratch.height = 400;
+    const context = scratch.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, 640, 400).data;
+    const palette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
+    const faults = [];
+    for (let cell = 0; cell < 2000 && faults.length < 5; ++cell) {
+      const code = cells.codes[cell];
+      const attr = cells.attrs[cell];
+      const fg = palette[attr & 15];
+      const bg = palette[(attr >> 4) & 7];
+      const phases = (attr & 0x80) ? [true, false] : [true];
+      const matches = phases.some((visible) => {
+        for (let y = 0; y < 16; ++y) {
+          const bits = visible ? fontBytes[code * 16 + y] : 0;
+          for (let x = 0; x < 8; ++x) {
+            const want = (bits >> (7 - x)) & 1 ? fg : bg;
+            const at = (((Math.floor(cell / 80) * 16 + y) * 640) + (cell % 80) * 8 + x) * 4;
+            const got = (pixels[at] << 16) | (pixels[at + 1] << 8) | pixels[at + 2];
+            if (got !== want) return false;
+          }
+        }
+        return true;
+      });
+      if (!matches) faults.push(`row ${Math.floor(cell / 80) + 1} column ${cell % 80 + 1} (code ${code}, attribute ${attr})`);
+    }
+    return faults;
+  }, shot, shown, Array.from(font));
+  assert.deepStrictEqual(faults, [], 'cells the canvas does not show as the font draws them');
+}
+
+Object.assign(CASES, {
+  // The README's pictures of the page (not a test): the title picture during
+  // the theme, and a turn in progress. node web_test.js screenshots DIR
+  async screenshots(site) {
+    const dir = process.argv[3];
+    if (!dir) throw new Error('usage: node web_test.js screenshots DIR');
+    const time = h.timeForSeed(17);
+    const browser = await h.launch();
+    try {
+      const page = await h.openGame(browser, site, { time, virtualTime: false });
+      await page.setViewport({ width: 1320, height: 880 });
+      await h.type(page, { name: 'Enter' });
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      await page.screenshot({ path: path.join(dir, 'web-title.png') });
+      const turn = await h.openGame(browser, site, { time });
+      await turn.setViewport({ width: 1320, height: 880 });
+      for (const key of h.parseKeys('\nn\nwalk\ngun\nstatus\nwa')) {
+        await h.type(turn, key);
+        await h.settle(turn);
+      }
+      await turn.screenshot({ path: path.join(dir, 'web-turn.png') });
+    } finally {
+      await browser.close();
+    }
+  },
+
+  // The mute button silences the sound and the page remembers it on the next visit.
+  async mute(site) {
+    const browser = await h.launch();
+    try {
+      const time = h.timeForSeed(0);
+      const page = await h.openGame(browser, site, { time, virtualTime: false });
+      assert.strictEqual(await page.$eval('#mute', (b) => b.textContent), 'Sound on');
+      await page.click('#mute');
+      assert.strictEqual(await page.$eval('#mute', (b) => b.textContent), 'Sound off');
+      assert.ok((await h.state(page)).muted);
+      await page.reload();
+      await h.settle(page);
+      assert.strictEqual(await page.$eval('#mute', (b) => b.textContent), 'Sound off', 'after a new visit');
+      await page.click('#mute');
+      await page.reload();
+      await h.settle(page);
+      assert.strictEqual(await page.$eval('#mute', (b) => b.textContent), 'Sound on', 'unmuted on the next visit');
+    } finally {
+      await browser.close();
+    }
+  },
+
+  // The theme as the page's speaker takes it: drovak-replay music's entries
+  // for the theme's texts, back to back to the sample, 40.35 s long.
+  async 'theme-notes'(site) {
+    const time = h.timeForSeed(0);
+    const events = h.replay('\n', time);
+    const waits = events.filter((e) => e.event === 'wait');
+    const theme = musicOf(events.slice(0, events.indexOf(waits[1])));
+    const browser = await h.launch();
+    try {
+      const page = await h.openGame(browser, site, { time });
+      await pressReturn(page);
+      const { rate, notes } = await page.evaluate(() => window.drovak.notes());
+      const seconds = expectNotes(notes, rate, theme.entries, 'the theme');
+      assert.strictEqual(notes.length, theme.entries.length, 'entries beyond the theme');
+      assert.ok(Math.abs(seconds - 40.35) < 0.005, `the theme lasts ${seconds} s`);
+      console.log(`the theme: ${theme.entries.length} entries, ${seconds.toFixed(3)} s at ${rate} Hz`);
+    } finally {
+      await browser.close();
+    }
+  },
+
+  // A whole game's tunes (the theme, then the closing tune of 68.04 s) as
+  // the replay's, and the last screen with a button to play again, which
+  // starts over at the banner.
+  async 'closing-and-again'(site) {
+    const keys = golden('game-first-pass-quit');
+    const time = h.timeForSeed(0);
+    const events = h.replay(keys, time);
+    const lastWait = events.filter((e) => e.event === 'wait').pop();
+    const closing = musicOf(events.slice(events.indexOf(lastWait)));
+    const all = musicOf(events);
+    const browser = await h.launch();
+    try {
+      const page = await h.openGame(browser, site, { time });
+      await h.playAndCompare(page, keys, events);
+      const { rate, notes } = await page.evaluate(() => window.drovak.notes());
+      expectNotes(notes, rate, all.entries, 'the game', { timing: false });
+      assert.strictEqual(notes.length, all.entries.length, 'entries beyond the game\'s tunes');
+      const tail = notes.slice(notes.length - closing.entries.length);
+      const seconds = expectNotes(tail, rate, closing.entries, 'the closing tune');
+      assert.ok(Math.abs(seconds - 68.04) < 0.005, `the closing tune lasts ${seconds} s`);
+      assert.ok(await page.$eval('#again', (b) => !b.hidden), 'the play-again button shows');
+      h.expectScreen(await h.screen(page), h.endOf(events), 'the last screen');
+      await page.click('#again');
+      await h.settle(page);
+      const again = await h.state(page);
+      assert.deepStrictEqual([again.inputs, again.ended], [1, null], 'a new game at the banner');
+      h.expectScreen(await h.screen(page), events.find((e) => e.event === 'wait'), 'the banner again');
+      assert.ok(await page.$eval('#again', (b) => b.hidden), 'the play-again button goes');
+    } finally {
+      await browser.close();
+    }
+  },
+
+  // In real time, with the browser's audio: Return at the banner starts the
+  // sound; the theme's chunks follow each other on the audio clock without a
+  // gap, each queued before it is due; the canvas shows the title picture's
+  // cells in the font's glyphs.
+  async realtime(site) {
+    const time = h.timeForSeed(0);
+    const events = h.replay('\n', time);
+    const waits = events.filter((e) => e.event === 'wait');
+    const theme = musicOf(events.slice(0, events.indexOf(waits[1])));
+    const title = events.find((e) => e.event === 'picture');
+    const browser = await h.launch();
+    try {
+      const loading = Date.now();
+      const page = await h.openGame(browser, site, { time, virtualTime: false, audioLog: true });
+      console.log(`the banner stood on the canvas ${Date.now() - loading} ms after the page was asked for`);
+      await h.type(page, { name: 'Enter' });
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      const shown = await h.screen(page);
+      h.expectScreen({ ...shown, cursor: title.cursor }, title, 'the title picture during the theme');
+      assert.strictEqual(shown.shape, 'hidden', 'the cursor during the theme');
+      await expectCanvasShows(page, shown, fs.readFileSync(process.env.DROVAK_FONT));
+
+      const chunks = await page.evaluate(() => window.drovak.audioLog());
+      const { rate, notes } = await page.evaluate(() => window.drovak.notes());
+      assert.ok(chunks.length > 40, `${chunks.length} chunks in 2 s`);
+      chunks.forEach((chunk, i) => {
+        assert.ok(chunk.now < chunk.at, `chunk ${i + 1} queued at ${chunk.now} s for ${chunk.at} s`);
+        if (i > 0) {
+          const gap = chunk.at - (chunks[i - 1].at + chunks[i - 1].frames / rate);
+          assert.ok(Math.abs(gap) < 1e-6, `chunk ${i + 1} starts ${gap} s after the one before ends`);
+        }
+      });
+      const heard = chunks[chunks.length - 1].now - chunks[0].at;
+      assert.ok(heard > 1.5, `the audio clock ran ${heard} s of 2`);
+      const taken = theme.entries.slice(0, notes.length);
+      assert.ok(taken.length > 5, 'the theme began');
+      expectNotes(notes, rate, taken, 'the theme so far');
+      console.log(`${chunks.length} chunks of audio queued back to back, ${heard.toFixed(3)} s heard, ` +
+                  `${notes.length} of the theme's entries taken at ${rate} Hz`);
+      assert.deepStrictEqual(page.problems, [], 'errors on the page');
+    } finally {
+      await browser.close();
+    }
+  },
+});
 
 async function main() {
   const name = process.argv[2];
