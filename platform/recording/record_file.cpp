@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/printable.h"
+#include "platform/write_all.h"
 
 namespace drovak {
 namespace {
@@ -48,15 +49,7 @@ void RecordFile::abandon() {
 RecordFile::~RecordFile() { ::close(fd_); }
 
 void RecordFile::write(std::string_view text) {
-  while (!failure_ && !text.empty()) {
-    const ssize_t n = ::write(fd_, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failure_ = n < 0 ? std::strerror(errno) : "nothing could be written";
-      return;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (!failure_ && !write_all(fd_, text)) failure_ = std::strerror(errno);
 }
 
 }  // namespace drovak

@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/terminal/terminal_glyphs.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/write_all.h"
 
 namespace drovak {
 namespace {
@@ -32,19 +33,11 @@ void RedirectedDisplay::finish() {
 }
 
 void RedirectedDisplay::send() {
-  std::string_view left = pending_;
-  while (!left.empty() && !closed_) {
-    ssize_t n = ::write(fd_, left.data(), left.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // The output is gone for good: quietly when the reader went away
-      // (EPIPE, SIGPIPE ignored), with the reason for any other failure.
-      closed_ = true;
-      if (n < 0 && errno != EPIPE) write_error_ = errno;
-      if (n == 0) write_error_ = EIO;
-      break;
-    }
-    left.remove_prefix(static_cast<std::size_t>(n));
+  if (!closed_ && !write_all(fd_, pending_)) {
+    // The output is gone for good: quietly when the reader went away (EPIPE,
+    // SIGPIPE ignored), with the reason for any other failure.
+    closed_ = true;
+    if (errno != EPIPE) write_error_ = errno;
   }
   pending_.clear();
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/terminal/terminfo_lookup.h"
+#include "platform/write_all.h"
 
 namespace drovak {
 namespace {
@@ -56,7 +57,7 @@ void write_wake_byte() {
 // Async-signal-safe: write(2) and tcsetattr only.
 void restore_from_handler() {
   if (g_tty_fd < 0) return;
-  [[maybe_unused]] ssize_t n = ::write(g_tty_fd, g_crash_bytes, static_cast<std::size_t>(g_crash_length.load()));
+  write_all(g_tty_fd, std::string_view(g_crash_bytes, static_cast<std::size_t>(g_crash_length.load())));
   if (g_have_modes != 0) tcsetattr(g_tty_fd, TCSANOW, &g_original_modes);
 }
 
@@ -151,15 +152,6 @@ bool window_size(int fd, int& rows, int& columns) {
   rows = size.ws_row;
   columns = size.ws_col;
   return true;
-}
-
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
 }
 
 bool ends_with(std::string_view text, std::string_view tail) {
@@ -302,6 +294,8 @@ TerminalSession::Woke TerminalSession::wait_for(std::optional<TimePoint> deadlin
     }
     pollfd fds[2] = {{g_wake_pipe[0], POLLIN, 0}, {input_fd_, POLLIN, 0}};
     int ready = poll(fds, for_input ? 2 : 1, timeout_ms);
+    // The flags say what happened; the pipe's bytes only ended the poll.
+    if (ready > 0 && fds[0].revents != 0) drain_wake_pipe();
     if (ready < 0 && errno != EINTR) {
       // Nothing to wait on: let the caller look again (a read reports what is wrong).
       handle_signals();
@@ -326,7 +320,6 @@ bool TerminalSession::wait_for_input(std::optional<TimePoint> deadline) {
 }
 
 bool TerminalSession::handle_signals() {
-  drain_wake_pipe();
   bool followed = false;
   if (g_ending_signal != 0) end_by_signal(g_ending_signal);
   if (g_suspend != 0) {
