@@ -262,6 +262,7 @@ struct Ending {
   int signal_number;
   const char* key;  // typed instead of sending the signal
   bool during_tune = false;  // at the banner's prompt, or during the title tune with keys typed ahead
+  bool sound_card = false;    // the tune on a sound card (SDL's disk driver), whose thread plays meanwhile
 };
 
 TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
@@ -270,6 +271,8 @@ TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
       {"Ctrl+\\", SIGQUIT, "C-\\"}, {"SIGINT", SIGINT, nullptr},
       {"Ctrl+C during the tune", SIGINT, "C-c", true}, {"SIGTERM during the tune", SIGTERM, nullptr, true},
       {"SIGHUP during the tune", SIGHUP, nullptr, true},
+      {"Ctrl+C during the tune on a sound card", SIGINT, "C-c", true, true},
+      {"SIGTERM during the tune on a sound card", SIGTERM, nullptr, true, true},
   };
   int case_number = 0;
   for (const Ending& ending : endings) {
@@ -281,7 +284,10 @@ TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
     ASSERT_TRUE(pane->wait_for_text("$", 10s));
     pane->type("ulimit -c 0; stty -g > " + stem + ".before; clear");
     pane->press("Enter");
-    pane->type("sh -c 'echo $$ > " + stem + ".pid; exec " + std::string(DROVAK_GAME) + "'");
+    // The sound card's thread writes what it plays to nowhere, in real time.
+    const std::string sound = ending.sound_card ? "env -u SSH_CONNECTION SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "
+                                                : "";
+    pane->type("sh -c 'echo $$ > " + stem + ".pid; exec " + sound + std::string(DROVAK_GAME) + "'");
     pane->press("Enter");
     ASSERT_TRUE(pane->wait_for_text("Please press", 30s)) << test::join_rows(pane->screen());
     if (ending.during_tune) {
@@ -375,6 +381,80 @@ TEST_F(EndToEnd, CtrlZGivesTheTerminalBackAndTheGameGoesOnWhenResumed) {
   EXPECT_EQ(after, before) << "the terminal's modes were not given back while stopped";
   pane->press("C-c");
   for (const char* ext : {".before", ".after"}) std::remove((stem + ext).c_str());
+}
+
+// The game waits in one place whatever it waits for: a key, a tune, a pause.
+// Resizes and Ctrl+Z are followed there during the title tune, the closing
+// tune and the final counting pause as at a prompt, and nothing is lost.
+TEST_F(EndToEnd, ResizesAndCtrlZDuringTunesAndPausesLoseNothingAndGiveTheTerminalBack) {
+  if (faketime_.empty()) GTEST_SKIP() << "faketime is not installed: the farewell's time cannot be fixed";
+  auto events = replay("\nn\nend\n\n");
+  std::vector<Snapshot> prompts = waits(events);
+  std::vector<Snapshot> pictures;
+  std::vector<Snapshot> pauses;
+  for (const auto& e : events) {
+    if (e["event"] == "picture") pictures.push_back(test::snapshot_of(e));
+    if (e["event"] == "pause") pauses.push_back(test::snapshot_of(e));
+  }
+  ASSERT_EQ(prompts.size(), 4U);
+  ASSERT_EQ(pictures.size(), 2U);
+  ASSERT_EQ(pauses.size(), 2U);
+  const std::string stem = testing::TempDir() + "drovak-waits-" + std::to_string(getpid());
+  auto pane = start_shell();
+  ASSERT_TRUE(pane->started());
+  ASSERT_TRUE(pane->wait_for_text("$", 10s));
+  pane->type("ulimit -c 0; stty -g > " + stem + ".before; clear");
+  pane->press("Enter");
+  // The clock frozen by faketime's library itself: no process of faketime's
+  // own stands between the shell and the game, which Ctrl+Z stops.
+  pane->type("FAKETIME='" + std::string(kFrozenTime) + "' LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' " +
+             DROVAK_GAME);
+  pane->press("Enter");
+  // The notice while too small, then the same screen again once it fits.
+  const auto squeeze = [&](const Snapshot& during, const std::string& when) {
+    pane->resize(70, 20);
+    EXPECT_TRUE(pane->wait_for_text("this one has 70 by", 10s)) << when << "\n" << test::join_rows(pane->screen());
+    pane->resize(80, 25);
+    expect_shows(*pane, during, 10s, when + ", back at 80x25");
+  };
+  expect_shows(*pane, prompts[0], 30s, "the banner");
+  pane->press("Enter");
+  expect_shows(*pane, pictures[0], 30s, "the title tune");
+  squeeze(pictures[0], "a resize during the title tune");
+  pane->press("C-z");
+  ASSERT_TRUE(pane->wait_for_text("Stopped", 10s)) << test::join_rows(pane->screen());
+  pane->type("stty -g > " + stem + ".stopped; fg");
+  pane->press("Enter");
+  expect_shows(*pane, pictures[0], 10s, "the title tune after Ctrl+Z and fg");
+  if (HasFailure()) return;
+  expect_shows(*pane, prompts[1], kTuneLimit, "the question after the title tune");
+  pane->type("n");
+  pane->press("Enter");
+  expect_shows(*pane, prompts[2], 30s, "the command prompt");
+  pane->type("end");
+  pane->press("Enter");
+  expect_shows(*pane, prompts[3], 30s, "the score");
+  pane->press("Enter");
+  expect_shows(*pane, pictures[1], 30s, "the closing tune");
+  squeeze(pictures[1], "a resize during the closing tune");
+  expect_shows(*pane, pauses[1], kTuneLimit, "the farewell's counting pause");
+  squeeze(pauses[1], "a resize during the farewell's counting pause");
+  // The shell's prompt below the last screen once the game has ended.
+  ASSERT_TRUE(pane->wait_for([](const std::vector<std::string>& rows) {
+    return std::find(rows.begin(), rows.end(), "$") != rows.end();
+  }, 60s)) << test::join_rows(pane->screen());
+  pane->type("echo EXIT=$?; stty -g > " + stem + ".after");
+  pane->press("Enter");
+  // "EXIT=" alone is already in the echo of the typed command line.
+  ASSERT_TRUE(pane->wait_for_text("EXIT=0\n", 20s)) << test::join_rows(pane->screen());
+  std::string before;
+  std::string stopped;
+  std::ifstream(stem + ".before") >> before;
+  std::ifstream(stem + ".stopped") >> stopped;
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(stopped, before) << "the terminal's modes were not given back while stopped";
+  expect_modes_given_back(*pane, stem);
+  for (const char* ext : {".before", ".stopped", ".after"}) std::remove((stem + ext).c_str());
 }
 
 TEST(Redirected, PipedLinesPlayAsPlainTextAndTheEndOfInputEndsWithStatusZero) {
