@@ -101,13 +101,13 @@ void NoteQueue::progressed() {
 void NoteQueue::wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done,
                      const std::function<void()>& before_wait) {
   if (done()) return;
-  if (before_wait) {
-    lock.unlock();
-    before_wait();
-    lock.lock();
-  }
+  lock.unlock();
+  if (before_wait) before_wait();
+  // Asked outside the lock: the queue never calls a speaker while it holds it.
+  const bool own_clock = speaker_.has_own_clock();
+  lock.lock();
   while (!done()) {
-    if (speaker_.has_own_clock()) {
+    if (own_clock) {
       // The platform's wait follows the terminal meanwhile; the speaker's
       // progress (or a wake that came before the wait began) ends it.
       waiting_ = true;
