@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <memory>
-#include <mutex>
 #include <utility>
 
 #include "platform/audio/tone_synth.h"
@@ -140,43 +139,20 @@ DeferredSoundSpeaker::DeferredSoundSpeaker(MakeFallback make_fallback)
 DeferredSoundSpeaker::~DeferredSoundSpeaker() = default;
 
 void DeferredSoundSpeaker::open_device() {
-  {
-    std::lock_guard lock(mutex_);
-    if (speaker_ != nullptr) return;
-  }
+  if (speaker_ != nullptr) return;
   std::unique_ptr<Speaker> speaker = SoundSpeaker::open();
-  const bool card = speaker != nullptr;
-  if (!card) speaker = make_fallback_();
-  int bells = 0;
-  Speaker* installed = nullptr;
-  {
-    std::lock_guard lock(mutex_);
-    speaker->attach(source_);
-    speaker_ = std::move(speaker);
-    card_ = card;
-    installed = speaker_.get();
-    bells = std::exchange(bells_held_, 0);
-  }
-  for (; bells > 0; --bells) installed->bell();
+  card_ = speaker != nullptr;
+  if (!card_) speaker = make_fallback_();
+  speaker->attach(source_);
+  speaker_ = std::move(speaker);
+  for (; bells_held_ > 0; --bells_held_) speaker_->bell();
 }
 
-bool DeferredSoundSpeaker::on_sound_card() const {
-  std::lock_guard lock(mutex_);
-  return card_;
-}
+bool DeferredSoundSpeaker::on_sound_card() const { return card_; }
 
-bool DeferredSoundSpeaker::has_own_clock() const {
-  std::lock_guard lock(mutex_);
-  return speaker_ == nullptr || speaker_->has_own_clock();
-}
-
-Speaker* DeferredSoundSpeaker::opened() {
-  std::lock_guard lock(mutex_);
-  return speaker_.get();
-}
+bool DeferredSoundSpeaker::has_own_clock() const { return speaker_ == nullptr || speaker_->has_own_clock(); }
 
 void DeferredSoundSpeaker::attach(SoundSource* source) {
-  std::lock_guard lock(mutex_);
   source_ = source;
   if (speaker_ != nullptr) speaker_->attach(source);
 }
@@ -184,34 +160,23 @@ void DeferredSoundSpeaker::attach(SoundSource* source) {
 void DeferredSoundSpeaker::start() {
   // A tune before the first screen: the device is looked for now.
   open_device();
-  opened()->start();
+  speaker_->start();
 }
 
-bool DeferredSoundSpeaker::play_on() {
-  Speaker* speaker = opened();
-  return speaker != nullptr && speaker->play_on();
-}
+bool DeferredSoundSpeaker::play_on() { return speaker_ != nullptr && speaker_->play_on(); }
 
 void DeferredSoundSpeaker::bell() {
-  {
-    std::lock_guard lock(mutex_);
-    // No tune can have started before the device was looked for.
-    if (speaker_ == nullptr) {
-      ++bells_held_;
-      return;
-    }
+  // No tune can have started before the device was looked for.
+  if (speaker_ == nullptr) {
+    ++bells_held_;
+    return;
   }
-  opened()->bell();
+  speaker_->bell();
 }
 
 void DeferredSoundSpeaker::silence() {
-  Speaker* speaker = nullptr;
-  {
-    std::lock_guard lock(mutex_);
-    bells_held_ = 0;
-    speaker = speaker_.get();
-  }
-  if (speaker != nullptr) speaker->silence();
+  bells_held_ = 0;
+  if (speaker_ != nullptr) speaker_->silence();
 }
 
 }  // namespace drovak

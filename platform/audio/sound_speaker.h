@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include "platform/speaker.h"
 
@@ -27,9 +26,12 @@ class DeferredSoundSpeaker final : public Speaker {
   DeferredSoundSpeaker(const DeferredSoundSpeaker&) = delete;
   DeferredSoundSpeaker& operator=(const DeferredSoundSpeaker&) = delete;
 
-  // Looks for the device; once only, later calls return at once. Like every
-  // call but silence(), made on the game thread. Standard error is quiet meanwhile: the sound libraries' complaints
-  // would land on the game's screen.
+  // Looks for the device; once only, later calls return at once. Standard
+  // error is quiet meanwhile: the sound libraries' complaints would land on
+  // the game's screen. Every call is made on the game thread (an ending
+  // signal is handled in its wait too), so nothing here takes a lock: one
+  // would stand between the queue's lock and the device's, which the sound
+  // callback holds in the other order.
   void open_device();
   // True once a sound card was opened (false before, and with the fallback).
   bool on_sound_card() const;
@@ -41,14 +43,10 @@ class DeferredSoundSpeaker final : public Speaker {
   bool has_own_clock() const override;
   bool play_on() override;
   void bell() override;
-  // Safe from another thread (an ending signal's), even while the device opens.
   void silence() override;
 
  private:
-  Speaker* opened();
-
   MakeFallback make_fallback_;
-  mutable std::mutex mutex_;  // guards all below; never held while a speaker waits
   std::unique_ptr<Speaker> speaker_;  // set once, by open_device()
   SoundSource* source_ = nullptr;
   bool card_ = false;
