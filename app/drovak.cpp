@@ -24,7 +24,7 @@
 #include "platform/files/disk_files.h"
 #include "platform/headless/game_record.h"
 #include "platform/platform.h"
-#include "platform/recording/record_file.h"
+#include "platform/recording/game_recording.h"
 #include "platform/recording/recording_clock.h"
 #include "platform/recording/recording_keyboard.h"
 #include "platform/terminal/real_clock.h"
@@ -163,37 +163,29 @@ int main(int argc, char** argv) {
 
   const auto& options = std::get<drovak::PlayOptions>(command);
   // The record file is refused, like a bad argument, before the terminal is touched.
-  std::unique_ptr<drovak::RecordFile> record_file;
-  std::optional<drovak::RecordWriter> record;
+  std::unique_ptr<drovak::GameRecording> recording;
   if (options.record_file) {
-    auto opened = drovak::RecordFile::open(*options.record_file, options.overwrite_record);
-    if (!opened.file) {
-      std::fprintf(stderr, "drovak: %s\n", opened.error.c_str());
+    auto started = drovak::GameRecording::start(*options.record_file, options.overwrite_record);
+    if (!started.recording) {
+      std::fprintf(stderr, "drovak: %s\n", started.error.c_str());
       return 2;
     }
-    record_file = std::move(opened.file);
+    recording = std::move(started.recording);
     // A record that goes to a pipe whose reader went away is a write that
     // fails and is reported at the end, not a death that leaves the terminal
     // as the game set it.
     std::signal(SIGPIPE, SIG_IGN);
-    record.emplace(*record_file);
-    if (const auto& failure = record_file->failure()) {
-      std::fprintf(stderr, "drovak: cannot write the record file '%s': %s\n", record_file->shown_path().c_str(),
-                   failure->c_str());
-      record_file->abandon();
-      return 2;
-    }
   }
-  drovak::RecordWriter* recording = record ? &*record : nullptr;
+  drovak::RecordWriter* record = recording ? &recording->writer() : nullptr;
 
   drovak::DiskFiles disk;
   drovak::PictureWatch pictures{disk};
   const std::optional<int> played = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)
-                                        ? drovak::play_on_terminal(pictures, pictures, recording)
-                                        : drovak::play_redirected(pictures, pictures, recording);
+                                        ? drovak::play_on_terminal(pictures, pictures, record)
+                                        : drovak::play_redirected(pictures, pictures, record);
   if (!played) {
     // Nothing was played: a new record file is not left behind to be refused next time.
-    if (record_file) record_file->abandon();
+    if (recording) recording->abandon();
     return 1;
   }
   int status = *played;
@@ -202,11 +194,9 @@ int main(int argc, char** argv) {
   if (status != 0) {
     if (const auto failure = pictures.failure()) std::fprintf(stderr, "%s\n", failure->c_str());
   }
-  if (record_file) {
-    record->finish();
-    if (const auto& failure = record_file->failure()) {
-      std::fprintf(stderr, "drovak: the record file '%s' stops short: %s\n", record_file->shown_path().c_str(),
-                   failure->c_str());
+  if (recording) {
+    if (const auto stopped_short = recording->finish()) {
+      std::fprintf(stderr, "drovak: %s\n", stopped_short->c_str());
       if (status == 0) status = 1;
     }
   }

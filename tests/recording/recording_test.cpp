@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/headless/game_record.h"
+#include "platform/recording/game_recording.h"
 #include "platform/recording/record_file.h"
 #include "platform/recording/recording_clock.h"
 #include "platform/recording/recording_keyboard.h"
@@ -177,6 +178,21 @@ TEST(RecordFile, AFailedWriteIsKeptAndNothingIsWrittenAfterIt) {
   EXPECT_EQ(*opened.file->failure(), "No space left on device");
   opened.file->write("keys x");
   EXPECT_EQ(*opened.file->failure(), "No space left on device");
+}
+
+TEST(GameRecording, StartsWithTheFirstLineAndSaysWhenTheRecordStopsShort) {
+  const testing::TempDir dir;
+  const auto path = dir.path() / "game.rec";
+  auto started = GameRecording::start(path.string(), false);
+  ASSERT_TRUE(started.recording) << started.error;
+  started.recording->writer().key(Key::named(KeyName::Enter));
+  EXPECT_EQ(started.recording->finish(), std::nullopt);
+  EXPECT_EQ(file_text(path), "drovak record 1\nkeys {Enter}\n");
+
+  // A device that takes no byte is refused at the start, not found out at the end.
+  const auto full = GameRecording::start("/dev/full", true);
+  EXPECT_FALSE(full.recording);
+  EXPECT_EQ(full.error, "cannot write the record file '/dev/full': No space left on device");
 }
 
 }  // namespace
