@@ -62,9 +62,28 @@
     }
   }
   const audioLog = [];
-  // Browsers let a page sound only after a key or a click: the first one starts the audio.
+  // Browsers let a page sound only after a key or a click: the first one
+  // starts the audio. Where the browser still refuses (a setting that blocks
+  // all sound), the tunes keep their time silently on the page's clock, a
+  // second after the visitor's first key or click.
+  const REFUSED_AFTER_MS = 1000;
+  let gestureAt = null;
+  let refusalTimer = null;
   function startAudio() {
+    if (gestureAt === null) gestureAt = performance.now();
     if (audio && audio.state !== 'running') audio.resume().then(wakeGame, () => {});
+  }
+  function audioRefused() {
+    if (gestureAt === null) return false;
+    const waited = performance.now() - gestureAt;
+    if (waited >= REFUSED_AFTER_MS) return true;
+    if (refusalTimer === null) {
+      refusalTimer = setTimeout(() => {
+        refusalTimer = null;
+        wakeGame();
+      }, REFUSED_AFTER_MS - waited + 1);
+    }
+    return false;
   }
   function showMute() {
     muteButton.textContent = muted ? 'Sound off' : 'Sound on';
@@ -178,7 +197,8 @@
       scheduleBlink();
     },
     audioNow() {
-      if (!audio) return performance.now() / 1000;  // no Web Audio: the tunes keep their time silently
+      // Without Web Audio the tunes keep their time silently on the page's clock.
+      if (!audio || (audio.state !== 'running' && audioRefused())) return performance.now() / 1000;
       return audio.state === 'running' ? audio.currentTime : -1;
     },
     audioRate() {
@@ -186,7 +206,7 @@
     },
     audioPlay(samples, at) {
       if (hooks.audioLog) audioLog.push({ at, frames: samples.length, now: audio ? audio.currentTime : 0 });
-      if (!audio) return;
+      if (!audio || audio.state !== 'running') return;
       const buffer = audio.createBuffer(1, samples.length, audio.sampleRate);
       buffer.copyToChannel(samples, 0);
       const source = audio.createBufferSource();

@@ -67,8 +67,9 @@ function timeText(t) {
 
 // Opens the game with the page's clock stood still at `time` (as faketime
 // does for the terminal tests) and, with virtualTime, waits that take none.
-async function openGame(browser, site, { time, virtualTime = true, audioLog = false }) {
+async function openGame(browser, site, { time, virtualTime = true, audioLog = false, before = null }) {
   const page = await browser.newPage();
+  if (before) await page.evaluateOnNewDocument(before);
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   await page.evaluateOnNewDocument((t, hooks) => {

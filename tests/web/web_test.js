@@ -174,6 +174,64 @@ async function expectCanvasShows(page, shown, font) {
 }
 
 Object.assign(CASES, {
+  // Text pasted at the banner is typed as keys, every one kept while the
+  // game is busy with the ones before: the prompts it passes by are the
+  // replay's, and so is the one where it stops.
+  async paste(site) {
+    const keys = '\nn\nwalk\nstatus\n';
+    const time = h.timeForSeed(17);
+    const events = h.replay(keys, time);
+    const waits = events.filter((e) => e.event === 'wait');
+    const browser = await h.launch();
+    try {
+      const page = await h.openGame(browser, site, { time });
+      await page.evaluate((text) => {
+        const data = new DataTransfer();
+        data.setData('text/plain', text);
+        document.getElementById('keys').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+      }, keys.replace(/\n/g, '\r\n'));
+      await h.settle(page);
+      const s = await h.state(page);
+      assert.strictEqual(s.inputs, waits.length, 'the prompts the pasted lines reached');
+      h.expectScreen(await h.screen(page), waits[waits.length - 1], 'the prompt after the pasted lines');
+    } finally {
+      await browser.close();
+    }
+  },
+
+  // A browser that refuses to sound even after the visitor's key: the theme
+  // keeps its time silently on the page's clock instead of holding the game.
+  async 'audio-refused'(site) {
+    const time = h.timeForSeed(0);
+    const browser = await h.launch();
+    try {
+      const page = await h.openGame(browser, site, {
+        time, virtualTime: false,
+        before: () => { AudioContext.prototype.resume = () => new Promise(() => {}); },
+      });
+      await h.type(page, { name: 'Enter' });
+      await new Promise((resolve) => setTimeout(resolve, 2500));
+      const s = await h.state(page);
+      assert.deepStrictEqual(page.problems, [], 'errors on the page');
+      assert.strictEqual(s.audio, 'suspended');
+      const { notes } = await page.evaluate(() => window.drovak.notes());
+      assert.ok(notes.length > 3, `the theme went on silently: ${notes.length} entries taken`);
+    } finally {
+      await browser.close();
+    }
+  },
+
+  // Everything a visitor's browser fetches stays small.
+  async 'site-size'() {
+    const zlib = require('zlib');
+    let total = 0;
+    for (const name of fs.readdirSync(h.SITE)) {
+      total += zlib.gzipSync(fs.readFileSync(path.join(h.SITE, name)), { level: 9 }).length;
+    }
+    console.log(`the site: ${(total / 1024).toFixed(1)} KB gzipped`);
+    assert.ok(total <= 600 * 1024, `the site is ${total} bytes gzipped`);
+  },
+
   // The README's pictures of the page (not a test): the title picture during
   // the theme, and a turn in progress. node web_test.js screenshots DIR
   async screenshots(site) {
