@@ -7,8 +7,10 @@
 namespace drovak {
 namespace {
 
-// A chunk is rendered once less than this is queued ahead of what is heard.
-constexpr double kAheadSeconds = 0.08;
+// A chunk is rendered once less than this is queued ahead of what is heard:
+// room for a busy moment of the page, and the game's screen runs at most this
+// much ahead of the sound.
+constexpr double kAheadSeconds = 0.1;
 // After a silence the first chunk starts this far ahead of the audio clock.
 constexpr double kStartSeconds = 0.03;
 // Never more than this is queued ahead: beyond it the audio clock is another

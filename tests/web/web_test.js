@@ -355,6 +355,33 @@ Object.assign(CASES, {
       assert.strictEqual(shown.shape, 'hidden', 'the cursor during the theme');
       await expectCanvasShows(page, shown, fs.readFileSync(process.env.DROVAK_FONT));
 
+      // Crisp: a whole number of device pixels for each pixel of the screen.
+      const scale = await page.$eval('#screen', (c) => c.getBoundingClientRect().width * window.devicePixelRatio / 640);
+      assert.ok(Number.isInteger(scale) && scale >= 1, `the canvas is scaled by ${scale}`);
+
+      // The blinking characters of the picture blink at the PC's rate: shown
+      // and hidden in turn, 16 frames of 70 Hz (229 ms) each.
+      const blinking = shown.attrs.findIndex((a) => a & 0x80);
+      assert.ok(blinking >= 0, 'the title picture has blinking characters');
+      const phases = await page.evaluate(async (cell) => {
+        const context = document.getElementById('screen').getContext('2d');
+        const seen = [];
+        const start = performance.now();
+        while (performance.now() - start < 1000) {
+          const pixels = context.getImageData((cell % 80) * 8, Math.floor(cell / 80) * 16, 8, 16).data;
+          let lit = false;
+          for (let i = 0; i < pixels.length; i += 4) lit = lit || pixels[i] + pixels[i + 1] + pixels[i + 2] > 0x180;
+          if (seen.length === 0 || seen[seen.length - 1].lit !== lit) seen.push({ lit, at: performance.now() - start });
+          await new Promise((resolve) => setTimeout(resolve, 10));
+        }
+        return seen;
+      }, blinking);
+      assert.ok(phases.length >= 4 && phases.length <= 6, `blink phases in 1 s: ${JSON.stringify(phases)}`);
+      for (let i = 2; i < phases.length; ++i) {
+        const length = phases[i].at - phases[i - 1].at;
+        assert.ok(Math.abs(length - 16000 / 70) < 40, `a blink phase of ${length} ms`);
+      }
+
       const chunks = await page.evaluate(() => window.drovak.audioLog());
       const { rate, notes } = await page.evaluate(() => window.drovak.notes());
       assert.ok(chunks.length > 40, `${chunks.length} chunks in 2 s`);
