@@ -1,13 +1,17 @@
 // What the terminal costs: bytes sent per typed command and per scroll, the
-// time from a key press to its echo (against a raw-mode echo program), the CPU
-// used while waiting at a prompt, and the time from start to the first screen.
+// time from a key press to its echo at the banner's and at the command prompt
+// (medians, against a raw-mode echo program in the same run, key for key in
+// turn), the CPU used while waiting at a prompt, and the time from start to
+// the first screen.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <clocale>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/terminal/pty_driver.h"
 #include "console/console.h"
@@ -135,40 +139,85 @@ std::vector<std::string> program_env() {
 }
 
 // Key press to echo: the key goes in on the pty's master side, the clock stops
-// when the echoed character comes back out.
-void key_to_echo(benchmark::State& state, test::PtyProgram& program) {
+// when the echoed character comes back out. The character is taken back
+// afterwards (not timed) so that the line never fills up.
+std::chrono::nanoseconds time_echo(test::PtyProgram& program) {
+  auto pressed = std::chrono::steady_clock::now();
+  program.type("a");
+  if (!program.read_until("a", 5s)) return std::chrono::nanoseconds::max();
+  auto echoed = std::chrono::steady_clock::now() - pressed;
+  program.type("\x7f");
+  program.drain(2ms);
+  return echoed;
+}
+
+std::chrono::nanoseconds median(std::vector<std::chrono::nanoseconds> samples) {
+  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2), samples.end());
+  return samples[samples.size() / 2];
+}
+
+// The game at one kind of prompt against the raw-mode echo program, in the
+// same run, key for key in turn, so that both see the same load. Counters:
+// the medians in microseconds and their ratio (the figure to keep near 1).
+void key_to_echo_against_raw(benchmark::State& state, test::PtyProgram& game) {
+  test::PtyProgram echo{{RAW_ECHO}, program_env()};
+  std::this_thread::sleep_for(50ms);  // let it reach raw mode
+  std::vector<std::chrono::nanoseconds> game_times;
+  std::vector<std::chrono::nanoseconds> echo_times;
   for (auto _ : state) {
-    auto pressed = std::chrono::steady_clock::now();
-    program.type("a");
-    if (!program.read_until("a", 5s)) {
+    auto g = time_echo(game);
+    auto e = time_echo(echo);
+    if (g == std::chrono::nanoseconds::max() || e == std::chrono::nanoseconds::max()) {
       state.SkipWithError("no echo");
       break;
     }
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count());
-    // Take the character back so the line never fills up; not timed.
-    program.type("\x7f");
-    program.drain(5ms);
+    game_times.push_back(g);
+    echo_times.push_back(e);
+    state.SetIterationTime(std::chrono::duration<double>(g).count());
   }
+  echo.type("\x04");
+  if (game_times.empty()) return;
+  auto game_median = median(game_times);
+  auto echo_median = median(echo_times);
+  state.counters["game_median_us"] = std::chrono::duration<double, std::micro>(game_median).count();
+  state.counters["raw_echo_median_us"] = std::chrono::duration<double, std::micro>(echo_median).count();
+  state.counters["ratio"] = std::chrono::duration<double>(game_median) / std::chrono::duration<double>(echo_median);
 }
 
-void BM_KeyToEchoGame(benchmark::State& state) {
+// At the banner's prompt (a question's answer).
+void BM_KeyToEchoAtTheBanner(benchmark::State& state) {
   test::PtyProgram game{{DROVAK_GAME}, program_env()};
   if (!game.read_until("Please press", 10s)) {
     state.SkipWithError("the game showed no banner");
     return;
   }
   game.drain(50ms);
-  key_to_echo(state, game);
+  key_to_echo_against_raw(state, game);
 }
-BENCHMARK(BM_KeyToEchoGame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_KeyToEchoAtTheBanner)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(400);
 
-void BM_KeyToEchoRawEcho(benchmark::State& state) {
-  test::PtyProgram echo{{RAW_ECHO}, program_env()};
-  std::this_thread::sleep_for(50ms);  // let it reach raw mode
-  key_to_echo(state, echo);
-  echo.type("\x04");
+// At the command prompt (a typed line), past the title tune (about 20 s).
+void BM_KeyToEchoAtTheCommandPrompt(benchmark::State& state) {
+  test::PtyProgram game{{DROVAK_GAME}, program_env()};
+  if (!game.read_until("Please press", 10s)) {
+    state.SkipWithError("the game showed no banner");
+    return;
+  }
+  game.type("\r");
+  if (!game.read_until("instructions?", 120s)) {
+    state.SkipWithError("the game never asked about instructions");
+    return;
+  }
+  game.drain(50ms);
+  game.type("n\r");
+  if (!game.read_until("Command", 10s)) {
+    state.SkipWithError("the game showed no command prompt");
+    return;
+  }
+  game.drain(200ms);
+  key_to_echo_against_raw(state, game);
 }
-BENCHMARK(BM_KeyToEchoRawEcho)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_KeyToEchoAtTheCommandPrompt)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 // The CPU the game uses while it waits at a prompt with nothing blinking.
 void BM_CpuWhileWaitingAtAPrompt(benchmark::State& state) {
