@@ -1,45 +1,80 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "console/picture/screen_image.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/headless/virtual_clock.h"
+#include "screens/program.h"
+#include "tests/support/fake_platform.h"
 
 namespace drovak {
 namespace {
 
-TEST(ScriptedKeyboard, GivesTheKeysInOrderThenNothingForGood) {
-  ScriptedKeyboard keyboard({Key::character('a'), Key::named(KeyName::Enter)});
-  EXPECT_EQ(keyboard.read_key(), Key::character('a'));
-  EXPECT_EQ(keyboard.read_key(), Key::named(KeyName::Enter));
-  EXPECT_TRUE(keyboard.used_up());
-  EXPECT_EQ(keyboard.read_key(), std::nullopt);
-  EXPECT_EQ(keyboard.read_key(), std::nullopt);
-  EXPECT_EQ(keyboard.keys_read(), 2u);
+// The scripted keyboard as the replay's contract has it, under the whole
+// program: a key counts as typed only when it is read, so the fatal report's
+// flush drops none and its key wait takes the next key of the script; when the
+// keys run out the input that began is told first, then the end of the keys,
+// with the line as typed so far.
+struct ScriptedRun {
+  int status = -1;
+  std::vector<std::string> events;  // RecordingTrace::names()
+  testing::Snapshot last;           // the screen of the last event
+  std::size_t keys_read = 0;
+};
+
+ScriptedRun run_scripted(const std::string& typed, bool with_pictures) {
+  std::vector<Key> keys;
+  for (const char c : typed) keys.push_back(c == '\n' ? Key::named(KeyName::Enter) : Key::character(c));
+  testing::FakeDisplay display;
+  ScriptedKeyboard keyboard(keys);
+  VirtualClock clock(0, TimeOfDay{12, 0, 0, 0});
+  testing::FakeSpeaker speaker;
+  testing::MemoryFiles files;
+  if (with_pictures) {
+    files.add("DROVAK!.SCR", screen_image_file(CellGrid{}));
+    files.add("endvak.scr", screen_image_file(CellGrid{}));
+  }
+  testing::RecordingTrace trace;
+  Platform platform{display, keyboard, clock, speaker, files, trace};
+  ScriptedRun run;
+  run.status = run_program(platform);
+  run.events = trace.names();
+  if (!trace.events.empty()) run.last = trace.events.back().screen;
+  run.keys_read = keyboard.keys_read();
+  return run;
 }
 
-TEST(ScriptedKeyboard, DiscardingTypedKeysDropsNothingBecauseNoneIsTypedAhead) {
-  ScriptedKeyboard keyboard({Key::character('x'), Key::character('y')});
-  keyboard.discard_typed();
-  EXPECT_EQ(keyboard.read_key(), Key::character('x'));
-  keyboard.discard_typed();
-  EXPECT_EQ(keyboard.read_key(), Key::character('y'));
-  EXPECT_TRUE(keyboard.is_console());
+TEST(ScriptedKeyboard, TheFatalReportsFlushDropsNoKeyAndItsKeyWaitTakesTheNextOne) {
+  // No title picture: the fatal report after the banner's Enter.
+  const ScriptedRun run = run_scripted("\nkx", false);
+  EXPECT_EQ(run.status, 1);
+  ASSERT_GE(run.events.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(run.events.end() - 2, run.events.end()),
+            (std::vector<std::string>{"key", "end"}));
+  EXPECT_EQ(run.keys_read, 2u) << "the key after the one awaited was read too";
 }
 
-TEST(VirtualClock, StandsStillAndOnlyAddsUpTheWaits) {
-  VirtualClock clock(200, TimeOfDay{9, 5, 33, 49});
-  clock.wait(std::chrono::seconds(3600));
-  clock.wait(std::chrono::microseconds(1500));
-  EXPECT_EQ(clock.tick_byte(), 200);
-  const TimeOfDay time = clock.time_of_day();
-  EXPECT_EQ(time.hour, 9);
-  EXPECT_EQ(time.minute, 5);
-  EXPECT_EQ(time.second, 33);
-  EXPECT_EQ(time.hundredths, 49);
-  EXPECT_EQ(clock.waited(), std::chrono::microseconds(3'600'001'500));
+TEST(ScriptedKeyboard, KeysRunningOutEndTheInputThatBeganWithTheLineAsTyped) {
+  for (const auto& [typed, line] : std::vector<std::pair<std::string, std::string>>{
+           {"\nn\nwa", "Command> wa"},  // in the middle of a line
+           {"\nn\n", "Command> "},      // before the first key of a line
+       }) {
+    SCOPED_TRACE(typed);
+    const ScriptedRun run = run_scripted(typed, true);
+    EXPECT_EQ(run.status, 0) << "the end of the keys is a clean stop";
+    ASSERT_GE(run.events.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(run.events.end() - 2, run.events.end()),
+              (std::vector<std::string>{"line", "eof"}));
+    EXPECT_EQ(run.keys_read, typed.size());
+    // What stands before the cursor ends with the prompt and the keys typed.
+    const std::string before = run.last.row(run.last.cursor_row).substr(0, run.last.cursor_column - 1);
+    EXPECT_TRUE(before.ends_with(line)) << "|" << before << "|";
+  }
 }
 
 TEST(VirtualClock, TellsRecordedTimesInOrderThenTheLastAgain) {

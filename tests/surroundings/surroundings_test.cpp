@@ -191,18 +191,48 @@ TEST_F(Surroundings, AMissingTitlePictureIsExplainedOnStandardErrorAfterTheRepor
                             (root / "share" / "games" / "drovak").string() + "\n");
 }
 
-TEST_F(Surroundings, AnUnreadableTitlePictureEndsWithTheFatalReport) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root, where no file permission stops a read";
-  const fs::path picture = dir_ / "DROVAK!.SCR";
-  write_file(picture, std::string("\xFD\x00\xB8\x00\x00\x00\x00", 7));
-  fs::permissions(picture, fs::perms::none);
+TEST_F(Surroundings, ATitlePictureWhoseOpeningIsRefusedEndsWithTheFatalReport) {
+  // Both are refused when opened, not after: a file without permissions (read
+  // by an ordinary user; root reads whatever the permissions say, so under
+  // root the game runs as "nobody"), and a link that leads back to itself.
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"a file without permissions",
+       [](const fs::path& f) {
+         std::ofstream(f, std::ios::binary) << std::string("\xFD\x00\xB8\x00\x00\x00\x00", 7);
+         fs::permissions(f, fs::perms::none);
+       }},
+      {"a link that loops", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }},
+  };
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  const std::string here = fs::canonical(dir_).string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path picture = dir_ / "DROVAK!.SCR";
+    std::error_code ignored;
+    fs::remove(picture, ignored);
+    c.make(picture);
+    ChildSetup setup = game("\n");
+    if (::geteuid() == 0) {
+      const auto setpriv = test::find_on_path("setpriv");
+      ASSERT_TRUE(setpriv) << "running as root, and no setpriv to run the game as an ordinary user";
+      setup.arguments.insert(setup.arguments.begin(),
+                             {*setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+    }
 
-  const ChildResult result = run_child(game("\n"));
+    const ChildResult result = run_child(setup);
 
-  ASSERT_FALSE(result.timed_out) << describe(result);
-  EXPECT_EQ(result.exit_status, 1) << describe(result);
-  EXPECT_NE(result.out.find(std::string("Path/File access error") + kFatalPlace), std::string::npos)
-      << describe(result);
+    ASSERT_FALSE(result.timed_out) << describe(result);
+    EXPECT_EQ(result.exit_status, 1) << describe(result);
+    EXPECT_NE(result.out.find(std::string("Path/File access error") + kFatalPlace), std::string::npos)
+        << describe(result);
+    EXPECT_EQ(result.err, "drovak: picture DROVAK!.SCR: " + here + "/DROVAK!.SCR cannot be read; searched " +
+                              here + "\n");
+  }
 }
 
 TEST_F(Surroundings, AMegabyteOfRandomBytesAsTheTitlePictureIsShownAndThePlayGoesOn) {
