@@ -1,4 +1,4 @@
-// The real clock's tick byte, and the Esc delay the player can set.
+// The real clock's tick byte and time of day, and the Esc delay the player can set.
 
 #include "platform/terminal/real_clock.h"
 
@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/terminal/terminal_keyboard.h"
+#include "tests/support/child_process.h"
 
 namespace drovak {
 namespace {
@@ -25,12 +26,31 @@ TEST(RealClock, TickByteIsTheLowByteOfTheTimerTicksSinceMidnight) {
   for (auto [us, byte] : cases) EXPECT_EQ(tick_byte_at(us), byte) << us << " us";
 }
 
-TEST(RealClock, TimeOfDayIsInRange) {
-  ThreadWaiter waiter;
-  RealClock clock{waiter};
-  TimeOfDay now = clock.time_of_day();
-  EXPECT_TRUE(now.hour >= 0 && now.hour < 24 && now.minute >= 0 && now.minute < 60 && now.second >= 0 &&
-              now.second < 60 && now.hundredths >= 0 && now.hundredths < 100);
+TEST(RealClock, TickByteAndTimeOfDayAreThoseOfTheLocalTimeNow) {
+  // The clock read by a program whose time faketime holds still: both come
+  // from the same moment, in local time, to the hundredth.
+  const auto faketime = test::find_on_path("faketime");
+  if (!faketime) GTEST_SKIP() << "faketime is not installed: the clock's time cannot be fixed here";
+  const struct {
+    const char* zone;
+    const char* now;
+    const char* read;
+  } cases[] = {
+      {"UTC", "2026-12-22 00:00:00.00", "0 00:00:00.00"},
+      {"UTC", "2026-12-22 09:05:33.47", "249 09:05:33.47"},  // 595961 ticks since midnight
+      {"XST-5:30", "2026-12-22 09:05:33.47", "249 09:05:33.47"},  // local time, not UTC's 03:35
+      {"UTC", "2026-12-22 23:59:59.99", "175 23:59:59.99"},
+  };
+  for (const auto& c : cases) {
+    test::ChildSetup setup;
+    setup.arguments = {*faketime, "-f", c.now, CLOCK_PROBE};
+    setup.environment = {{"TZ", c.zone}, {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                         {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+    setup.time_limit = std::chrono::seconds(30);
+    const test::ChildResult result = test::run_child(setup);
+    ASSERT_EQ(result.exit_status, 0) << test::describe(result);
+    EXPECT_EQ(result.out, std::string(c.read) + "\n") << c.zone << " " << c.now;
+  }
 }
 
 TEST(RealClock, APauseLastsItsWholeTimeWhateverWakesTheWaiterMeanwhile) {
