@@ -77,7 +77,8 @@ std::string key_notation_text(Key key) {
     default:
       break;
   }
-  return "{" + std::string(key_notation_name(key.name).value_or("")) + "}";
+  // Appended, not "{" + string: that makes GCC 12 warn falsely at -O3.
+  return std::string("{").append(key_notation_name(key.name).value_or("")).append("}");
 }
 
 ParsedKeys parse_key_notation(std::string_view text) {

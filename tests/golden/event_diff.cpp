@@ -147,9 +147,13 @@ void describe_cells(std::ostream& out, const std::vector<Cell>& expected, const 
     bool codes_differ = false;
     for (std::size_t c = column; c < end; ++c) codes_differ = codes_differ || expected[c].code != actual[c].code;
     const bool show_codes = e == a && codes_differ;
-    out << "      column" << (end - column > 1 ? "s " + std::to_string(column + 1) + "-" + std::to_string(end)
-                                               : " " + std::to_string(column + 1))
-        << ": expected " << e << (show_codes ? codes(expected, column, end) : "") << " in "
+    out << "      column";
+    if (end - column > 1) {
+      out << "s " << column + 1 << '-' << end;
+    } else {
+      out << ' ' << column + 1;
+    }
+    out << ": expected " << e << (show_codes ? codes(expected, column, end) : "") << " in "
         << colour_name(expected[column].attr) << ", actual " << a << (show_codes ? codes(actual, column, end) : "")
         << " in " << colour_name(actual[column].attr) << '\n';
     column = end;
@@ -175,7 +179,7 @@ void describe_snapshot(std::ostream& out, const Json& expected, const Json& actu
     // The rows as the expected file shows them: glyphs, foreground, background.
     const auto shown = [&](const Json& event) {
       const auto line = screen_row(event, row);
-      return line ? *line : "|" + row_text(event.value("text", Json()), row) + "|";
+      return line ? *line : std::string("|").append(row_text(event.value("text", Json()), row)).append("|");
     };
     out << "    row " << row + 1 << " expected " << shown(expected) << '\n';
     out << "    row " << row + 1 << " actual   " << shown(actual) << '\n';

@@ -80,7 +80,7 @@ TEST(ExpectedFile, ShowsEachRowAsGlyphsWithForegroundAndBackgroundBeside) {
 TEST(ExpectedFile, RefusesEventsWhoseTextDoesNotShowTheirCodes) {
   std::vector<Json> events = sample_events();
   std::string row = events[1]["text"][3];
-  row.replace(0, 1, "X");
+  row[0] = 'X';
   events[1]["text"][3] = row;
   const ExpectedWritten written = write_expected(events);
   EXPECT_FALSE(written.text);

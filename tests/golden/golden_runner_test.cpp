@@ -121,7 +121,7 @@ TEST_F(GoldenRunnerTest, UpdateRewritesOnlyACaseItNamesAndShowsWhatChanged) {
   std::string stale = expected_file();
   const std::size_t at = stale.rfind("Location:  Quadrant( 1 )");
   ASSERT_NE(at, std::string::npos);
-  stale.replace(at + 21, 1, "7");
+  stale[at + 21] = '7';
   write("case.expected", stale);
 
   // An update that names other cases, or none (the old "1"), compares as usual.

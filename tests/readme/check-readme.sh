@@ -48,6 +48,11 @@ play_log="$work/play.log"
 run '\n' "$play_log" "$play" || fail "'$play' ended with status $?" "$play_log"
 grep -q 'Building Drovak' "$play_log" || fail "the play command did not say that it builds" "$play_log"
 grep -q 'Building CXX object' "$play_log" || fail "the play command hid the compiler's progress" "$play_log"
+# CI's one optimised build: a warning only it sees would reach every player.
+if grep -q 'warning:' "$play_log"; then
+  grep -B3 -A3 'warning:' "$play_log" >&2
+  fail "the play build (Release) warns"
+fi
 grep -qF "$fatal_report" "$play_log" && fail "the play command ended in a fatal report" "$play_log"
 grep -qF "$question" "$play_log" || fail "the play command did not reach the instructions question" "$play_log"
 
