@@ -37,7 +37,10 @@ commands_of() {
 # Runs one README command in the clone, with the given standard input, into LOG.
 run() {  # run INPUT LOG COMMAND
   echo "== $3"
-  (cd "$clone" && printf '%b' "$1" | bash -c "$3") >"$2" 2>&1
+  # From a file, not a pipe: a command that reads nothing would leave the
+  # writer of a pipe to die by SIGPIPE, and pipefail would count that.
+  printf '%b' "$1" >"$work/input"
+  (cd "$clone" && bash -c "$3" <"$work/input") >"$2" 2>&1
 }
 
 # 1. The play command, with a Return at the banner: the title picture, the
