@@ -15,7 +15,8 @@ const TYPES = {
   '.wasm': 'application/wasm',
 };
 
-function serve(root, port = 0) {
+function serve(site, port = 0) {
+  const root = path.resolve(site);
   const server = http.createServer((request, response) => {
     let name;
     try {

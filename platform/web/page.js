@@ -143,9 +143,13 @@
     wakeGame();
   }
   let running = false;
-  keys.addEventListener('keydown', (event) => {
+  // Keys anywhere on the page are the game's, but Return and Space on a
+  // focused button, which press it.
+  document.addEventListener('keydown', (event) => {
     startAudio();
+    if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) return;
     if (!running || event.isComposing || event.keyCode === 229) return;  // the input event brings the text
+    if (event.target !== keys) keys.focus();
     const modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0) | (event.shiftKey ? 8 : 0);
     const taken = withString(event.key, (pointer) => Module._drovak_web_key(pointer, modifiers));
     if (taken) {

@@ -221,6 +221,26 @@ Object.assign(CASES, {
     }
   },
 
+  // scripts/web's server: the site's files from a directory given as it is
+  // typed, the program with the type browsers compile as they load it, and
+  // nothing from outside the site.
+  async serve() {
+    const server = await serve(path.relative(process.cwd(), h.SITE) || '.');
+    try {
+      const index = await fetch(server.url);
+      assert.strictEqual(index.status, 200);
+      assert.match(await index.text(), /<canvas id="screen"/);
+      const wasm = await fetch(server.url + 'drovak.wasm');
+      assert.strictEqual(wasm.headers.get('content-type'), 'application/wasm');
+      assert.strictEqual((await fetch(server.url + encodeURIComponent('DROVAK!.SCR'))).status, 200);
+      for (const outside of ['%2e%2e/%2e%2e/CMakeLists.txt', '..%2f..%2fCMakeLists.txt', 'missing.scr', '%zz']) {
+        assert.notStrictEqual((await fetch(server.url + outside)).status, 200, outside);
+      }
+    } finally {
+      server.close();
+    }
+  },
+
   // Everything a visitor's browser fetches stays small.
   async 'site-size'() {
     const zlib = require('zlib');
@@ -270,7 +290,12 @@ Object.assign(CASES, {
       await page.reload();
       await h.settle(page);
       assert.strictEqual(await page.$eval('#mute', (b) => b.textContent), 'Sound off', 'after a new visit');
-      await page.click('#mute');
+      // Return on the focused button presses it, and the game does not see it.
+      await page.focus('#mute');
+      await page.keyboard.press('Enter');
+      await h.settle(page);
+      assert.strictEqual(await page.$eval('#mute', (b) => b.textContent), 'Sound on', 'Return on the button');
+      assert.strictEqual((await h.state(page)).inputs, 1, 'the game took the Return meant for the button');
       await page.reload();
       await h.settle(page);
       assert.strictEqual(await page.$eval('#mute', (b) => b.textContent), 'Sound on', 'unmuted on the next visit');
