@@ -191,7 +191,7 @@ function expectScreen(shown, snapshot, when) {
 
 // Types the keys one by one and compares the page's screen with the
 // replay's at every prompt and at the end.
-async function playAndCompare(page, keysText, events) {
+async function playAndCompare(page, keysText, events, { afterKey = null } = {}) {
   const waits = events.filter((e) => e.event === 'wait');
   let seen = 0;
   const check = async () => {
@@ -210,6 +210,7 @@ async function playAndCompare(page, keysText, events) {
     await type(page, key);
     await settle(page);
     s = await check();
+    if (afterKey) await afterKey(key, page);
   }
   assert.strictEqual(seen, waits.length, 'the prompts the page showed');
   console.log(`${seen} prompts matched the replay's`);

@@ -24,13 +24,13 @@ const EDITOR_KEYS = '\nn\n' +
   'end\n\n';
 
 // Plays `keys` on the page and on the replay, from the same seed and time.
-async function game(site, keys, seed, { data } = {}) {
+async function game(site, keys, seed, { data, afterKey } = {}) {
   const time = h.timeForSeed(seed);
   const events = h.replay(keys, time, data);
   const browser = await h.launch();
   try {
     const page = await h.openGame(browser, site, { time });
-    const s = await h.playAndCompare(page, keys, events);
+    const s = await h.playAndCompare(page, keys, events, { afterKey });
     const end = h.endOf(events);
     assert.ok(end, 'the replay ends the program');
     assert.strictEqual(s.ended, end.status, 'the exit status');
@@ -65,7 +65,24 @@ const CASES = {
   victory: (site) => game(site, golden('game-victory'), goldenSeed('game-victory')),
   death: (site) => game(site, golden('game-death-by-blow'), goldenSeed('game-death-by-blow')),
   quit: (site) => game(site, golden('game-first-pass-quit'), goldenSeed('game-first-pass-quit')),
-  editor: (site) => game(site, EDITOR_KEYS, 17),
+  // The line editor's keys, and its cursor: an underline, a block in insert
+  // mode, which Ins switches and the moving keys, Esc and Enter switch off.
+  async editor(site) {
+    let insert = false;
+    let blocks = 0;
+    const switchesOff = new Set(['Left', 'Right', 'Home', 'End', 'CtrlLeft', 'CtrlRight', 'CtrlEnd', 'Esc', 'Enter']);
+    await game(site, EDITOR_KEYS, 17, {
+      async afterKey(key, page) {
+        if (key.name === 'Ins') insert = !insert;
+        if (switchesOff.has(key.name)) insert = false;
+        const { shape } = await h.screen(page);
+        if (shape === 'hidden') return;  // not in a line
+        assert.strictEqual(shape, insert ? 'block' : 'underline', `the cursor after {${key.name || key.char}}`);
+        if (shape === 'block') ++blocks;
+      },
+    });
+    assert.ok(blocks >= 2, 'the block cursor showed');
+  },
   // A site put up without its closing picture: the same fatal report as the
   // terminal's, its key, and the report left standing.
   async fatal(site, server) {
