@@ -27,10 +27,9 @@ TEST(RealClock, TickByteIsTheLowByteOfTheTimerTicksSinceMidnight) {
 }
 
 TEST(RealClock, TickByteAndTimeOfDayAreThoseOfTheLocalTimeNow) {
-  // The clock read by a program whose time faketime holds still: both come
-  // from the same moment, in local time, to the hundredth.
-  const auto faketime = test::find_on_path("faketime");
-  if (!faketime) GTEST_SKIP() << "faketime is not installed: the clock's time cannot be fixed here";
+  // The clock read by a program whose time libfaketime holds still: both
+  // come from the same moment, in local time, to the hundredth.
+  if (std::string(LIBFAKETIME).empty()) GTEST_SKIP() << "libfaketime is not installed: the clock cannot be fixed";
   const struct {
     const char* zone;
     const char* now;
@@ -43,9 +42,9 @@ TEST(RealClock, TickByteAndTimeOfDayAreThoseOfTheLocalTimeNow) {
   };
   for (const auto& c : cases) {
     test::ChildSetup setup;
-    setup.arguments = {*faketime, "-f", c.now, CLOCK_PROBE};
-    setup.environment = {{"TZ", c.zone}, {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
-                         {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+    setup.arguments = {CLOCK_PROBE};
+    setup.environment = {{"LD_PRELOAD", LIBFAKETIME}, {"FAKETIME", c.now}, {"TZ", c.zone},
+                         {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
     setup.time_limit = std::chrono::seconds(30);
     const test::ChildResult result = test::run_child(setup);
     ASSERT_EQ(result.exit_status, 0) << test::describe(result);
