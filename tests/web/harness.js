@@ -12,7 +12,8 @@ const puppeteer = require('puppeteer-core');
 const SITE = process.env.DROVAK_SITE;
 const REPLAY = process.env.DROVAK_REPLAY;
 const DATA = process.env.DROVAK_DATA;
-const TIMEOUT = 20000;
+// Long enough for any prompt on virtual time; DROVAK_WEB_TIMEOUT (ms) for runs in real time.
+const TIMEOUT = Number(process.env.DROVAK_WEB_TIMEOUT || 20000);
 
 function findOnPath(names) {
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
