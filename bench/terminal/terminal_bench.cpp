@@ -1,45 +1,76 @@
-// What the terminal costs: bytes sent per typed command and per scroll, the
-// time from a key press to its echo at the banner's and at the command prompt
-// (medians, against a raw-mode echo program in the same run, key for key in
-// turn), the CPU used while waiting at a prompt, and the time from start to
+// What the terminal costs: bytes sent per typed command, per echoed key and
+// per scrolled line, each against its information floor (output_floor.h) in
+// the same run; the time from a key press to its echo at the banner's and at
+// the command prompt (medians, against a raw-mode echo program in the same run,
+// key for key in turn), the CPU used while waiting at a prompt, and the time from start to
 // the first screen.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <clocale>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/terminal/pty_driver.h"
+#include "bench/terminal/output_floor.h"
 #include "console/console.h"
 #include "platform/audio/speakers.h"
 #include "platform/files/disk_files.h"
+#include "platform/headless/key_notation.h"
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/terminal/curses_screen.h"
+#include "screens/program.h"
+#include "tests/terminal/pty_driver.h"
 
 namespace drovak {
 namespace {
 
 using namespace std::chrono_literals;
 
-class ScreenDisplay final : public Display {
+// What one present sent, and its floor.
+struct Sent {
+  std::size_t bytes = 0;
+  std::size_t floor = 0;
+};
+
+// Shows the console on a screen whose pty counts what arrives, and counts the
+// floor of every present beside what it sent.
+class MeasuredDisplay final : public Display {
  public:
-  explicit ScreenDisplay(CursesScreen& screen) : screen_(screen) {}
-  void present(const ScreenView& view) override { screen_.present(view); }
+  MeasuredDisplay(CursesScreen& screen, test::CountingPty& pty)
+      : screen_(screen), pty_(pty), floor_(screen.depth()), counted_(pty.settle()) {}
+
+  void present(const ScreenView& view) override {
+    std::size_t floor = floor_.next(view);
+    screen_.present(view);
+    std::size_t counted = pty_.settle();
+    last_ = Sent{counted - counted_, floor};
+    counted_ = counted;
+    total_.bytes += last_.bytes;
+    total_.floor += last_.floor;
+  }
+  const Sent& last() const { return last_; }
+  const Sent& total() const { return total_; }
 
  private:
   CursesScreen& screen_;
+  test::CountingPty& pty_;
+  bench::OutputFloor floor_;
+  std::size_t counted_;
+  Sent last_;
+  Sent total_;
 };
 
-// The console writing onto a curses screen on a pty that counts what arrives.
+// The console writing onto a screen on a pty that counts what arrives.
 struct CountedConsole {
   test::CountingPty pty{25, 80};
   std::unique_ptr<CursesScreen> screen;
-  std::unique_ptr<ScreenDisplay> display;
+  std::unique_ptr<MeasuredDisplay> display;
   ScriptedKeyboard keyboard{{}};
   VirtualClock clock{0, TimeOfDay{12, 0, 0, 0}};
   std::unique_ptr<Speaker> speaker = make_headless_speaker();
@@ -51,7 +82,7 @@ struct CountedConsole {
   explicit CountedConsole(const char* term) {
     std::setlocale(LC_ALL, "C.UTF-8");
     screen = CursesScreen::open({term, pty.out(), pty.in(), true});
-    display = std::make_unique<ScreenDisplay>(*screen);
+    display = std::make_unique<MeasuredDisplay>(*screen, pty);
     platform = std::make_unique<Platform>(Platform{*display, keyboard, clock, *speaker, files, trace});
     console = std::make_unique<Console>(*platform);
     console->clear_screen();
@@ -65,50 +96,136 @@ struct CountedConsole {
       console->end_line();
     }
     console->present();
-    pty.settle();
   }
 };
 
-void typed_command(Console& console) {
-  console.set_colour(14);
-  console.end_line();
-  console.write_text("Command");
-  console.write_text("> ");
-  console.present();
-  for (char c : std::string("walk")) {
-    console.write_chars(std::string(1, c));  // the line editor's echo, one key at a time
-    console.present();
+void report(benchmark::State& state, const std::string& name, const Sent& sent, double count) {
+  state.counters[name + "_bytes"] = static_cast<double>(sent.bytes) / count;
+  state.counters[name + "_floor"] = static_cast<double>(sent.floor) / count;
+  state.counters[name + "_x_floor"] = sent.floor == 0 ? 0.0 : static_cast<double>(sent.bytes) / static_cast<double>(sent.floor);
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  std::size_t mid = values.size() / 2;
+  return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The game's own play, from the keys of bench/replay's whole game: what each
+// typed command costs (from one line prompt to the next: the echo of its keys,
+// the game's answer, the next prompt), and what each echoed key costs.
+class PlayTrace final : public Trace {
+ public:
+  explicit PlayTrace(const MeasuredDisplay& display) : display_(display) {}
+  void input_started(InputKind kind, const ScreenView&) override {
+    in_line_ = kind == InputKind::Line;
+    if (!in_line_) return;
+    Sent now = display_.total();
+    if (started_) commands_.push_back({now.bytes - at_start_.bytes, now.floor - at_start_.floor});
+    started_ = true;
+    at_start_ = now;
   }
-  console.end_line();
-  console.set_colour(10);
-  static int quadrant = 0;
-  console.write_text("Location:  Quadrant(");
-  console.write_number(++quadrant);
-  console.write_text(")");
-  console.end_line();
-  console.set_colour(12);
-  console.write_text("You see a");
-  console.set_colour(9);
-  console.write_text(" Sniper ");
-  console.set_colour(12);
-  console.write_text("approaching.");
-  console.end_line();
-  console.present();
+  bool in_line() const { return in_line_; }
+  const std::vector<Sent>& commands() const { return commands_; }
+
+ private:
+  const MeasuredDisplay& display_;
+  bool in_line_ = false;
+  bool started_ = false;
+  Sent at_start_;
+  std::vector<Sent> commands_;
+};
+
+// Counts the present that shows each character key typed into a line.
+class EchoCountingKeyboard final : public Keyboard {
+ public:
+  EchoCountingKeyboard(std::vector<Key> keys, const MeasuredDisplay& display, const PlayTrace& trace)
+      : keys_(std::move(keys)), display_(display), trace_(trace) {}
+  std::optional<Key> read_key() override {
+    // The present before this read showed the key read last.
+    if (echo_pending_) echoes_.push_back(display_.last());
+    auto key = keys_.read_key();
+    echo_pending_ = key && key->name == KeyName::Char && trace_.in_line();
+    return key;
+  }
+  void discard_typed() override {}
+  const std::vector<Sent>& echoes() const { return echoes_; }
+
+ private:
+  ScriptedKeyboard keys_;
+  const MeasuredDisplay& display_;
+  const PlayTrace& trace_;
+  bool echo_pending_ = false;
+  std::vector<Sent> echoes_;
+};
+
+std::vector<Key> whole_game_keys() {
+  std::ifstream file(DROVAK_BENCH_KEYS, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return parse_key_notation(text).keys;
 }
 
-void BM_BytesPerTypedCommand(benchmark::State& state, const char* term) {
-  CountedConsole counted{term};
-  std::size_t start = counted.pty.settle();
-  for (auto _ : state) typed_command(*counted.console);
-  std::size_t bytes = counted.pty.settle() - start;
-  state.counters["bytes_per_command"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+void BM_BytesDuringPlay(benchmark::State& state, const char* term) {
+  constexpr std::size_t kLines = 40;
+  std::vector<Key> keys = whole_game_keys();
+  if (keys.empty()) {
+    state.SkipWithError("cannot read the whole-game keys");
+    return;
+  }
+  std::setlocale(LC_ALL, "C.UTF-8");
+  std::vector<double> command_bytes;
+  std::vector<double> command_floor;
+  std::vector<double> echo_bytes;
+  std::vector<double> echo_floor;
+  for (auto _ : state) {
+    test::CountingPty pty{25, 80};
+    auto screen = CursesScreen::open({term, pty.out(), pty.in(), true});
+    MeasuredDisplay display{*screen, pty};
+    PlayTrace trace{display};
+    EchoCountingKeyboard keyboard{keys, display, trace};
+    VirtualClock clock{4, TimeOfDay{12, 0, 0, 0}};
+    auto speaker = make_headless_speaker();
+    DirectoryFiles files{DROVAK_BENCH_PICTURES};
+    Platform platform{display, keyboard, clock, *speaker, files, trace};
+    run_program(platform);
+    // The first line typed is the first command; the opening screens come before it.
+    const std::vector<Sent>& commands = trace.commands();
+    if (commands.size() < kLines + 1) {
+      state.SkipWithError("the game read fewer lines than measured");
+      return;
+    }
+    command_bytes.clear();
+    command_floor.clear();
+    for (std::size_t i = 1; i <= kLines; ++i) {
+      command_bytes.push_back(static_cast<double>(commands[i].bytes));
+      command_floor.push_back(static_cast<double>(commands[i].floor));
+    }
+    echo_bytes.clear();
+    echo_floor.clear();
+    for (const Sent& echo : keyboard.echoes()) {
+      echo_bytes.push_back(static_cast<double>(echo.bytes));
+      echo_floor.push_back(static_cast<double>(echo.floor));
+    }
+  }
+  state.counters["command_bytes"] = median(command_bytes);
+  state.counters["command_floor"] = median(command_floor);
+  state.counters["command_x_floor"] = median(command_bytes) / median(command_floor);
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < command_bytes.size(); ++i) ratios.push_back(command_bytes[i] / command_floor[i]);
+  state.counters["command_worst_x_floor"] = *std::max_element(ratios.begin(), ratios.end());
+  state.counters["echo_bytes"] = median(echo_bytes);
+  state.counters["echo_worst_bytes"] = *std::max_element(echo_bytes.begin(), echo_bytes.end());
+  state.counters["echo_floor"] = median(echo_floor);
 }
-BENCHMARK_CAPTURE(BM_BytesPerTypedCommand, xterm_256color, "xterm-256color");
-BENCHMARK_CAPTURE(BM_BytesPerTypedCommand, linux, "linux");
+BENCHMARK_CAPTURE(BM_BytesDuringPlay, xterm_256color, "xterm-256color")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BytesDuringPlay, linux, "linux")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BytesDuringPlay, xterm_direct, "xterm-direct")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// One line written and scrolled up at a time, as fights report blow by blow.
 void BM_BytesPerScroll(benchmark::State& state, const char* term) {
   CountedConsole counted{term};
-  std::size_t start = counted.pty.settle();
+  Sent start = counted.display->total();
   int i = 0;
   for (auto _ : state) {
     counted.console->set_colour(10 + i++ % 5);
@@ -117,11 +234,34 @@ void BM_BytesPerScroll(benchmark::State& state, const char* term) {
     counted.console->end_line();
     counted.console->present();
   }
-  std::size_t bytes = counted.pty.settle() - start;
-  state.counters["bytes_per_scroll"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+  Sent total = counted.display->total();
+  report(state, "scroll", Sent{total.bytes - start.bytes, total.floor - start.floor},
+         static_cast<double>(state.iterations()));
 }
 BENCHMARK_CAPTURE(BM_BytesPerScroll, xterm_256color, "xterm-256color");
 BENCHMARK_CAPTURE(BM_BytesPerScroll, linux, "linux");
+
+// Seventeen lines at once, as `status` lists what the soldier carries: still a
+// scroll, never the whole screen again.
+void BM_BytesPerSeventeenLineScroll(benchmark::State& state, const char* term) {
+  CountedConsole counted{term};
+  Sent start = counted.display->total();
+  int i = 0;
+  for (auto _ : state) {
+    for (int line = 0; line < 17; ++line) {
+      counted.console->set_colour(10 + (i + line) % 5);
+      counted.console->write_text("Grenades");
+      counted.console->write_number(i * 17 + line);  // every line new: nothing to reuse but the scroll
+      counted.console->end_line();
+    }
+    ++i;
+    counted.console->present();
+  }
+  Sent total = counted.display->total();
+  report(state, "per_line", Sent{total.bytes - start.bytes, total.floor - start.floor},
+         17.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK_CAPTURE(BM_BytesPerSeventeenLineScroll, xterm_256color, "xterm-256color");
 
 // For comparison: the whole screen sent again, which a scroll must not cost.
 void BM_BytesPerWholeRedraw(benchmark::State& state) {
