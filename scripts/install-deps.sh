@@ -6,7 +6,7 @@
 #   scripts/install-deps.sh --list PURPOSE...   only print the package names
 #
 # Purposes (each includes the ones named in its line):
-#   play     building and running the game: the compiler, CMake, ncursesw, SDL2
+#   play     building and running the game: the compiler, CMake, ncurses' terminfo library, SDL2
 #            (the sound card), nlohmann-json (the replay tool), the terminal
 #            descriptions with exact colours                       (scripts/play)
 #   package  play, and what builds the Debian package             (scripts/package)

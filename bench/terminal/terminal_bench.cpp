@@ -217,6 +217,7 @@ void BM_BytesDuringPlay(benchmark::State& state, const char* term) {
   state.counters["echo_bytes"] = median(echo_bytes);
   state.counters["echo_worst_bytes"] = *std::max_element(echo_bytes.begin(), echo_bytes.end());
   state.counters["echo_floor"] = median(echo_floor);
+  state.counters["echo_worst_floor"] = *std::max_element(echo_floor.begin(), echo_floor.end());
 }
 BENCHMARK_CAPTURE(BM_BytesDuringPlay, xterm_256color, "xterm-256color")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BytesDuringPlay, linux, "linux")->Iterations(1)->Unit(benchmark::kMillisecond);

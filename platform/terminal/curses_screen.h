@@ -1,21 +1,25 @@
 #pragma once
-// Shows the console's 80x25 cells on a terminal through ncursesw: glyphs of code
-// page 437, the PC colours on an explicit black background, software blinking,
-// the typing cursor, and the notice shown while the terminal is too small.
-// Knows nothing of signals or keys: the terminal session drives it.
+// Shows the console's 80x25 cells on a terminal with the terminal's own
+// capabilities (terminfo, through ncurses' tinfo library): a front buffer of
+// what the terminal shows and the console's screen as the back buffer; each
+// present sends only the differences (frame_diff.h), in one write. Glyphs of
+// code page 437, the PC colours on an explicit black background, software
+// blinking, the typing cursor, the alternate screen and the terminal's modes,
+// and the notice shown while the terminal is too small. Knows nothing of
+// signals or keys: the terminal session drives it.
+
+#include <termios.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/terminal/frame_diff.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/palette.h"
-
-struct screen;  // ncurses' SCREEN
+#include "platform/terminal/terminal_capabilities.h"
 
 namespace drovak {
 
@@ -28,13 +32,13 @@ struct CursesScreenOptions {
 
 class CursesScreen {
  public:
-  // Nothing when the terminal description cannot be found or used.
+  // Nothing when the terminal description cannot be found or cannot place the cursor.
   static std::unique_ptr<CursesScreen> open(const CursesScreenOptions& options);
   ~CursesScreen();
   CursesScreen(const CursesScreen&) = delete;
   CursesScreen& operator=(const CursesScreen&) = delete;
 
-  // Draws the cells that changed since the last call and sends them.
+  // Sends the cells that changed since the last call.
   void present(const ScreenView& view);
   // The terminal changed size: the whole screen again, or the notice.
   void resized(int rows, int columns);
@@ -60,42 +64,36 @@ class CursesScreen {
   // What puts the terminal's screen, colours and cursor right, for a crash.
   std::string reset_bytes() const;
 
-  ColourDepth depth() const { return depth_; }
+  ColourDepth depth() const { return caps_.colours ? caps_.depth : ColourDepth::Eight; }
   // The editing keys' sequences as this terminal's description names them.
-  std::vector<KeySequence> described_keys() const;
+  std::vector<KeySequence> described_keys() const { return caps_.keys; }
 
  private:
-  explicit CursesScreen(const CursesScreenOptions& options);
-  void draw_cell(int index);
-  void draw_all();
-  bool scroll_if_scrolled();
+  CursesScreen(const CursesScreenOptions& options, TerminalCapabilities caps);
+  void take_modes();
+  std::string enter();  // the alternate screen, the first time
+  void draw();
+  std::string frame_bytes();  // the model, blink phase applied, against the front buffer
   void show_notice();
-  void place_cursor_and_send();
-  int pair_for(int foreground, int background, bool& bold);
-  bool colours_on_screen(std::pair<int, int> colours) const;
   std::string sgr_for(std::uint8_t attr) const;
-  void write_raw(const std::string& bytes);
+  void send(const std::string& bytes);
 
   CursesScreenOptions options_;
-  ::screen* screen_ = nullptr;
-  ColourDepth depth_ = ColourDepth::Eight;
+  TerminalCapabilities caps_;
+  int fd_ = -1;
+  termios shell_modes_{};
+  bool have_modes_ = false;
   int rows_ = 0;
   int columns_ = 0;
   CellGrid model_{};  // what the console holds
-  CellGrid shown_{};  // what the curses window holds
+  ShownScreen shown_;  // what the terminal shows
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   CursorShape cursor_ = CursorShape::Hidden;
-  CursorShape shown_cursor_ = CursorShape::Hidden;
   int blinking_cells_ = 0;
   bool blink_visible_ = true;
   bool left_ = false;
-  bool have_model_ = false;
-  std::map<std::pair<int, int>, int> pairs_;
-  int next_pair_ = 1;
-  std::string set_cursor_style_;  // DECSCUSR where the terminal has it
-  std::string reset_cursor_style_;
-  bool cursor_style_changed_ = false;
+  bool entered_ = false;
 };
 
 }  // namespace drovak

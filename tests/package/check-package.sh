@@ -23,6 +23,7 @@ if grep -Eq 'gtest|gmock|benchmark|/include/|\.a$' "$work/files"; then
   status=1
 fi
 dpkg-deb -f "$deb" Section | grep -qx games || { echo "the package is not in section games"; status=1; }
-dpkg-deb -f "$deb" Depends | grep -q libncursesw || { echo "the package does not depend on ncursesw"; status=1; }
+# The display reads the terminal descriptions through ncurses' tinfo library.
+dpkg-deb -f "$deb" Depends | grep -q libtinfo || { echo "the package does not depend on libtinfo"; status=1; }
 [ $status -eq 0 ] && echo "package ok: $(wc -l <"$work/files") entries"
 exit $status

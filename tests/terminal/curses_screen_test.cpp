@@ -154,17 +154,19 @@ class CursesScreenTest : public testing::TestWithParam<Kind> {
       }
       int fg = want.attr & 15;
       int bg = (want.attr >> 4) & 7;
-      bool colour_ok = !VTERM_COLOR_IS_DEFAULT_BG(&got.bg) && !VTERM_COLOR_IS_DEFAULT_FG(&got.fg);
+      // A blank shows only its background: its foreground may be any.
+      bool shows_foreground = !hidden && wanted != U' ';
+      bool colour_ok = !VTERM_COLOR_IS_DEFAULT_BG(&got.bg) && (!shows_foreground || !VTERM_COLOR_IS_DEFAULT_FG(&got.fg));
       if (kind.depth == ColourDepth::Direct) {
         auto rgb_is = [](const VTermColor& c, std::uint32_t rgb) {
           if (VTERM_COLOR_IS_INDEXED(&c)) return rgb == 0 && c.indexed.idx == 0;  // black from the palette
           return (std::uint32_t{c.rgb.red} << 16 | std::uint32_t{c.rgb.green} << 8 | c.rgb.blue) == rgb;
         };
         colour_ok = colour_ok && rgb_is(got.bg, pc_to_rgb(bg));
-        if (!hidden) colour_ok = colour_ok && rgb_is(got.fg, pc_to_rgb(fg));
+        if (shows_foreground) colour_ok = colour_ok && rgb_is(got.fg, pc_to_rgb(fg));
       } else {
         colour_ok = colour_ok && VTERM_COLOR_IS_INDEXED(&got.bg) && got.bg.indexed.idx == pc_to_terminal_index(bg);
-        if (!hidden) {
+        if (shows_foreground) {
           bool eight = kind.depth == ColourDepth::Eight;
           int want_index = eight ? pc_to_terminal_index(fg & 7) : pc_to_terminal_index(fg);
           colour_ok = colour_ok && VTERM_COLOR_IS_INDEXED(&got.fg) && got.fg.indexed.idx == want_index &&
@@ -214,9 +216,10 @@ TEST_P(CursesScreenTest, ChangesScrollsAndBlinkingKeepTheScreenRight) {
   }
   present(scrolled);
   expect_screen(scrolled);
-  // Sent as a scroll of lines 1-24 (a scroll region), not as the 23 moved lines again.
-  EXPECT_NE(terminal_->last_received().find("\x1b[1;24r"), std::string::npos) << describe(GetParam());
-  EXPECT_LT(terminal_->last_received().size(), std::size_t{23 * 80}) << describe(GetParam());
+  // Sent as a scroll of lines 1-24 (a line feed at the bottom of the scroll
+  // region) and the new line, not as the 23 moved lines again.
+  EXPECT_NE(terminal_->last_received().find('\n'), std::string::npos) << describe(GetParam());
+  EXPECT_LT(terminal_->last_received().size(), std::size_t{3 * 80}) << describe(GetParam());
   screen_->set_blink_phase(false);
   ASSERT_TRUE(terminal_->sync());
   expect_screen(scrolled, false);

@@ -87,16 +87,17 @@ bool VtermTerminal::sync() {
   return arrived;
 }
 
-void VtermTerminal::feed(const std::string& bytes) {
-  // libvterm reads the ITU form of a direct colour, 38:2::R:G:B with its empty
-  // colour-space field, one field off; xterm and the terminals after it read it
-  // right. Dropping the empty field gives libvterm the form it knows.
-  std::string fixed = bytes;
+std::string for_libvterm(std::string bytes) {
   for (const char* form : {"38:2::", "48:2::"}) {
-    for (std::size_t at = fixed.find(form); at != std::string::npos; at = fixed.find(form, at)) {
-      fixed.erase(at + 5, 1);
+    for (std::size_t at = bytes.find(form); at != std::string::npos; at = bytes.find(form, at)) {
+      bytes.erase(at + 5, 1);
     }
   }
+  return bytes;
+}
+
+void VtermTerminal::feed(const std::string& bytes) {
+  std::string fixed = for_libvterm(bytes);
   vterm_input_write(vt_, fixed.data(), fixed.size());
 }
 

@@ -13,6 +13,12 @@
 
 namespace drovak::test {
 
+// The bytes as libvterm reads them: it takes the ITU form of a direct colour,
+// 38:2::R:G:B with its empty colour-space field, one field off, where xterm and
+// the terminals after it read it right; dropping the empty field gives libvterm
+// the form it knows.
+std::string for_libvterm(std::string bytes);
+
 class VtermTerminal {
  public:
   VtermTerminal(int rows, int columns, bool utf8);

@@ -1,0 +1,397 @@
+#include "platform/terminal/frame_diff.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace drovak {
+namespace {
+
+constexpr int kScrollRows = kScreenRows - 1;  // lines 1-24 scroll; line 25 never does
+constexpr int kLastScrollRow = kScrollRows - 1;
+constexpr int kLastColumn = kScreenColumns - 1;
+constexpr int kBridgeLongest = 8;  // gaps rewritten instead of jumped over, at most
+// What a scroll costs beyond its cells, about: the move to line 24, the line feeds.
+constexpr int kScrollOverhead = 6;
+
+bool blank(const Cell& cell) { return cell.code == ' ' || cell.code == 0; }
+int pc_fg(const Cell& cell) { return cell.attr & 15; }
+int pc_bg(const Cell& cell) { return (cell.attr >> 4) & 7; }
+std::size_t index_of(int row, int column) { return static_cast<std::size_t>(row * kScreenColumns + column); }
+
+void keep_shorter(std::string& best, std::string candidate) {
+  if (candidate.size() < best.size()) best = std::move(candidate);
+}
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Writes onto the terminal as the front buffer says it stands.
+class Writer {
+ public:
+  Writer(const TerminalCapabilities& caps, ShownScreen& shown, std::string& out)
+      : caps_(caps), shown_(shown), out_(out) {
+    alternate_used_ = std::any_of(caps.glyphs.begin(), caps.glyphs.end(),
+                                  [](const TerminalGlyph& g) { return g.alternate; });
+  }
+
+  void move_to(int row, int column) { out_ += move(row, column); }
+
+  // The pen that draws `cell`: its colours, and bold for the bright half on
+  // a terminal of eight colours or none; a blank needs only its background.
+  void pen_for(const Cell& cell) {
+    const bool any_fg = blank(cell);
+    int fg = Pen::kUnknown;
+    int bg = Pen::kUnknown;
+    int bold = 0;
+    if (caps_.colours) {
+      TerminalColour colour = terminal_foreground(caps_.depth, pc_fg(cell));
+      fg = colour.value;
+      bold = colour.bold ? 1 : 0;
+      bg = terminal_background(caps_.depth, pc_bg(cell));
+    } else {
+      bold = pc_fg(cell) >= 8 ? 1 : 0;
+    }
+    const Pen& pen = shown_.pen;
+    bool bold_ok = any_fg || pen.bold == bold;
+    bool fg_ok = any_fg || !caps_.colours || pen.fg == fg;
+    bool bg_ok = !caps_.colours || pen.bg == bg;
+    if (bold_ok && fg_ok && bg_ok) return;
+
+    // From the pen as it stands, when bold need not go off (only a reset does that).
+    std::string step;
+    bool can_step = any_fg || bold == 1 || pen.bold == 0;
+    if (can_step) {
+      if (!bold_ok) step += caps_.bold;
+      if (!fg_ok) step += with_parameters(caps_.setaf, fg);
+      if (!bg_ok) step += with_parameters(caps_.setab, bg);
+    }
+    std::string reset = caps_.sgr0;
+    if (bold == 1 && !any_fg) reset += caps_.bold;
+    if (caps_.colours && !any_fg) reset += with_parameters(caps_.setaf, fg);
+    if (caps_.colours) reset += with_parameters(caps_.setab, bg);
+    if (can_step && step.size() <= reset.size()) {
+      out_ += step;
+      if (!bold_ok) shown_.pen.bold = 1;
+      if (!fg_ok) shown_.pen.fg = fg;
+      if (!bg_ok) shown_.pen.bg = bg;
+      return;
+    }
+    out_ += reset;
+    shown_.pen = Pen{any_fg || !caps_.colours ? Pen::kDefault : fg, caps_.colours ? bg : Pen::kDefault,
+                     bold == 1 && !any_fg ? 1 : 0};
+    if (!caps_.rmacs.empty() && caps_.sgr0.find(caps_.rmacs) != std::string::npos) shown_.alternate = 0;
+  }
+
+  // Writes the cell where the cursor stands.
+  void put(int row, int column, const Cell& cell) {
+    const TerminalGlyph& glyph = caps_.glyphs[cell.code];
+    if (alternate_used_ && shown_.alternate != (glyph.alternate ? 1 : 0)) {
+      out_ += glyph.alternate ? caps_.smacs : caps_.rmacs;
+      shown_.alternate = glyph.alternate ? 1 : 0;
+    }
+    bool corner = row == kScreenRows - 1 && column == kLastColumn && caps_.am && !caps_.xenl;
+    if (corner) out_ += caps_.rmam;  // the last cell would scroll the screen without it
+    out_ += glyph.text;
+    if (corner) out_ += caps_.smam;
+    shown_.cells[index_of(row, column)] = cell;
+    shown_.known[index_of(row, column)] = true;
+    shown_.column = column == kLastColumn ? -1 : column + 1;
+  }
+
+  // Whether the cell can be written at all (the bottom-right corner of a
+  // terminal that scrolls on it needs automatic margins switched off).
+  bool writable(int row, int column) const {
+    bool corner = row == kScreenRows - 1 && column == kLastColumn && caps_.am && !caps_.xenl;
+    return !corner || (!caps_.rmam.empty() && !caps_.smam.empty());
+  }
+
+  void draw(int row, int column, const Cell& cell) {
+    if (!writable(row, column)) return;
+    // The move first: a gap may be bridged with the pen as it stands.
+    move_to(row, column);
+    pen_for(cell);
+    put(row, column, cell);
+  }
+
+  // Blanks from the cursor to the end of the row, in the pen's background.
+  void erase_to_end(int row, int column, const Cell& blank_cell) {
+    move_to(row, column);
+    pen_for(blank_cell);
+    out_ += caps_.el;
+    for (int c = column; c < kScreenColumns; ++c) {
+      shown_.cells[index_of(row, c)] = blank_cell;
+      shown_.known[index_of(row, c)] = true;
+    }
+  }
+
+ private:
+  // The cell already stands there and the pen as it is draws it again.
+  bool redrawable(int row, int column) const {
+    std::size_t i = index_of(row, column);
+    if (!shown_.known[i]) return false;
+    const Cell& cell = shown_.cells[i];
+    const TerminalGlyph& glyph = caps_.glyphs[cell.code];
+    if (alternate_used_ && shown_.alternate != (glyph.alternate ? 1 : 0)) return false;
+    const Pen& pen = shown_.pen;
+    if (caps_.colours && pen.bg != terminal_background(caps_.depth, pc_bg(cell))) return false;
+    if (blank(cell)) return true;
+    TerminalColour fg = caps_.colours ? terminal_foreground(caps_.depth, pc_fg(cell))
+                                      : TerminalColour{Pen::kDefault, pc_fg(cell) >= 8};
+    return pen.bold == (fg.bold ? 1 : 0) && (!caps_.colours || pen.fg == fg.value);
+  }
+
+  std::string horizontal(int from, int to) const {
+    std::string best = with_parameters(caps_.hpa, to);
+    if (best.empty()) best = with_parameters(caps_.cup, shown_.row, to);
+    if (to == 0 && !caps_.cr.empty()) keep_shorter(best, caps_.cr);
+    if (from < 0) return best;
+    if (to > from) {
+      if (to - from == 1 && !caps_.cuf1.empty()) keep_shorter(best, caps_.cuf1);
+      if (!caps_.cuf.empty()) keep_shorter(best, with_parameters(caps_.cuf, to - from));
+    } else if (to < from) {
+      if (from - to <= 4 && !caps_.cub1.empty()) keep_shorter(best, repeated(caps_.cub1, from - to));
+      if (!caps_.cub.empty()) keep_shorter(best, with_parameters(caps_.cub, from - to));
+    }
+    return best;
+  }
+
+  // Relative moves down may not cross the scroll region's bottom line (the
+  // terminal stops them there, or scrolls); nothing here crosses the top line.
+  std::string vertical(int from, int to) const {
+    std::string best = with_parameters(caps_.vpa, to);
+    bool across_bottom = from <= kLastScrollRow && to > kLastScrollRow;
+    if (to > from && !across_bottom) {
+      if (to - from <= 3 && !caps_.cud1.empty()) {
+        std::string steps = repeated(caps_.cud1, to - from);
+        if (best.empty()) best = steps;
+        keep_shorter(best, steps);
+      }
+      if (!caps_.cud.empty()) {
+        std::string jump = with_parameters(caps_.cud, to - from);
+        if (best.empty()) best = jump;
+        keep_shorter(best, jump);
+      }
+    } else if (to < from) {
+      if (from - to <= 3 && !caps_.cuu1.empty()) {
+        std::string steps = repeated(caps_.cuu1, from - to);
+        if (best.empty()) best = steps;
+        keep_shorter(best, steps);
+      }
+      if (!caps_.cuu.empty()) {
+        std::string jump = with_parameters(caps_.cuu, from - to);
+        if (best.empty()) best = jump;
+        keep_shorter(best, jump);
+      }
+    }
+    return best;
+  }
+
+  std::string move(int row, int column) {
+    if (shown_.row == row && shown_.column == column) return {};
+    std::string best = with_parameters(caps_.cup, row, column);
+    if (shown_.row == row) {
+      keep_shorter(best, horizontal(shown_.column, column));
+      int from = shown_.column;
+      if (from >= 0 && column > from && column - from <= kBridgeLongest) {
+        bool bridgeable = true;
+        std::string gap;
+        for (int c = from; c < column && bridgeable; ++c) {
+          bridgeable = redrawable(row, c);
+          if (bridgeable) gap += caps_.glyphs[shown_.cells[index_of(row, c)].code].text;
+        }
+        if (bridgeable) keep_shorter(best, gap);
+      }
+    } else if (shown_.row >= 0) {
+      std::string down_or_up = vertical(shown_.row, row);
+      if (!down_or_up.empty()) {
+        std::string along = shown_.column == column ? std::string{} : horizontal(shown_.column, column);
+        keep_shorter(best, down_or_up + along);
+      }
+    }
+    shown_.row = row;
+    shown_.column = column;
+    return best;
+  }
+
+  const TerminalCapabilities& caps_;
+  ShownScreen& shown_;
+  std::string& out_;
+  bool alternate_used_ = false;
+};
+
+bool differs(const ShownScreen& shown, const CellGrid& cells, std::size_t i) {
+  return !shown.known[i] || !looks_same(shown.cells[i], cells[i]);
+}
+
+// About what lines 1-24 would cost, in bytes, if the shown screen first
+// scrolled up by `by` lines, the new lines coming in as `incoming` (nothing:
+// unknown): a byte a differing cell, but a row's blank end erased at once.
+int cost_after_scroll(const ShownScreen& shown, const Frame& frame, const std::array<int, kScrollRows>& tails, int by,
+                      const std::optional<Cell>& incoming, int give_up_at) {
+  constexpr int kErase = 4;
+  int cost = 0;
+  for (int row = 0; row < kScrollRows && cost < give_up_at; ++row) {
+    int in_tail = 0;
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const Cell& want = frame.cells[index_of(row, column)];
+      bool same = false;
+      if (row + by < kScrollRows) {
+        std::size_t from = index_of(row + by, column);
+        same = shown.known[from] && looks_same(shown.cells[from], want);
+      } else {
+        same = incoming && looks_same(*incoming, want);
+      }
+      if (same) continue;
+      if (column >= tails[static_cast<std::size_t>(row)]) {
+        ++in_tail;
+      } else {
+        ++cost;
+      }
+    }
+    cost += std::min(in_tail, kErase);
+  }
+  return cost;
+}
+
+// Where each row of the frame ends in blanks of one background that one
+// erase can draw (kScreenColumns: nowhere).
+int blank_tail(const TerminalCapabilities& caps, const Frame& frame, int row) {
+  const Cell& last = frame.cells[index_of(row, kLastColumn)];
+  int tail = kScreenColumns;
+  if (caps.bce && !caps.el.empty() && blank(last)) {
+    while (tail > 0 && looks_same(frame.cells[index_of(row, tail - 1)], last)) --tail;
+  }
+  return tail;
+}
+
+// Scrolls lines 1-24 when the new screen is mostly the shown one moved up.
+void scroll_if_cheaper(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame, Writer& writer,
+                       std::string& out) {
+  if (!shown.scroll_region || (caps.ind.empty() && caps.indn.empty())) return;
+  // Where the terminal erases in the pen's background, the lines come in as
+  // blanks in the background the new bottom line ends in.
+  const Cell& bottom_end = frame.cells[index_of(kLastScrollRow, kLastColumn)];
+  std::optional<Cell> incoming;
+  if (caps.bce) incoming = Cell{' ', static_cast<std::uint8_t>((blank(bottom_end) ? pc_bg(bottom_end) : 0) << 4 | 7)};
+  std::array<int, kScrollRows> tails{};
+  for (int row = 0; row < kScrollRows; ++row) tails[static_cast<std::size_t>(row)] = blank_tail(caps, frame, row);
+  int best = cost_after_scroll(shown, frame, tails, 0, incoming, kScreenRows * kScreenColumns);
+  int best_by = 0;
+  for (int by = 1; by < kScrollRows && best > kScrollOverhead; ++by) {
+    int count = cost_after_scroll(shown, frame, tails, by, incoming, best - kScrollOverhead);
+    if (count + kScrollOverhead < best) {
+      best = count + kScrollOverhead;
+      best_by = by;
+    }
+  }
+  if (best_by == 0) return;
+  if (incoming) writer.pen_for(*incoming);
+  writer.move_to(kLastScrollRow, std::max(shown.column, 0));
+  std::string feeds = repeated(caps.ind, best_by);
+  if (!caps.indn.empty() && (feeds.empty() || with_parameters(caps.indn, best_by).size() < feeds.size())) {
+    feeds = with_parameters(caps.indn, best_by);
+  }
+  out += feeds;
+  auto row_start = [&](auto& array, int row) { return array.begin() + static_cast<std::ptrdiff_t>(index_of(row, 0)); };
+  std::move(row_start(shown.cells, best_by), row_start(shown.cells, kScrollRows), shown.cells.begin());
+  std::move(row_start(shown.known, best_by), row_start(shown.known, kScrollRows), shown.known.begin());
+  std::fill(row_start(shown.cells, kScrollRows - best_by), row_start(shown.cells, kScrollRows), incoming.value_or(Cell{}));
+  std::fill(row_start(shown.known, kScrollRows - best_by), row_start(shown.known, kScrollRows), incoming.has_value());
+}
+
+void draw_row(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame, int row, std::string& out) {
+  // Where the row ends in blanks of one background, from `tail` on.
+  const Cell& last = frame.cells[index_of(row, kLastColumn)];
+  int tail = blank_tail(caps, frame, row);
+  int column = 0;
+  Writer writer(caps, shown, out);
+  for (; column < tail; ++column) {
+    if (differs(shown, frame.cells, index_of(row, column))) writer.draw(row, column, frame.cells[index_of(row, column)]);
+  }
+  while (column < kScreenColumns && !differs(shown, frame.cells, index_of(row, column))) ++column;
+  if (column == kScreenColumns) return;
+  // The rest of the row: cell by cell, or erased at once, whichever is shorter.
+  ShownScreen erased = shown;
+  std::string erase;
+  Writer(caps, erased, erase).erase_to_end(row, column, last);
+  std::string cells;
+  ShownScreen written = shown;
+  Writer one_by_one(caps, written, cells);
+  for (int c = column; c < kScreenColumns; ++c) {
+    if (differs(written, frame.cells, index_of(row, c))) one_by_one.draw(row, c, frame.cells[index_of(row, c)]);
+  }
+  bool erase_wins = erase.size() < cells.size();
+  out += erase_wins ? erase : cells;
+  shown = erase_wins ? erased : written;
+}
+
+}  // namespace
+
+void ShownScreen::forget() {
+  // A clear or a stop leaves the cursor's shape as it was set.
+  std::optional<CursorShape> kept = style;
+  *this = ShownScreen{};
+  style = kept;
+}
+
+bool looks_same(const Cell& a, const Cell& b) {
+  if (blank(a) || blank(b)) return blank(a) && blank(b) && pc_bg(a) == pc_bg(b);
+  return a.code == b.code && (a.attr & 0x7F) == (b.attr & 0x7F);
+}
+
+std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame) {
+  std::string out;
+  // Hidden before the writing, shown after it, where the cursor is to stay.
+  if (frame.cursor == CursorShape::Hidden && shown.cursor != CursorShape::Hidden) {
+    out += caps.civis;
+    shown.cursor = CursorShape::Hidden;
+  }
+  {
+    Writer writer(caps, shown, out);
+    scroll_if_cheaper(caps, shown, frame, writer, out);
+  }
+  for (int row = 0; row < kScreenRows; ++row) draw_row(caps, shown, frame, row, out);
+  if (frame.cursor == CursorShape::Hidden) return out;
+  Writer(caps, shown, out).move_to(frame.row, std::min(frame.column, kLastColumn));
+  if (shown.cursor != frame.cursor) {
+    if (frame.cursor == CursorShape::Underline || shown.cursor != CursorShape::Underline) out += caps.cnorm;
+    if (frame.cursor == CursorShape::Block) out += caps.cvvis;
+    shown.cursor = frame.cursor;
+  }
+  if (!caps.ss.empty() && shown.style != frame.cursor) {
+    // DECSCUSR: 3 a blinking underline, 1 a blinking block, like the PC's cursor.
+    out += with_parameters(caps.ss, frame.cursor == CursorShape::Block ? 1 : 3);
+    shown.style = frame.cursor;
+  }
+  return out;
+}
+
+std::string clear_for_game(const TerminalCapabilities& caps, ShownScreen& shown) {
+  std::string out;
+  if (!caps.csr.empty()) {
+    out += with_parameters(caps.csr, 0, kLastScrollRow);
+    shown.scroll_region = true;
+  }
+  // Setting the region moves the cursor on some terminals.
+  shown.row = -1;
+  shown.column = -1;
+  // A known pen first: the reset, then the black background to erase in.
+  out += caps.sgr0;
+  shown.pen = Pen{Pen::kDefault, Pen::kDefault, 0};
+  if (!caps.rmacs.empty() && caps.sgr0.find(caps.rmacs) != std::string::npos) shown.alternate = 0;
+  Writer writer(caps, shown, out);
+  const Cell black_blank{' ', 0x07};
+  writer.pen_for(black_blank);
+  out += caps.clear;
+  shown.row = caps.clear.empty() ? -1 : 0;
+  shown.column = shown.row;
+  bool blanks_known = !caps.clear.empty() && (caps.bce || !caps.colours);
+  shown.cells.fill(black_blank);
+  shown.known.fill(blanks_known);
+  return out;
+}
+
+}  // namespace drovak

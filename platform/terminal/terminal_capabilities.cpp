@@ -1,0 +1,153 @@
+#include "platform/terminal/terminal_capabilities.h"
+
+// term.h defines a macro for every capability name (lines, columns, ...): this
+// file only reads the description.
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/terminal/terminal_glyphs.h"
+
+namespace drovak {
+namespace {
+
+std::string string_capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+bool flag(const char* name) { return tigetflag(name) > 0; }
+
+// What a VT100 line-drawing letter stands as where the alternate set lacks it
+// (the stand-ins curses uses).
+char ascii_for_alternate(char letter) {
+  switch (letter) {
+    case 'l': case 'm': case 'k': case 'j': case 't': case 'u': case 'v': case 'w': case 'n': case '`': return '+';
+    case 'q': case 'p': case 'r': return '-';
+    case 'o': case 's': return '_';
+    case 'x': return '|';
+    case 'a': return ':';
+    case 'f': return '\'';
+    case 'g': case 'h': case 'i': case '0': return '#';
+    case '~': return 'o';
+    case ',': case 'y': return '<';
+    case '+': case 'z': return '>';
+    case '.': return 'v';
+    case '-': return '^';
+    case '{': return '*';
+    case '|': return '!';
+    case '}': return 'f';
+    default: return '?';
+  }
+}
+
+}  // namespace
+
+std::string with_parameters(const std::string& capability, long first, long second) {
+  if (capability.empty()) return {};
+  char* text = tiparm(capability.c_str(), first, second);
+  return text == nullptr ? std::string{} : std::string{text};
+}
+
+std::array<TerminalGlyph, 256> glyph_table(bool utf8, const std::string& acsc) {
+  std::array<TerminalGlyph, 256> glyphs;
+  for (int code = 0; code < 256; ++code) {
+    auto c = static_cast<std::uint8_t>(code);
+    TerminalGlyph& glyph = glyphs[static_cast<std::size_t>(code)];
+    if (utf8) {
+      glyph.text = std::string(cp437_to_utf8(c));
+      continue;
+    }
+    char letter = cp437_to_acs(c);
+    if (letter == 0) {
+      glyph.text = std::string(1, cp437_to_ascii(c));
+      continue;
+    }
+    glyph.text = std::string(1, ascii_for_alternate(letter));
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+      if (acsc[i] == letter) {
+        glyph = TerminalGlyph{std::string(1, acsc[i + 1]), true};
+        break;
+      }
+    }
+  }
+  return glyphs;
+}
+
+std::optional<TerminalCapabilities> load_capabilities(const std::string& term, bool utf8) {
+  int error = 0;
+  TERMINAL* saved = cur_term;
+  if (setupterm(term.c_str(), STDOUT_FILENO, &error) != OK) {
+    set_curterm(saved);
+    return std::nullopt;
+  }
+  TerminalCapabilities caps;
+  caps.cup = string_capability("cup");
+  caps.hpa = string_capability("hpa");
+  caps.vpa = string_capability("vpa");
+  caps.cr = string_capability("cr");
+  caps.cuf = string_capability("cuf");
+  caps.cuf1 = string_capability("cuf1");
+  caps.cub = string_capability("cub");
+  caps.cub1 = string_capability("cub1");
+  caps.cud = string_capability("cud");
+  caps.cud1 = string_capability("cud1");
+  caps.cuu = string_capability("cuu");
+  caps.cuu1 = string_capability("cuu1");
+  caps.sgr0 = string_capability("sgr0");
+  caps.bold = string_capability("bold");
+  caps.blink = string_capability("blink");
+  caps.setaf = string_capability("setaf");
+  caps.setab = string_capability("setab");
+  int colours = tigetnum("colors");
+  caps.colours = colours >= 8 && !caps.setaf.empty() && !caps.setab.empty();
+  caps.depth = colours >= 0x1000000 ? ColourDepth::Direct : colours >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
+  caps.smacs = string_capability("smacs");
+  caps.rmacs = string_capability("rmacs");
+  caps.enacs = string_capability("enacs");
+  caps.csr = string_capability("csr");
+  caps.ind = string_capability("ind");
+  caps.indn = string_capability("indn");
+  caps.el = string_capability("el");
+  caps.clear = string_capability("clear");
+  caps.bce = flag("bce");
+  caps.am = flag("am");
+  caps.xenl = flag("xenl");
+  caps.rmam = string_capability("rmam");
+  caps.smam = string_capability("smam");
+  caps.civis = string_capability("civis");
+  caps.cnorm = string_capability("cnorm");
+  caps.cvvis = string_capability("cvvis");
+  caps.ss = string_capability("Ss");
+  caps.se = string_capability("Se");
+  caps.smcup = string_capability("smcup");
+  caps.rmcup = string_capability("rmcup");
+  caps.bel = string_capability("bel");
+  // Without an alternate set to switch to, its letters are ASCII stand-ins.
+  std::string acsc = caps.smacs.empty() ? std::string{} : string_capability("acsc");
+  caps.glyphs = glyph_table(utf8, acsc);
+
+  struct Named {
+    const char* capability;
+    KeyName key;
+  };
+  static constexpr Named kNamed[] = {
+      {"kcub1", KeyName::Left},      {"kcuf1", KeyName::Right},    {"kcuu1", KeyName::Up},
+      {"kcud1", KeyName::Down},      {"khome", KeyName::Home},     {"kend", KeyName::End},
+      {"kich1", KeyName::Insert},    {"kdch1", KeyName::Delete},   {"kLFT5", KeyName::CtrlLeft},
+      {"kRIT5", KeyName::CtrlRight}, {"kEND5", KeyName::CtrlEnd},  {"kHOM5", KeyName::Home},
+      {"kent", KeyName::Enter},      {"kDC5", KeyName::Delete},    {"kIC5", KeyName::Insert},
+  };
+  for (const Named& named : kNamed) {
+    std::string bytes = string_capability(named.capability);
+    if (!bytes.empty()) caps.keys.push_back({bytes, Key::named(named.key)});
+  }
+  del_curterm(set_curterm(saved));
+  return caps;
+}
+
+}  // namespace drovak

@@ -1,0 +1,59 @@
+#pragma once
+// What a terminal can do, read once from its terminfo description (ncurses'
+// tinfo library): the cursor movements, colour and attribute strings, the
+// scroll region and line erase, the cursor's visibility and shape, and how each
+// PC character is drawn in the locale's character set.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/palette.h"
+
+namespace drovak {
+
+// How one PC character goes to the terminal.
+struct TerminalGlyph {
+  std::string text;        // UTF-8, or one byte of ASCII or of the alternate set
+  bool alternate = false;  // drawn in the alternate (line-drawing) character set
+};
+
+struct TerminalCapabilities {
+  // Cursor movement (terminfo names): absolute, along a row, down and up.
+  std::string cup, hpa, vpa, cr, cuf, cuf1, cub, cub1, cud, cud1, cuu, cuu1;
+  // Attributes and colours; colours is false on a terminal without setaf/setab.
+  std::string sgr0, bold, blink, setaf, setab;
+  bool colours = false;
+  ColourDepth depth = ColourDepth::Eight;
+  // The alternate character set.
+  std::string smacs, rmacs, enacs;
+  // Scrolling lines 1-24 and erasing.
+  std::string csr, ind, indn, el, clear;
+  bool bce = false;   // erasing and scrolling fill with the pen's background
+  bool am = false;    // writing the last column wraps...
+  bool xenl = false;  // ...only when the next character comes
+  std::string rmam, smam;
+  // The cursor: hidden, normal, very visible; its shape (DECSCUSR) and reset.
+  std::string civis, cnorm, cvvis, ss, se;
+  // The alternate screen, the bell.
+  std::string smcup, rmcup, bel;
+  // How each code page 437 code is drawn: UTF-8 glyphs, or in another locale
+  // the alternate character set's line drawing, or ASCII stand-ins.
+  std::array<TerminalGlyph, 256> glyphs;
+  // The editing keys' sequences as the description names them.
+  std::vector<KeySequence> keys;
+};
+
+// Nothing when the database has no entry of that name.
+std::optional<TerminalCapabilities> load_capabilities(const std::string& term, bool utf8);
+
+// A capability with its parameters filled in (tiparm); empty when it is empty.
+std::string with_parameters(const std::string& capability, long first, long second = 0);
+
+// The glyph table for a locale and a terminal's alternate character set map
+// (terminfo acsc: pairs of a VT100 letter and the byte that draws it).
+std::array<TerminalGlyph, 256> glyph_table(bool utf8, const std::string& acsc);
+
+}  // namespace drovak
