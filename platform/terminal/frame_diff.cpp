@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <string>
 
 namespace drovak {
 namespace {
@@ -143,18 +145,21 @@ class Writer {
     return pen.bold == (fg.bold ? 1 : 0) && (!caps_.colours || pen.fg == fg.value);
   }
 
-  std::string horizontal(int from, int to) const {
-    std::string best = with_parameters(caps_.hpa, to);
-    if (best.empty()) best = with_parameters(caps_.cup, shown_.row, to);
-    if (to == 0 && !caps_.cr.empty()) keep_shorter(best, caps_.cr);
+  // Along the cursor's row; nothing when only an absolute move can do it.
+  std::optional<std::string> horizontal(int from, int to) const {
+    if (from == to) return std::string{};
+    std::optional<std::string> best;
+    auto consider = [&](std::string candidate) {
+      if (!best || candidate.size() < best->size()) best = std::move(candidate);
+    };
+    if (!caps_.hpa.empty()) consider(with_parameters(caps_.hpa, to));
+    if (to == 0 && !caps_.cr.empty()) consider(caps_.cr);
     if (from < 0) return best;
-    if (to > from) {
-      if (to - from == 1 && !caps_.cuf1.empty()) keep_shorter(best, caps_.cuf1);
-      if (!caps_.cuf.empty()) keep_shorter(best, with_parameters(caps_.cuf, to - from));
-    } else if (to < from) {
-      if (from - to <= 4 && !caps_.cub1.empty()) keep_shorter(best, repeated(caps_.cub1, from - to));
-      if (!caps_.cub.empty()) keep_shorter(best, with_parameters(caps_.cub, from - to));
-    }
+    // A cuf1 that is a blank would overwrite the cell it passes.
+    if (to - from == 1 && !caps_.cuf1.empty() && caps_.cuf1 != " ") consider(caps_.cuf1);
+    if (to > from && !caps_.cuf.empty()) consider(with_parameters(caps_.cuf, to - from));
+    if (to < from && from - to <= 4 && !caps_.cub1.empty()) consider(repeated(caps_.cub1, from - to));
+    if (to < from && !caps_.cub.empty()) consider(with_parameters(caps_.cub, from - to));
     return best;
   }
 
@@ -193,7 +198,7 @@ class Writer {
     if (shown_.row == row && shown_.column == column) return {};
     std::string best = with_parameters(caps_.cup, row, column);
     if (shown_.row == row) {
-      keep_shorter(best, horizontal(shown_.column, column));
+      if (auto along = horizontal(shown_.column, column)) keep_shorter(best, *along);
       int from = shown_.column;
       if (from >= 0 && column > from && column - from <= kBridgeLongest) {
         bool bridgeable = true;
@@ -206,10 +211,8 @@ class Writer {
       }
     } else if (shown_.row >= 0) {
       std::string down_or_up = vertical(shown_.row, row);
-      if (!down_or_up.empty()) {
-        std::string along = shown_.column == column ? std::string{} : horizontal(shown_.column, column);
-        keep_shorter(best, down_or_up + along);
-      }
+      std::optional<std::string> along = horizontal(shown_.column, column);
+      if (!down_or_up.empty() && along) keep_shorter(best, down_or_up + *along);
     }
     shown_.row = row;
     shown_.column = column;

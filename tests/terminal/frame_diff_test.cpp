@@ -247,8 +247,17 @@ void change(Screen& screen, std::mt19937& rng) {
 }
 
 TEST(FrameDiff, RandomScreensShowExactlyInAnEmulatorOfEveryTerminalType) {
+  std::vector<std::pair<std::string, std::optional<TerminalCapabilities>>> terminals;
   for (const char* term : {"xterm-256color", "xterm", "linux", "tmux-256color", "xterm-direct"}) {
-    std::optional<TerminalCapabilities> caps = load_capabilities(term, true);
+    terminals.emplace_back(term, load_capabilities(term, true));
+  }
+  // A sparer terminal: no moves along one row or one column alone, no
+  // erasing in the pen's colour, no scroll by a count.
+  TerminalCapabilities bare = xterm_with_eight_colours();
+  bare.hpa = bare.vpa = bare.indn = "";
+  bare.bce = false;
+  terminals.emplace_back("a bare xterm", bare);
+  for (const auto& [term, caps] : terminals) {
     if (!caps) {
       ADD_FAILURE() << "no terminfo entry for " << term << " (scripts/install-deps.sh installs them)";
       continue;
