@@ -13,6 +13,8 @@
 #   test     package, and what the tests and benchmarks need: GoogleTest,
 #            Google Benchmark, libvterm, tmux, faketime           (scripts/test)
 #   fuzz     play, and clang-14 with its sanitizer runtime        (the fuzz preset)
+#   sound-bench  test, and PulseAudio and its command-line tools (for bench_sound_card
+#            to record through a sound server)
 #   web      play, and Emscripten, Node.js (with npm) and Chromium (scripts/web,
 #            scripts/test-web)
 set -euo pipefail
@@ -28,6 +30,7 @@ packages_for() {
       echo libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux faketime
       ;;
     fuzz) packages_for play; echo clang-14 libclang-rt-14-dev ;;
+    sound-bench) packages_for test; echo pulseaudio pulseaudio-utils ;;
     web)
       packages_for play
       echo emscripten nodejs chromium
@@ -39,7 +42,7 @@ packages_for() {
 }
 
 usage() {
-  echo "usage: scripts/install-deps.sh [--list] play|package|test|fuzz|web..." >&2
+  echo "usage: scripts/install-deps.sh [--list] play|package|test|fuzz|sound-bench|web..." >&2
   exit 2
 }
 

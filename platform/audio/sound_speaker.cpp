@@ -17,12 +17,7 @@ namespace drovak {
 namespace {
 
 constexpr int kWantedRate = 48000;
-// 1024 frames: about 21 ms a buffer. The tunes are not interactive, so the
-// buffer is as long as a bell may be late: rung just after a buffer was
-// rendered, it goes into the next one, which plays after the one the device
-// holds, about 43 ms at worst. A longer buffer is more room for the callback
-// on a loaded machine, and fewer wake-ups.
-constexpr Uint16 kBufferFrames = 1024;
+constexpr Uint16 kBufferFrames = kSoundCardBufferFrames;
 
 // The sound libraries under SDL (ALSA above all) write their complaints to
 // standard error, which is the player's screen: keep them off it while the

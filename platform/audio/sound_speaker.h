@@ -8,6 +8,14 @@
 
 namespace drovak {
 
+// The device buffer asked for, in frames: about 21 ms at 48 kHz. The tunes are
+// not interactive, so the buffer is as long as a bell may be late (50 ms): rung
+// just after a buffer was rendered, it goes into the next one, which plays
+// after what the device holds (at most about a buffer), about 43 ms at worst.
+// A longer buffer is more room for the callback on a loaded machine, and fewer
+// wake-ups.
+inline constexpr int kSoundCardBufferFrames = 1024;
+
 // Opens the default sound device; nothing when there is none (then use
 // make_silent_speaker, which keeps the tunes' timing).
 std::unique_ptr<Speaker> open_sound_speaker();

@@ -33,6 +33,10 @@ web=$(list web)
 for name in $play; do has "$web" "$name" || fail "web lacks $name of play"; done
 for tool in emscripten chromium nodejs; do has "$web" "$tool" || fail "web does not install $tool"; done
 for tool in libgtest-dev libvterm-dev tmux clang-14; do has "$web" "$tool" && fail "web installs $tool"; done
+sound_bench=$(list sound-bench)
+for name in $test; do has "$sound_bench" "$name" || fail "sound-bench lacks $name of test"; done
+has "$sound_bench" pulseaudio || fail "sound-bench does not install pulseaudio"
+has "$test" pulseaudio && fail "test installs pulseaudio"
 
 if out=$("$deps" web-of-lies 2>&1); then fail "an unknown purpose was accepted"; fi
 [[ $out == *"unknown purpose: web-of-lies"* ]] || fail "an unknown purpose is not named: $out"

@@ -1,0 +1,736 @@
+// The sound card's figures, each beside its reference in the same run:
+// - start to the first screen: the game on a pty without a sound server, with
+//   one, with a device slow to open, and over ssh (no device looked for); a
+//   minimal curses program for reference;
+// - both tunes recorded as they are played, on a sound server (a private
+//   PulseAudio with a null sink, recorded from its monitor) and on SDL's disk
+//   driver, on an idle machine and while other processes keep every core busy:
+//   the gaps and the length against the synthesis' own rendering of the same
+//   entries, and the CPU and wake-ups of the whole process against the
+//   synthesis alone.
+// The server's benchmarks skip themselves where pulseaudio is not installed.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "console/console.h"
+#include "console/music/music_notation.h"
+#include "console/music/music_player.h"
+#include "game/game_state.h"
+#include "platform/audio/sound_speaker.h"
+#include "platform/audio/tone_synth.h"
+#include "platform/files/disk_files.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/scripted_keyboard.h"
+#include "platform/terminal/real_clock.h"
+#include "platform/waiter.h"
+#include "screens/closing.h"
+#include "screens/tunes.h"
+#include "tests/terminal/pty_driver.h"
+
+namespace drovak {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr int kRate = 48000;
+
+// The run's files (recordings, the server's socket), removed at its end.
+struct Scratch {
+  fs::path dir = fs::temp_directory_path() / ("drovak-sound-bench-" + std::to_string(getpid()));
+  Scratch() { fs::create_directories(dir); }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+};
+fs::path scratch_directory() {
+  static const Scratch scratch;
+  return scratch.dir;
+}
+
+// A program of ours run as a child, ended by its pid.
+class Child {
+ public:
+  Child(std::vector<std::string> argv, const fs::path& output = {}) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (!output.empty()) {
+        const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, STDOUT_FILENO);
+      }
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDERR_FILENO);
+      std::vector<char*> args;
+      for (auto& a : argv) args.push_back(a.data());
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
+      _exit(127);
+    }
+  }
+  ~Child() { stop(); }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  // False once it has ended (a program that could not be started ends at once).
+  bool running() {
+    if (pid_ <= 0) return false;
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+    return pid_ > 0;
+  }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+bool on_path(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  for (std::size_t at = 0; at <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', at), dirs.size());
+    if (access((dirs.substr(at, end - at) + "/" + program).c_str(), X_OK) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+// A private PulseAudio server whose only sink is a null one at the game's
+// format, so that its monitor records exactly what the game plays. The server
+// runs in real time, as a desktop's does, and so does the recorder, so that
+// the load falls on the game and not on the recording.
+class SoundServer {
+ public:
+  SoundServer() {
+    if (!on_path("pulseaudio") || !on_path("parec") || !on_path("chrt")) return;
+    dir_ = scratch_directory() / "pulse";
+    fs::create_directories(dir_);
+    socket_ = dir_ / "native";
+    // Its runtime files and cookie in the scratch directory, not the user's.
+    for (const char* name : {"XDG_RUNTIME_DIR", "HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.push_back({name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
+      setenv(name, dir_.c_str(), 1);
+    }
+    server_ = std::make_unique<Child>(std::vector<std::string>{
+        "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+        "--realtime=yes", "--high-priority=yes",
+        "-L", "module-null-sink sink_name=bench format=float32le rate=48000 channels=1",
+        "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_.string()});
+    for (int i = 0; i < 100 && !fs::exists(socket_); ++i) std::this_thread::sleep_for(20ms);
+    if (!fs::exists(socket_) || !server_->running()) {
+      server_.reset();
+      return;
+    }
+    setenv("PULSE_SERVER", ("unix:" + socket_.string()).c_str(), 1);
+  }
+  ~SoundServer() {
+    unsetenv("PULSE_SERVER");
+    server_.reset();
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+  bool running() const { return server_ != nullptr; }
+
+  // Records the sink's monitor into `file` while it lives.
+  std::unique_ptr<Child> record(const fs::path& file) const {
+    auto recorder = std::make_unique<Child>(
+        std::vector<std::string>{"chrt", "-f", "20", "parec", "-d", "bench.monitor", "--raw", "--format=float32le",
+                                 "--rate=48000", "--channels=1", "--latency-msec=20"},
+        file);
+    // Until it records: half a second of the idle sink's silence is in.
+    for (int i = 0; i < 500; ++i) {
+      std::error_code error;
+      if (fs::file_size(file, error) >= kRate / 2 * sizeof(float) && !error) break;
+      std::this_thread::sleep_for(10ms);
+    }
+    return recorder;
+  }
+
+ private:
+  fs::path dir_;
+  fs::path socket_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  std::unique_ptr<Child> server_;
+};
+
+// While it lives, asks the server now and then how far ahead of what is heard
+// the game's stream is (what the stream holds and what the sink holds): a
+// bell waits for the next buffer, then for that much.
+class LatencyWatch {
+ public:
+  LatencyWatch() : thread_([this] { run(); }) {}
+  ~LatencyWatch() {
+    stop_ = true;
+    thread_.join();
+  }
+  LatencyWatch(const LatencyWatch&) = delete;
+  LatencyWatch& operator=(const LatencyWatch&) = delete;
+  double max_ms() const { return max_us_ / 1000.0; }
+
+ private:
+  void run() {
+    while (!stop_) {
+      std::this_thread::sleep_for(500ms);
+      std::FILE* pactl = popen("pactl list sink-inputs 2>/dev/null", "r");
+      if (pactl == nullptr) continue;
+      char line[512];
+      double sum = 0;
+      while (std::fgets(line, sizeof line, pactl) != nullptr) {
+        double us = 0;
+        if (std::sscanf(line, " Buffer Latency: %lf usec", &us) == 1 ||
+            std::sscanf(line, " Sink Latency: %lf usec", &us) == 1) {
+          sum += us;
+        }
+      }
+      pclose(pactl);
+      max_us_ = std::max(max_us_.load(), sum);
+    }
+  }
+
+  std::atomic<bool> stop_{false};
+  std::atomic<double> max_us_{0};
+  std::thread thread_;
+};
+
+// Other processes keeping every core busy while they live.
+class MachineLoad {
+ public:
+  explicit MachineLoad(unsigned processes) {
+    for (unsigned i = 0; i < processes; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        volatile unsigned long spin = 0;
+        for (;;) spin = spin + 1;
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
+  }
+  ~MachineLoad() {
+    for (pid_t pid : pids_) kill(pid, SIGKILL);
+    for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+  }
+  MachineLoad(const MachineLoad&) = delete;
+  MachineLoad& operator=(const MachineLoad&) = delete;
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
+std::vector<float> read_pcm(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<float> pcm;
+  float sample = 0;
+  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) pcm.push_back(sample);
+  return pcm;
+}
+
+// Keeps the entries the game queued, text by text.
+class EntryTrace final : public Trace {
+ public:
+  void music_played(std::string_view, MusicMode, std::span<const SoundEntry> entries) override {
+    queued.insert(queued.end(), entries.begin(), entries.end());
+  }
+  std::vector<SoundEntry> queued;
+};
+
+class ListSource final : public SoundSource {
+ public:
+  explicit ListSource(const std::vector<SoundEntry>& entries) : entries_(entries) {}
+  std::optional<SoundEntry> next_entry() override {
+    if (next_ == entries_.size()) return std::nullopt;
+    return entries_[next_++];
+  }
+  void entry_progress(std::uint32_t) override {}
+  void drop_all() override {}
+  void wait_until_played() override {}
+  bool done() const { return next_ == entries_.size(); }
+
+ private:
+  const std::vector<SoundEntry>& entries_;
+  std::size_t next_ = 0;
+};
+
+// The synthesis alone: the entries rendered back to back in device buffers.
+struct Rendered {
+  std::vector<float> pcm;
+  double cpu_s = 0;
+};
+Rendered render_alone(const std::vector<SoundEntry>& entries) {
+  ListSource source(entries);
+  ToneSynth synth(kRate);
+  std::vector<float> buffer(1024);
+  Rendered out;
+  const auto began = std::clock();
+  while (!source.done() || !synth.idle()) {
+    synth.render(buffer, &source);
+    out.pcm.insert(out.pcm.end(), buffer.begin(), buffer.end());
+  }
+  for (int i = 0; i < 10; ++i) {  // the fade and the filters' tail
+    synth.render(buffer, &source);
+    out.pcm.insert(out.pcm.end(), buffer.begin(), buffer.end());
+  }
+  out.cpu_s = static_cast<double>(std::clock() - began) / CLOCKS_PER_SEC;
+  return out;
+}
+
+// The sound in a recording: from the first to the last sample above -40 dBFS,
+// and the silences within (at least 1 ms below -60 dBFS).
+struct Shape {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  std::vector<std::size_t> silences;  // their lengths in samples, in order
+};
+Shape shape_of(const std::vector<float>& pcm) {
+  Shape shape;
+  shape.first = pcm.size();
+  for (std::size_t i = 0; i < pcm.size(); ++i) {
+    if (std::fabs(pcm[i]) > 0.01F) {
+      shape.first = std::min(shape.first, i);
+      shape.last = i;
+    }
+  }
+  std::size_t quiet = 0;
+  for (std::size_t i = shape.first; i <= shape.last && i < pcm.size(); ++i) {
+    if (std::fabs(pcm[i]) < 0.001F) {
+      ++quiet;
+      continue;
+    }
+    if (quiet >= kRate / 1000) shape.silences.push_back(quiet);
+    quiet = 0;
+  }
+  return shape;
+}
+
+// Where a recording parts from the synthesis: the time into the tune, and how
+// much later (silence inserted) or earlier (sound lost) it goes on.
+struct Parting {
+  double at_s = 0;
+  double shift_ms = 0;
+};
+
+struct Comparison {
+  std::vector<Parting> partings;
+  double gaps = 0;              // places where the recording leaves the synthesis' sound
+  double extra_silence_ms = 0;  // silence beyond the synthesis' own
+  double length_error_ms = 0;   // the recording's sound against the synthesis'
+};
+
+constexpr float kSameSample = 1e-4F;
+
+// How many samples of the recording from `at` agree with the reference from
+// `ref_at`, up to `limit`.
+std::size_t agreeing(const std::vector<float>& got, std::size_t at, const std::vector<float>& want,
+                     std::size_t ref_at, std::size_t limit) {
+  std::size_t n = 0;
+  while (n < limit && at + n < got.size() && ref_at + n < want.size() &&
+         std::fabs(got[at + n] - want[ref_at + n]) <= kSameSample) {
+    ++n;
+  }
+  return n;
+}
+
+// Walks the recording against the synthesis' rendering, sample by sample from
+// the first sound on: each place where they part is a gap (silence inserted,
+// or sound lost), after which they are lined up again at the offset where they
+// agree the longest (within a note a period's shift agrees for a while too).
+std::vector<Parting> find_gaps(const std::vector<float>& got, std::size_t got_first,
+                               const std::vector<float>& want, const Shape& want_shape) {
+  constexpr std::ptrdiff_t kSearch = kRate / 10;  // look 100 ms either way
+  constexpr std::size_t kEnough = kRate;          // a second of agreement
+  std::vector<Parting> gaps;
+  std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(got_first) -
+                          static_cast<std::ptrdiff_t>(want_shape.first);
+  for (std::size_t r = want_shape.first; r <= want_shape.last;) {
+    const std::ptrdiff_t g = static_cast<std::ptrdiff_t>(r) + offset;
+    if (g >= 0 && static_cast<std::size_t>(g) < got.size() &&
+        std::fabs(got[static_cast<std::size_t>(g)] - want[r]) <= kSameSample) {
+      ++r;
+      continue;
+    }
+    gaps.push_back({static_cast<double>(r - want_shape.first) / kRate, 0});
+    std::size_t resume = r;
+    while (resume <= want_shape.last && std::fabs(want[resume]) < 0.01F) ++resume;
+    const std::size_t limit = std::min(kEnough, want_shape.last + 1 - std::min(resume, want_shape.last));
+    std::size_t best = 0;
+    const std::ptrdiff_t was = offset;
+    for (std::ptrdiff_t candidate = was - kSearch; candidate <= was + kSearch; ++candidate) {
+      const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(resume) + candidate;
+      if (at < 0) continue;
+      const std::size_t n = agreeing(got, static_cast<std::size_t>(at), want, resume, limit);
+      if (n > best) {
+        best = n;
+        offset = candidate;
+      }
+    }
+    if (best < kRate / 200) return gaps;  // they never agree again
+    gaps.back().shift_ms = 1000.0 * static_cast<double>(offset - was) / kRate;
+    r = resume + best;
+  }
+  return gaps;
+}
+
+Comparison compare(const std::vector<float>& recording, const std::vector<float>& reference) {
+  const Shape got = shape_of(recording);
+  const Shape want = shape_of(reference);
+  Comparison c;
+  if (got.first >= got.last) {
+    c.gaps = 1;
+    c.length_error_ms = -1000.0 * static_cast<double>(want.last - want.first) / kRate;
+    return c;
+  }
+  const auto total = [](const Shape& s) {
+    std::size_t n = 0;
+    for (std::size_t q : s.silences) n += q;
+    return static_cast<double>(n);
+  };
+  c.extra_silence_ms = 1000.0 * (total(got) - total(want)) / kRate;
+  c.length_error_ms = 1000.0 * (static_cast<double>(got.last - got.first) -
+                                static_cast<double>(want.last - want.first)) / kRate;
+  c.partings = find_gaps(recording, got.first, reference, want);
+  c.gaps = static_cast<double>(c.partings.size());
+  return c;
+}
+
+// CPU time of the whole process and the wake-ups of all its threads.
+struct Usage {
+  double cpu_s = 0;
+  double switches = 0;
+  std::chrono::steady_clock::time_point at;
+};
+Usage usage_now() {
+  Usage u;
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  u.cpu_s = static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+            static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+  for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      // Times a thread went to sleep and was woken; not preemptions by the load.
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+        u.switches += std::stod(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  u.at = std::chrono::steady_clock::now();
+  return u;
+}
+
+enum class Tune { Theme, Closing };
+
+// Plays a tune on the sound card as the game does: the theme's texts in the
+// foreground; the closing as the closing screens play it, its final pause
+// included, then the program's end silences the speaker.
+struct Played {
+  std::vector<SoundEntry> entries;
+  double seconds = 0;
+  double cpu_percent = 0;
+  double wakeups_per_s = 0;
+  bool on_card = false;
+};
+Played play(Tune tune) {
+  Played played;
+  auto speaker = open_sound_speaker();
+  if (!speaker) return played;
+  played.on_card = true;
+  HeadlessDisplay display;
+  ScriptedKeyboard keyboard({Key::named(KeyName::Enter)});
+  ThreadWaiter waiter;  // the game thread's one wait, with no terminal to follow
+  RealClock clock{waiter};
+  DirectoryFiles files{DROVAK_DATA_DIR};
+  EntryTrace trace;
+  Platform platform{display, keyboard, clock, *speaker, files, trace};
+  Console console(platform);
+  {
+    MusicPlayer music(console);
+    const Usage before = usage_now();
+    if (tune == Tune::Theme) {
+      for (const auto text : kThemeTune) music.play_music(text);
+    } else {
+      GameState state;
+      run_closing(state, console, music);
+    }
+    music.stop();
+    const Usage after = usage_now();
+    played.seconds = std::chrono::duration<double>(after.at - before.at).count();
+    played.cpu_percent = 100.0 * (after.cpu_s - before.cpu_s) / played.seconds;
+    played.wakeups_per_s = (after.switches - before.switches) / played.seconds;
+  }
+  speaker.reset();
+  played.entries = std::move(trace.queued);
+  return played;
+}
+
+enum class Output { Server, Disk };
+
+// One recording of a tune; the counters say how it compares with the synthesis.
+void BM_RecordedTune(benchmark::State& state, Output output, Tune tune) {
+  const bool loaded = state.range(0) != 0;
+  const fs::path file = scratch_directory() / "recording.raw";
+  std::optional<SoundServer> server;
+  if (output == Output::Server) {
+    server.emplace();
+    if (!server->running()) {
+      state.SkipWithError("no sound server: apt-get install pulseaudio pulseaudio-utils");
+      return;
+    }
+    unsetenv("SDL_AUDIODRIVER");
+  } else {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  }
+  for (auto _ : state) {
+    std::unique_ptr<Child> recorder;
+    if (server) recorder = server->record(file);
+    std::optional<MachineLoad> load;
+    if (loaded) load.emplace(std::thread::hardware_concurrency());
+    std::optional<LatencyWatch> latency;
+    if (server) latency.emplace();
+    const Played played = play(tune);
+    const double held_ms = latency ? latency->max_ms() : 0;
+    latency.reset();
+    load.reset();
+    if (recorder) {
+      std::this_thread::sleep_for(300ms);
+      recorder->stop();
+    }
+    if (!played.on_card) {
+      state.SkipWithError("no sound device opened");
+      break;
+    }
+    const Rendered reference = render_alone(played.entries);
+    const std::vector<float> recorded = read_pcm(file);
+    if (const char* keep = std::getenv("DROVAK_BENCH_KEEP_RECORDINGS")) {
+      // For a closer look: the recording and the synthesis' own, as raw floats.
+      const std::string name = std::string(output == Output::Server ? "server" : "disk") +
+                               (tune == Tune::Theme ? "-theme" : "-closing") +
+                               (loaded ? "-loaded" : "-idle");
+      fs::copy_file(file, fs::path(keep) / (name + ".raw"), fs::copy_options::overwrite_existing);
+      std::ofstream(fs::path(keep) / (name + ".reference.raw"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(reference.pcm.data()),
+                 static_cast<std::streamsize>(reference.pcm.size() * sizeof(float)));
+    }
+    const Comparison c = compare(recorded, reference.pcm);
+    if (std::getenv("DROVAK_BENCH_KEEP_RECORDINGS") != nullptr) {
+      for (const Parting& p : c.partings) {
+        std::fprintf(stderr, "gap at %.3f s: %+.2f ms\n", p.at_s, p.shift_ms);
+      }
+    }
+    const double sound_s = static_cast<double>(reference.pcm.size()) / kRate;
+    state.SetIterationTime(played.seconds);
+    state.counters["gaps"] = c.gaps;
+    state.counters["extra_silence_ms"] = c.extra_silence_ms;
+    state.counters["length_error_ms"] = c.length_error_ms;
+    state.counters["cpu_percent"] = played.cpu_percent;
+    state.counters["wakeups_per_s"] = played.wakeups_per_s;
+    state.counters["ref_synth_cpu_percent"] = 100.0 * reference.cpu_s / sound_s;
+    if (server) {
+      // At worst a buffer's wait for the next callback, then what is held ahead.
+      state.counters["bell_late_max_ms"] = 1000.0 * kSoundCardBufferFrames / kRate + held_ms;
+      state.counters["ref_bell_late_allowed_ms"] = 50;
+    }
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  fs::remove(file);
+}
+BENCHMARK_CAPTURE(BM_RecordedTune, theme_on_server, Output::Server, Tune::Theme)
+    ->ArgName("loaded")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RecordedTune, closing_on_server, Output::Server, Tune::Closing)
+    ->ArgName("loaded")->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RecordedTune, theme_on_disk, Output::Disk, Tune::Theme)
+    ->ArgName("loaded")->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RecordedTune, closing_on_disk, Output::Disk, Tune::Closing)
+    ->ArgName("loaded")->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The gap finder's own check, on the synthesis' rendering of the theme: as
+// it is (no gap), with a dropout of 2.7 ms of silence inserted in a note, and
+// with 5 ms of a note lost.
+void BM_GapFinderOnKnownFaults(benchmark::State& state) {
+  MusicSettings settings;
+  std::vector<SoundEntry> theme;
+  for (const auto text : kThemeTune) {
+    const auto entries = read_music(text, settings);
+    if (entries) theme.insert(theme.end(), entries->begin(), entries->end());
+  }
+  const std::vector<float> reference = render_alone(theme).pcm;
+  // Somewhere in the middle of a sounding stretch.
+  std::size_t middle = reference.size() / 2;
+  while (std::fabs(reference[middle]) < 0.05F) ++middle;
+  std::vector<float> dropout = reference;
+  dropout.insert(dropout.begin() + static_cast<std::ptrdiff_t>(middle), kRate * 27 / 10000, 0.0F);
+  std::vector<float> lost = reference;
+  lost.erase(lost.begin() + static_cast<std::ptrdiff_t>(middle),
+             lost.begin() + static_cast<std::ptrdiff_t>(middle + kRate / 200));
+  Comparison as_is, with_dropout, with_loss;
+  for (auto _ : state) {
+    as_is = compare(reference, reference);
+    with_dropout = compare(dropout, reference);
+    with_loss = compare(lost, reference);
+  }
+  state.counters["gaps_none"] = as_is.gaps;
+  state.counters["gaps_one_dropout"] = with_dropout.gaps;
+  state.counters["gaps_one_loss"] = with_loss.gaps;
+  state.counters["loss_length_error_ms"] = with_loss.length_error_ms;
+}
+BENCHMARK(BM_GapFinderOnKnownFaults)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A device that takes long to open: the disk driver writing into a fifo that
+// is opened for reading only after a while, then read (and listened to) to
+// the end.
+class SlowDevice {
+ public:
+  explicit SlowDevice(std::chrono::milliseconds delay) : fifo_(scratch_directory() / "slow.fifo") {
+    fs::remove(fifo_);
+    mkfifo(fifo_.c_str(), 0600);
+    reader_ = std::thread([this, delay] {
+      std::this_thread::sleep_for(delay);
+      // Without blocking: the game's open returns once a reader has it open.
+      const int fd = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+      float buffer[1024];
+      while (!stop_) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) {
+          std::this_thread::sleep_for(5ms);
+          continue;
+        }
+        for (ssize_t i = 0; i < n / static_cast<ssize_t>(sizeof(float)); ++i) {
+          if (std::fabs(buffer[i]) > 0.01F) heard_ = true;
+        }
+      }
+      close(fd);
+    });
+  }
+  ~SlowDevice() {
+    stop_ = true;
+    reader_.join();
+    fs::remove(fifo_);
+  }
+  const fs::path& path() const { return fifo_; }
+  bool heard() const { return heard_; }
+
+ private:
+  fs::path fifo_;
+  std::atomic<bool> heard_{false};
+  std::atomic<bool> stop_{false};
+  std::thread reader_;
+};
+
+std::vector<std::string> terminal_env() {
+  return {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+}
+
+enum class Start { Reference, OverSsh, NoServer, Server, SlowDevice };
+
+// From the program's start to the banner's prompt on its pty. With a device,
+// the opening bell is listened for too: it may wait for the device, never be lost.
+void BM_StartToFirstScreen(benchmark::State& state, Start start) {
+  std::optional<SoundServer> server;
+  std::vector<std::string> env = terminal_env();
+  std::string program = DROVAK_GAME;
+  std::string marker = "Please press";
+  switch (start) {
+    case Start::Reference:
+      program = FIRST_SCREEN_REFERENCE;
+      break;
+    case Start::OverSsh:
+      env.push_back("SSH_CONNECTION=bench 1 bench 2");
+      break;
+    case Start::NoServer: {
+      // An empty runtime directory: no server to be found.
+      const fs::path empty = scratch_directory() / "no-server";
+      fs::create_directories(empty);
+      env.push_back("XDG_RUNTIME_DIR=" + empty.string());
+      env.push_back("PULSE_SERVER=unix:" + (empty / "none").string());
+      break;
+    }
+    case Start::Server:
+      server.emplace();
+      if (!server->running()) {
+        state.SkipWithError("no sound server: apt-get install pulseaudio pulseaudio-utils");
+        return;
+      }
+      break;
+    case Start::SlowDevice:
+      break;
+  }
+  int bells = 0;
+  std::vector<double> times_ms;
+  for (auto _ : state) {
+    std::optional<SlowDevice> slow;
+    std::vector<std::string> run_env = env;
+    if (start == Start::SlowDevice) {
+      slow.emplace(300ms);
+      run_env.push_back("SDL_AUDIODRIVER=disk");
+      run_env.push_back("SDL_DISKAUDIOFILE=" + slow->path().string());
+    }
+    const auto began = std::chrono::steady_clock::now();
+    test::PtyProgram game{{program}, run_env};
+    if (!game.read_until(marker, 10s)) {
+      state.SkipWithError("no first screen");
+      break;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    state.SetIterationTime(seconds);
+    times_ms.push_back(seconds * 1000);
+    if (slow) {
+      game.drain(700ms);  // the device opens after 300 ms; the bell follows
+      bells += slow->heard() ? 1 : 0;
+    }
+  }
+  if (!times_ms.empty()) {
+    std::sort(times_ms.begin(), times_ms.end());
+    state.counters["median_ms"] = times_ms[times_ms.size() / 2];
+  }
+  if (start == Start::SlowDevice) {
+    state.counters["bell_heard_of_runs"] =
+        static_cast<double>(bells) / static_cast<double>(state.iterations());
+  }
+}
+BENCHMARK_CAPTURE(BM_StartToFirstScreen, reference_minimal_curses, Start::Reference)
+    ->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstScreen, over_ssh, Start::OverSsh)
+    ->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstScreen, no_sound_server, Start::NoServer)
+    ->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstScreen, sound_server, Start::Server)
+    ->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstScreen, device_300ms_to_open, Start::SlowDevice)
+    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace drovak
