@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -461,11 +462,15 @@ struct Played {
   double wakeups_per_s = 0;
   bool on_card = false;
 };
-Played play(Tune tune) {
+Played play(Tune tune, const std::function<void()>& before_playing) {
   Played played;
   auto speaker = open_sound_speaker();
   if (!speaker) return played;
   played.on_card = true;
+  // In the game the device has long been open when a tune begins: its stream
+  // settles first (the server's latency adjusts as a stream joins).
+  std::this_thread::sleep_for(500ms);
+  before_playing();
   HeadlessDisplay display;
   ScriptedKeyboard keyboard({Key::named(KeyName::Enter)});
   ThreadWaiter waiter;  // the game thread's one wait, with no terminal to follow
@@ -514,12 +519,13 @@ void BM_RecordedTune(benchmark::State& state, Output output, Tune tune) {
   }
   for (auto _ : state) {
     std::unique_ptr<Child> recorder;
-    if (server) recorder = server->record(file);
     std::optional<MachineLoad> load;
-    if (loaded) load.emplace(std::thread::hardware_concurrency());
     std::optional<LatencyWatch> latency;
-    if (server) latency.emplace();
-    const Played played = play(tune);
+    const Played played = play(tune, [&] {
+      if (server) recorder = server->record(file);
+      if (loaded) load.emplace(std::thread::hardware_concurrency());
+      if (server) latency.emplace();
+    });
     const double held_ms = latency ? latency->max_ms() : 0;
     latency.reset();
     load.reset();
