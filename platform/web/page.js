@@ -13,6 +13,10 @@
   const CURSOR_PHASE_MS = 8000 / 70;
   const MUTE_KEY = 'drovak.muted';
 
+  if (typeof WebAssembly !== 'object') {
+    document.getElementById('frame').textContent = 'Drovak needs a browser with WebAssembly.';
+    return;
+  }
   const canvas = document.getElementById('screen');
   const screen = canvas.getContext('2d', { alpha: false });
   const keys = document.getElementById('keys');

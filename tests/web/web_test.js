@@ -258,6 +258,19 @@ Object.assign(CASES, {
     }
   },
 
+  // A browser without WebAssembly is told so instead of showing a black box.
+  async 'no-wasm'(site) {
+    const browser = await h.launch();
+    try {
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await page.goto(site);
+      assert.strictEqual(await page.$eval('#frame', (f) => f.textContent), 'Drovak needs a browser with WebAssembly.');
+    } finally {
+      await browser.close();
+    }
+  },
+
   // Everything a visitor's browser fetches stays small.
   async 'site-size'() {
     const zlib = require('zlib');
