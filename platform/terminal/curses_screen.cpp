@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
+
+#include "platform/write_all.h"
 
 namespace drovak {
 namespace {
@@ -226,17 +227,7 @@ std::string CursesScreen::reset_bytes() const {
 
 void CursesScreen::send(const std::string& bytes) {
   std::fflush(options_.out);
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd_, p, left);
-    if (n <= 0) {
-      if (n < 0 && errno == EINTR) continue;
-      return;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  write_all(fd_, bytes);
 }
 
 }  // namespace drovak
