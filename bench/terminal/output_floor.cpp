@@ -78,7 +78,9 @@ std::size_t OutputFloor::move_cost(const State& from, int row, int column) {
   if (from.row == row) return std::min(best, horizontal_cost(from.column, column));
   if (from.row >= 0) {
     int n = std::abs(row - from.row);
-    std::size_t vertical = n == 1 ? (row > from.row ? 1 : 2) : 3 + digits(n);  // LF or RI, or CUD/CUU
+    // Down: line feeds (the column stays) or CUD; up: RI or CUU.
+    std::size_t jump = 3 + digits(n);
+    std::size_t vertical = row > from.row ? std::min(static_cast<std::size_t>(n), jump) : n == 1 ? 2 : jump;
     best = std::min(best, vertical + horizontal_cost(from.column, column));
   }
   return std::min(best, 3 + digits(row + 1) + horizontal_cost(from.column, column));  // VPA

@@ -6,12 +6,14 @@
 //
 // Counted per present: the bytes of the changed glyphs; the shortest colour
 // change before each of them (one combined SGR; a blank needs only its
-// background); the shortest cursor move between them (CUP, CHA, CUF/CUB,
-// CUD/CUU, CR, or the glyphs in between when they already stand in the pen's
-// colours); an erase to the end of the line where a row ends in blanks of one
-// background; a scroll of lines 1-24 (the cursor to line 24, then LF or SU)
-// when the new screen is the old one moved up; the cursor's final place, and
-// its visibility and shape when they change.
+// background); the shortest cursor move between them (CUP, CHA, VPA, CUF/CUB,
+// CUD/CUU, CR, LF, RI, BS, or the glyphs in between when they already stand
+// in the pen's colours); an erase to the end of the line where a row ends in
+// blanks of one background; a scroll of lines 1-24 (the cursor to line 24,
+// then LF or SU) when the new screen is the old one moved up; the cursor's
+// final place, and its visibility and shape when they change. It is counted
+// greedily, cell after cell, as a renderer would go: a close estimate of the
+// least, not a proven minimum.
 
 #include <cstddef>
 
