@@ -89,10 +89,12 @@ done
 mkdir "$work/elsewhere"
 game_log="$work/installed-game.log"
 game_err="$work/installed-game.err"
-# faketime runs the game's clock twenty times faster: the theme tune ends in
-# two seconds instead of forty.
+# libfaketime runs the game's clock twenty times faster: the theme tune ends
+# in two seconds instead of forty. The library itself, preloaded: faketime's
+# wrapper fails now and then on a semaphore that a killed one left behind.
 speed=()
-command -v faketime >/dev/null && speed=(faketime -f '+0 x20')
+libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+[ -n "$libfaketime" ] && speed=(env FAKETIME='+0 x20' LD_PRELOAD="$libfaketime")
 echo "== (in an empty directory) printf '\\n' | DIR/games/drovak"
 (cd "$work/elsewhere" && printf '\n' | SDL_AUDIODRIVER=dummy "${speed[@]}" "$prefix/games/drovak") \
   >"$game_log" 2>"$game_err" || fail "the installed game ended with status $?" "$game_err"

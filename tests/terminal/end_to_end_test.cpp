@@ -49,15 +49,14 @@ class EndToEnd : public testing::Test {
     auto tmux = test::find_on_path("tmux");
     if (!tmux) GTEST_SKIP() << "tmux is not installed: the game cannot be given a terminal here";
     tmux_ = *tmux;
-    auto faketime = test::find_on_path("faketime");
-    if (faketime) faketime_ = *faketime;
+    if (!std::string(LIBFAKETIME).empty()) faketime_ = test::frozen_clock(kFrozenTime);
   }
 
   // The game in a pane of its own, its clock frozen at noon when faketime is
   // there. A shell waits behind it, as at a prompt, and says how it ended.
   std::unique_ptr<TmuxPane> start_game(int width = 80, int height = 25) {
     std::vector<std::string> argv = {"sh", "-c", "\"$0\" \"$@\"; echo EXIT=$?; exec sleep 3600"};
-    if (!faketime_.empty()) argv.insert(argv.end(), {faketime_, "-f", kFrozenTime});
+    argv.insert(argv.end(), faketime_.begin(), faketime_.end());
     argv.push_back(DROVAK_GAME);
     return std::make_unique<TmuxPane>(tmux_, width, height, game_env(), argv);
   }
@@ -108,7 +107,7 @@ class EndToEnd : public testing::Test {
   }
 
   std::string tmux_;
-  std::string faketime_;
+  std::vector<std::string> faketime_;  // what freezes the game's clock, when libfaketime is there
 };
 
 // Types one editing key in tmux's name for it, or text.
@@ -157,7 +156,7 @@ TEST_F(EndToEnd, EveryEditingKeyShowsWhatTheReplayShows) {
 }
 
 TEST_F(EndToEnd, AWholeGameShowsTheReplaysScreensAndLeavesItsLastScreen) {
-  if (faketime_.empty()) GTEST_SKIP() << "faketime is not installed: the seed cannot be fixed";
+  if (faketime_.empty()) GTEST_SKIP() << "libfaketime is not installed: the seed cannot be fixed";
   const std::vector<std::string> inputs = {"\n", "n\n", "walk\n", "status\n", "end\n", "\n"};
   std::string keys;
   for (const std::string& input : inputs) keys += input;
@@ -387,7 +386,7 @@ TEST_F(EndToEnd, CtrlZGivesTheTerminalBackAndTheGameGoesOnWhenResumed) {
 // Resizes and Ctrl+Z are followed there during the title tune, the closing
 // tune and the final counting pause as at a prompt, and nothing is lost.
 TEST_F(EndToEnd, ResizesAndCtrlZDuringTunesAndPausesLoseNothingAndGiveTheTerminalBack) {
-  if (faketime_.empty()) GTEST_SKIP() << "faketime is not installed: the farewell's time cannot be fixed";
+  if (faketime_.empty()) GTEST_SKIP() << "libfaketime is not installed: the farewell's time cannot be fixed";
   auto events = replay("\nn\nend\n\n");
   std::vector<Snapshot> prompts = waits(events);
   std::vector<Snapshot> pictures;
@@ -407,7 +406,7 @@ TEST_F(EndToEnd, ResizesAndCtrlZDuringTunesAndPausesLoseNothingAndGiveTheTermina
   pane->press("Enter");
   // The clock frozen by faketime's library itself: no process of faketime's
   // own stands between the shell and the game, which Ctrl+Z stops.
-  pane->type("FAKETIME='" + std::string(kFrozenTime) + "' LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' " +
+  pane->type("FAKETIME='" + std::string(kFrozenTime) + "' LD_PRELOAD='" + LIBFAKETIME + "' " +
              DROVAK_GAME);
   pane->press("Enter");
   // The notice while too small, then the same screen again once it fits.

@@ -67,7 +67,7 @@ class RecordEndToEnd : public ::testing::Test {
     auto tmux = test::find_on_path("tmux");
     if (!tmux) GTEST_SKIP() << "tmux is not installed: the game cannot be given a terminal here";
     tmux_ = *tmux;
-    if (auto faketime = test::find_on_path("faketime")) faketime_ = *faketime;
+    if (!std::string(LIBFAKETIME).empty()) faketime_ = test::frozen_clock(kFrozenTime);
     record_ = (dir_.path() / "game.rec").string();
   }
 
@@ -75,7 +75,7 @@ class RecordEndToEnd : public ::testing::Test {
   // how it ended; its clock frozen, or the machine's own.
   std::unique_ptr<TmuxPane> start_game(bool frozen) {
     std::vector<std::string> argv = {"sh", "-c", "\"$0\" \"$@\"; echo EXIT=$?; exec sleep 3600"};
-    if (frozen) argv.insert(argv.end(), {faketime_, "-f", kFrozenTime});
+    if (frozen) argv.insert(argv.end(), faketime_.begin(), faketime_.end());
     argv.insert(argv.end(), {DROVAK_GAME, "--record", record_});
     return std::make_unique<TmuxPane>(tmux_, 80, 25, game_env(), argv);
   }
@@ -174,7 +174,7 @@ class RecordEndToEnd : public ::testing::Test {
   }
 
   std::string tmux_;
-  std::string faketime_;
+  std::vector<std::string> faketime_;  // what freezes the game's clock, when libfaketime is there
   testing::TempDir dir_;
   std::string record_;
   std::size_t typed_ = 0;  // keys typed into the pane so far
@@ -182,7 +182,7 @@ class RecordEndToEnd : public ::testing::Test {
 };
 
 TEST_F(RecordEndToEnd, ADeathWithEditingKeysAndAResizeReplaysScreenForScreen) {
-  if (faketime_.empty()) GTEST_SKIP() << "faketime is not installed: the seed, and so a death, cannot be planned";
+  if (faketime_.empty()) GTEST_SKIP() << "libfaketime is not installed: the seed, and so a death, cannot be planned";
   auto pane = start_game(true);
   ASSERT_TRUE(pane->started());
   at_prompt(*pane, "the banner");

@@ -105,4 +105,8 @@ std::string expected_rows(const Snapshot& s) {
   return out;
 }
 
+std::vector<std::string> frozen_clock(const std::string& when) {
+  return {"env", "FAKETIME=" + when, std::string("LD_PRELOAD=") + LIBFAKETIME};
+}
+
 }  // namespace drovak::test

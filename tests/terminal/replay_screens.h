@@ -39,4 +39,10 @@ bool left_above_shell(const std::vector<std::string>& rows, const Snapshot& last
 // The snapshot's rows numbered, for a failure message.
 std::string expected_rows(const Snapshot& s);
 
+// The words that start a program with its clock held at `when` ("YYYY-MM-DD
+// HH:MM:SS") by libfaketime itself, preloaded through env: faketime's own
+// wrapper leaves a semaphore behind in /dev/shm when it is killed, and a later
+// wrapper given the same process id fails on it.
+std::vector<std::string> frozen_clock(const std::string& when);
+
 }  // namespace drovak::test
