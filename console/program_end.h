@@ -1,6 +1,7 @@
 #pragma once
-// How the program ends from deep inside a Part: thrown once, caught by the
-// program runner, which silences the music and hands the exit status back.
+// How the program ends from wherever it is reading or reporting: thrown once,
+// caught by the program runner, which silences the music and hands the exit
+// status back. console/README.md says why this one end is an exception.
 
 namespace drovak {
 
