@@ -8,9 +8,9 @@ namespace drovak {
 EntryPoint quit_game(Play& play) {
   Console& console = play.console;
   // Always the small-letter word, whichever spelling was typed.
-  say(console, 12, "I guess you know what happens to people who '");
-  say(console, 14, "end");
-  say(console, 12, "' up in the jungle?");
+  say(console, kLightRed, "I guess you know what happens to people who '");
+  say(console, kYellow, "end");
+  say(console, kLightRed, "' up in the jungle?");
   console.end_line();
   return EntryPoint::Death;
 }

@@ -13,7 +13,7 @@ constexpr int kFullColumn = kScreenColumns + 1;
 Console::Console(Platform& platform) : platform_(platform) {}
 
 std::uint8_t Console::attribute() const {
-  return static_cast<std::uint8_t>(colour_ % 16 + (colour_ >= 16 ? 128 : 0));
+  return attribute_of(colour_ % 16, kBlack, colour_ >= 16);
 }
 
 Cell& Console::cell(int row, int column) {

@@ -21,6 +21,10 @@ namespace drovak {
 // heard to its end, the sound card's latency and a loaded machine included.
 inline constexpr std::chrono::microseconds kCountingPauseStep{1600};
 
+// The console's colours are 0..31: the sixteen PC colours (platform/screen.h),
+// then the same sixteen blinking.
+constexpr int blinking(int colour) { return colour + 16; }
+
 class Console {
  public:
   explicit Console(Platform& platform);
@@ -63,8 +67,6 @@ class Console {
   Platform& platform() { return platform_; }
 
  private:
-  static constexpr int kScrollRows = 24;  // lines 1-24 scroll; line 25 never does
-
   // Character writing, streamed to the display; with keep_colour the cell's
   // attribute is left as it was.
   void put_char(std::uint8_t code, bool keep_colour = false);

@@ -13,11 +13,11 @@ void fill_fixed_tables(GameState& state, Console& console, Random& random) {
   // generator's first draws, so there are only 256 damage tables.
   random.seed_random(static_cast<double>(console.timer_tick_byte()));
 
-  state.enemy_damage[1] = 5;
-  state.enemy_damage[2] = draw(random, 5, 5);
-  state.enemy_damage[3] = draw(random, 5, 7);
-  state.enemy_damage[4] = draw(random, 5, 9);
-  state.enemy_damage[5] = draw(random, 10, 10);
+  state.enemy_damage[kUntrainedSoldier] = 5;
+  state.enemy_damage[kLeftistTerrorist] = draw(random, 5, 5);
+  state.enemy_damage[kSoldier] = draw(random, 5, 7);
+  state.enemy_damage[kSniper] = draw(random, 5, 9);
+  state.enemy_damage[kStrikeEagle] = draw(random, 10, 10);
 
   state.body_part_name = {"", " leg ", " arm ", " head ", " chest ", " foot "};
   state.enemy_name = {"",         " Untrained Soldier ", " Leftist Terrorist ",
@@ -37,7 +37,7 @@ void fill_fixed_tables(GameState& state, Console& console, Random& random) {
 }
 
 void new_game(GameState& state) {
-  // The punch (item 3) is never given, found or dropped: its count stays as loaded.
+  // The punch is never given, found or dropped: its count stays as loaded.
   state.inventory[kMachineGun] = 1;
   state.inventory[kKnife] = 1;
   state.inventory[kDollarBill] = 0;

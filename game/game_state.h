@@ -15,7 +15,14 @@ inline constexpr int kBodyParts = 5;
 inline constexpr int kEnemyKinds = 5;
 inline constexpr int kItems = 10;
 
-// Item indexes, named where the rules single an item out.
+// Enemy kinds, weakest first.
+inline constexpr int kUntrainedSoldier = 1;
+inline constexpr int kLeftistTerrorist = 2;
+inline constexpr int kSoldier = 3;
+inline constexpr int kSniper = 4;
+inline constexpr int kStrikeEagle = 5;
+
+// Item indexes.
 inline constexpr int kMachineGun = 1;
 inline constexpr int kKnife = 2;
 inline constexpr int kPunch = 3;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/pc_timer.h"
 #include "platform/waiter.h"
 
 namespace drovak {
@@ -36,7 +37,8 @@ class Clock {
 // since midnight, at that many microseconds after it.
 constexpr std::uint8_t tick_byte_at(std::int64_t microseconds_since_midnight) {
   // At most 86400e6 us times 1193180 stays well inside 64 bits.
-  const std::int64_t ticks = microseconds_since_midnight * 1193180 / (65536LL * 1'000'000);
+  const std::int64_t ticks =
+      microseconds_since_midnight * kTimerInputHz / (std::int64_t{kCountsPerClockTick} * 1'000'000);
   return static_cast<std::uint8_t>(ticks & 0xFF);
 }
 

@@ -8,6 +8,26 @@ namespace drovak {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
+// Lines 1-24 scroll; line 25 never does.
+inline constexpr int kScrollRows = kScreenRows - 1;
+
+// The PC's sixteen text colours, by their numbers.
+inline constexpr int kBlack = 0;
+inline constexpr int kBlue = 1;
+inline constexpr int kGreen = 2;
+inline constexpr int kCyan = 3;
+inline constexpr int kRed = 4;
+inline constexpr int kMagenta = 5;
+inline constexpr int kBrown = 6;
+inline constexpr int kLightGrey = 7;
+inline constexpr int kDarkGrey = 8;
+inline constexpr int kLightBlue = 9;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kLightRed = 12;
+inline constexpr int kLightMagenta = 13;
+inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
 
 // One character cell: a code page 437 character code and a PC attribute byte
 // (bits 0-3 foreground, bits 4-6 background, bit 7 blinking).
@@ -16,6 +36,14 @@ struct Cell {
   std::uint8_t attr = 7;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+
+// The three parts of an attribute byte, and the byte made of them.
+constexpr int foreground_of(std::uint8_t attr) { return attr & 0x0F; }
+constexpr int background_of(std::uint8_t attr) { return (attr >> 4) & 0x07; }
+constexpr bool blinks(std::uint8_t attr) { return (attr & 0x80) != 0; }
+constexpr std::uint8_t attribute_of(int foreground, int background, bool blinking) {
+  return static_cast<std::uint8_t>((foreground & 0x0F) | (background & 0x07) << 4 | (blinking ? 0x80 : 0));
+}
 
 // Row-major, row 0 at the top: the cell of screen row r (1..25), column c (1..80)
 // is cells[(r - 1) * kScreenColumns + (c - 1)].

@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
+#include "platform/pc_timer.h"
+
 namespace drovak {
 
 // A tick of the music player is 2048 / 1193180 s.
-inline constexpr std::uint32_t kTimerInputHz = 1193180;
 inline constexpr std::uint32_t kTicksDivisor = 2048;
 
 struct SoundEntry {

@@ -56,23 +56,23 @@ EntryPoint recognise_command(Play& play) {
   const std::string& command = play.state.command;
   Console& console = play.console;
   if (!enemy_present(play.state) && !accepted_without_enemy(command)) {
-    say(console, 15, "There's noone here but you ... maybe you would like to");
-    say(console, 11, " WALK");
-    say(console, 15, " somewhere?");
+    say(console, kWhite, "There's noone here but you ... maybe you would like to");
+    say(console, kLightCyan, " WALK");
+    say(console, kWhite, " somewhere?");
     console.end_line();
     return EntryPoint::CommandPrompt;
   }
-  console.set_colour(10);
+  console.set_colour(kLightGreen);
   if (!is_one_of(command, {"WALK", "walk", "STATUS", "status"})) {
-    say(console, 10, "You are now facing a");
-    say(console, 11, current_enemy_name(play.state));
-    say(console, 10, ".");
+    say(console, kLightGreen, "You are now facing a");
+    say(console, kLightCyan, current_enemy_name(play.state));
+    say(console, kLightGreen, ".");
     console.end_line();
   }
   if (const std::optional<EntryPoint> entry = command_named(command)) return *entry;
-  say(console, 15, "I do not recognize that. Please reenter another");
-  say(console, 11, " command");
-  say(console, 15, ".");
+  say(console, kWhite, "I do not recognize that. Please reenter another");
+  say(console, kLightCyan, " command");
+  say(console, kWhite, ".");
   console.end_line();
   return EntryPoint::CommandPrompt;
 }

@@ -12,18 +12,18 @@ namespace {
 
 // The bottom row stays outside the scrolling lines, so the menu stands all game.
 void write_menu(Console& console) {
-  say(console, 15, "Your commands are: ");
-  say(console, 2, "Walk ");
-  say(console, 3, "Talk ");
-  say(console, 4, "Run ");
-  say(console, 5, "Gun ");
-  say(console, 6, "Status ");
-  say(console, 7, "Gren ");
-  say(console, 8, "Knife ");
-  say(console, 9, "Kick ");
-  say(console, 10, "Punch ");
-  say(console, 11, "Flame ");
-  say(console, 12, "End");
+  say(console, kWhite, "Your commands are: ");
+  say(console, kGreen, "Walk ");
+  say(console, kCyan, "Talk ");
+  say(console, kRed, "Run ");
+  say(console, kMagenta, "Gun ");
+  say(console, kBrown, "Status ");
+  say(console, kLightGrey, "Gren ");
+  say(console, kDarkGrey, "Knife ");
+  say(console, kLightBlue, "Kick ");
+  say(console, kLightGreen, "Punch ");
+  say(console, kLightCyan, "Flame ");
+  say(console, kLightRed, "End");
   console.end_line();
 }
 
@@ -32,20 +32,20 @@ void land_pending_blow(Play& play) {
   const int kind = current_kind(state);
   state.strength = static_cast<Number>(static_cast<double>(state.strength) - state.enemy_damage[kind]);
   state.enemy_strike_pending = 0;
-  say(play.console, 10, "The");
-  say(play.console, 9, state.enemy_name[kind]);
-  say(play.console, 10, "gets you in the");
-  say(play.console, 30, state.body_part_name[table_index(state.hit_location)]);
-  say(play.console, 10, ".");
+  say(play.console, kLightGreen, "The");
+  say(play.console, kLightBlue, state.enemy_name[kind]);
+  say(play.console, kLightGreen, "gets you in the");
+  say(play.console, blinking(kYellow), state.body_part_name[table_index(state.hit_location)]);
+  say(play.console, kLightGreen, ".");
   play.console.end_line();
 }
 
 void write_status_line(Play& play) {
-  say(play.console, 15, "Strength =");
-  say_number(play.console, 12, play.state.strength);
+  say(play.console, kWhite, "Strength =");
+  say_number(play.console, kLightRed, play.state.strength);
   play.console.write_text("      ");
-  say(play.console, 15, "Enemy strength =");
-  say_number(play.console, 11, current_enemy_strength(play.state));
+  say(play.console, kWhite, "Enemy strength =");
+  say_number(play.console, kLightCyan, current_enemy_strength(play.state));
   play.console.end_line();
 }
 
@@ -59,9 +59,9 @@ void move_on(Play& play) {
   state.roll = draw(play.random, 10, 1);
   const int item = table_index(state.roll);
   if (!may_drop(state, item)) return;
-  say(play.console, 6, "You seem to have dropped a ");
-  say(play.console, 20, state.item_name[item]);
-  say(play.console, 6, "in your hurry!");
+  say(play.console, kBrown, "You seem to have dropped a ");
+  say(play.console, blinking(kRed), state.item_name[item]);
+  say(play.console, kBrown, "in your hurry!");
   play.console.end_line();
   state.inventory[item] -= 1;
 }
@@ -91,9 +91,9 @@ EntryPoint turn_top(Play& play) {
 
 EntryPoint command_prompt(Play& play) {
   play.console.end_line();
-  say(play.console, 14, "Command");
-  say(play.console, 4, "> ");
-  play.console.set_colour(13);
+  say(play.console, kYellow, "Command");
+  say(play.console, kRed, "> ");
+  play.console.set_colour(kLightMagenta);
   play.state.command = play.console.read_line();
   return EntryPoint::RecogniseCommand;
 }

@@ -29,18 +29,18 @@ void play_closing_tune(GameState& state, MusicPlayer& music) {
 }
 
 void write_farewell(Console& console) {
-  say(console, 12, "    I hope you have enjoyed playing");
-  say(console, 10, " Drovak!");
-  say(console, 8, " - ");
-  say(console, 15, "Vantorre");
+  say(console, kLightRed, "    I hope you have enjoyed playing");
+  say(console, kLightGreen, " Drovak!");
+  say(console, kDarkGrey, " - ");
+  say(console, kWhite, "Vantorre");
   console.end_line();
-  say(console, 15, "                      The time is now ");
-  say(console, 14, console.time_text());
-  say(console, 15, ".");
+  say(console, kWhite, "                      The time is now ");
+  say(console, kYellow, console.time_text());
+  say(console, kWhite, ".");
   console.end_line();
-  say(console, 11, "           Thank you for using this ");
-  say(console, 13, "Quillmoor ");
-  say(console, 11, "program!");
+  say(console, kLightCyan, "           Thank you for using this ");
+  say(console, kLightMagenta, "Quillmoor ");
+  say(console, kLightCyan, "program!");
   console.end_line();
   console.end_line();
 }

@@ -18,9 +18,9 @@ static_assert(kEqualsRule.size() == 80);
 void page_story(GameState& state, Console& console) {
   console.clear_screen();
   end_lines(console, 5);
-  say(console, 12, kEqualsRule);
+  say(console, kLightRed, kEqualsRule);
   console.end_line();
-  say(console, 11,
+  say(console, kLightCyan,
            " You are a soldier behind enemy lines - a seasoned combat veteran who somehow ");
   console.end_line();
   console.write_text("became separated from his patrol - trapped in enemy territory!  You know ");
@@ -33,11 +33,11 @@ void page_story(GameState& state, Console& console) {
   console.end_line();
   end_lines(console, 2);
   console.write_text("                           <");
-  say(console, 26, "Good Luck, soldier!");
-  say(console, 11, ">");
+  say(console, blinking(kLightGreen), "Good Luck, soldier!");
+  say(console, kLightCyan, ">");
   console.end_line();
   console.end_line();
-  say(console, 12, kEqualsRule);
+  say(console, kLightRed, kEqualsRule);
   console.end_line();
   end_lines(console, 10);
   press_return_prompt(state, console, PromptForm::Page);
@@ -48,9 +48,9 @@ void page_story(GameState& state, Console& console) {
 void command_heading(Console& console, std::string_view name) {
   console.write_text(name);
   console.end_line();
-  say(console, 9, "----------");
+  say(console, kLightBlue, "----------");
   console.end_line();
-  console.set_colour(15);
+  console.set_colour(kWhite);
 }
 
 void write_line(Console& console, std::string_view text) {
@@ -60,28 +60,28 @@ void write_line(Console& console, std::string_view text) {
 
 void page_commands(GameState& state, Console& console) {
   console.clear_screen();
-  say(console, 12, "Your commands are:");
+  say(console, kLightRed, "Your commands are:");
   end_lines(console, 2);
 
-  console.set_colour(11);
+  console.set_colour(kLightCyan);
   command_heading(console, "WALK");
   write_line(console, "This is how you move through");
   write_line(console, "the jungle");
   console.end_line();
 
-  console.set_colour(11);
+  console.set_colour(kLightCyan);
   command_heading(console, "RUN");
   write_line(console,
              "Sometimes you can escape from an enemy this way --- don't count on it though!");
 
-  console.set_colour(11);
+  console.set_colour(kLightCyan);
   console.end_line();
   command_heading(console, "(GREN)ade");
   write_line(console, "This is a very powerful weapon which");
   write_line(console, "will kill just about anything instantly!  However, you can  ");
   write_line(console, "injure yourself slightly with this weapon, so use it carefully!");
 
-  console.set_colour(11);
+  console.set_colour(kLightCyan);
   console.end_line();
   command_heading(console, "KNIFE");
   write_line(console, "This weapon can be used again and again");
@@ -95,20 +95,20 @@ void page_more_commands(GameState& state, Console& console) {
   console.clear_screen();
   console.end_line();
 
-  console.set_colour(11);
+  console.set_colour(kLightCyan);
   command_heading(console, "machine (GUN)");
   write_line(console, "This is probably the weapon you");
   write_line(console,
              "will use most often, but you will run out of bullets if you aren't careful");
 
-  console.set_colour(11);
+  console.set_colour(kLightCyan);
   console.end_line();
   command_heading(console, "(FLAME)thrower");
   write_line(console,
              "This is a very dangerous weapon because in using this you may block your only");
   write_line(console, "escape path. However, it will kill anything you shoot with it");
 
-  console.set_colour(11);
+  console.set_colour(kLightCyan);
   console.end_line();
   command_heading(console, "STATUS");
   // 89 characters from column 1: " strength" runs on to the next line, and
@@ -118,7 +118,7 @@ void page_more_commands(GameState& state, Console& console) {
       "strength");
   write_line(console, " , your enemy's strength, and the amount of 'treasure' you have");
 
-  console.set_colour(11);
+  console.set_colour(kLightCyan);
   console.end_line();
   command_heading(console, "END");
   write_line(console, "Ends the game (and your life)");
@@ -129,12 +129,12 @@ void page_more_commands(GameState& state, Console& console) {
 
 void page_talk_and_enemies(GameState& state, Console& console) {
   console.clear_screen();
-  say(console, 11, "TALK");
+  say(console, kLightCyan, "TALK");
   console.end_line();
-  say(console, 9, "-----");
+  say(console, kLightBlue, "-----");
   console.end_line();
 
-  console.set_colour(15);
+  console.set_colour(kWhite);
   write_line(console,
              "This command allows you to try and be friendly to the enemy (Untrained Soldiers");
   // Exactly 80 characters: no empty line of its own, then two empty lines.
@@ -142,26 +142,26 @@ void page_talk_and_enemies(GameState& state, Console& console) {
              "etc.) Be careful though, because even those untrained soldiers can be dangerous!");
   end_lines(console, 2);
 
-  say(console, 6, "Your enemies range in strength (");
-  say(console, 4, "weakest ");
-  say(console, 6, "to ");
-  say(console, 9, "strongest");
-  say(console, 6, "):");
+  say(console, kBrown, "Your enemies range in strength (");
+  say(console, kRed, "weakest ");
+  say(console, kBrown, "to ");
+  say(console, kLightBlue, "strongest");
+  say(console, kBrown, "):");
   end_lines(console, 2);
 
-  say(console, 4, "   Untrained Soldier  ");
-  say(console, 12, "Leftist Terrorist  ");
-  say(console, 14, "Soldier  ");
-  say(console, 11, "Sniper  ");
-  say(console, 9, "F-15 Strike Eagle ");
+  say(console, kRed, "   Untrained Soldier  ");
+  say(console, kLightRed, "Leftist Terrorist  ");
+  say(console, kYellow, "Soldier  ");
+  say(console, kLightCyan, "Sniper  ");
+  say(console, kLightBlue, "F-15 Strike Eagle ");
   end_lines(console, 3);
 
-  console.set_colour(10);
+  console.set_colour(kLightGreen);
   write_line(console,
              " When an enemy attacks you, points are subtracted from your strength, which'll");
   console.write_text("start at");
-  say(console, 31, " 150");
-  say(console, 10, ". If you kill an enemy, you'll get whatever he possesses - weapons");
+  say(console, blinking(kWhite), " 150");
+  say(console, kLightGreen, ". If you kill an enemy, you'll get whatever he possesses - weapons");
   console.end_line();
   write_line(console,
              "or loot. There'll be twenty-five random enemies waiting for you throughout the");

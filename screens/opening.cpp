@@ -25,10 +25,10 @@ struct NoticePiece {
   std::string_view text;
 };
 constexpr std::array<NoticePiece, 4> kMakersNotice{{
-    {14, " ("},
-    {12, "c"},
-    {14, ")"},
-    {15, " 1990 Quillmoor Software.  Share it with a friend, never sell it."},
+    {kYellow, " ("},
+    {kLightRed, "c"},
+    {kYellow, ")"},
+    {kWhite, " 1990 Quillmoor Software.  Share it with a friend, never sell it."},
 }};
 
 // 31 blanks, the spaced name and 35 blanks: one column short of a full line.
@@ -37,8 +37,8 @@ constexpr std::string_view kSpacedTitle =
 static_assert(kSpacedTitle.size() == 79);
 
 void write_makers_banner(Console& console) {
-  say(console, 15, " Quillmoor Software -");
-  say(console, 10, " Drovak! ");
+  say(console, kWhite, " Quillmoor Software -");
+  say(console, kLightGreen, " Drovak! ");
   console.end_line();
   for (const NoticePiece& piece : kMakersNotice) say(console, piece.colour, piece.text);
   console.end_line();
@@ -47,23 +47,23 @@ void write_makers_banner(Console& console) {
 // 79 double horizontal lines, one item each: the cursor ends in column 80.
 void write_double_rule(GameState& state, Console& console) {
   for (state.loop_counter = 1; state.loop_counter <= kRuleLength; ++state.loop_counter) {
-    say(console, 9, char_text(kDoubleLine));
+    say(console, kLightBlue, char_text(kDoubleLine));
   }
 }
 
 void write_welcome_banner(GameState& state, Console& console) {
   write_double_rule(state, console);
   // Too long for the one column left, so it starts on line 2.
-  say(console, 11, kSpacedTitle);
+  say(console, kLightCyan, kSpacedTitle);
   console.end_line();
   write_double_rule(state, console);
   end_lines(console, 2);
-  say(console, 12, "                 Welcome to");
-  say(console, 10, " Drovak!");
-  say(console, 12, " -");
-  say(console, 15, " Vantorre! ");
+  say(console, kLightRed, "                 Welcome to");
+  say(console, kLightGreen, " Drovak!");
+  say(console, kLightRed, " -");
+  say(console, kWhite, " Vantorre! ");
   console.end_line();
-  console.set_colour(14);
+  console.set_colour(kYellow);
   console.end_line();
 }
 
@@ -84,8 +84,8 @@ void run_opening(GameState& state, Console& console, Random& random, MusicPlayer
   fill_fixed_tables(state, console, random);
 
   write_welcome_banner(state, console);
-  say(console, 14, "Would you like instructions? ");
-  console.set_colour(13);
+  say(console, kYellow, "Would you like instructions? ");
+  console.set_colour(kLightMagenta);
   state.instructions_reply = console.read_answer("");
 }
 

@@ -11,20 +11,20 @@ namespace {
 std::string prompt_once(Console& console, PromptForm form) {
   switch (form) {
     case PromptForm::Banner:
-      say(console, 15, " Please press [");
-      say(console, 13, "Return");
-      console.set_colour(15);
+      say(console, kWhite, " Please press [");
+      say(console, kLightMagenta, "Return");
+      console.set_colour(kWhite);
       return console.read_answer("] to continue");
     case PromptForm::Page:
-      say(console, 14, "Press [");
-      say(console, 4, "Return");
-      console.set_colour(14);
+      say(console, kYellow, "Press [");
+      say(console, kRed, "Return");
+      console.set_colour(kYellow);
       return console.read_answer("] to continue...");
     case PromptForm::LastPage:
-      say(console, 14, "Press [");
-      say(console, 4, "Return");
-      say(console, 14, "] to continue...");
-      console.set_colour(13);
+      say(console, kYellow, "Press [");
+      say(console, kRed, "Return");
+      say(console, kYellow, "] to continue...");
+      console.set_colour(kLightMagenta);
       return console.read_answer("");
   }
   return {};

@@ -10,44 +10,44 @@ namespace drovak {
 EntryPoint use_flamethrower(Play& play) {
   GameState& state = play.state;
   Console& console = play.console;
-  console.set_colour(8);
+  console.set_colour(kDarkGrey);
   if (state.inventory[kFlameCharge] == 0) {
-    say(console, 8, "You're out of charges!");
+    say(console, kDarkGrey, "You're out of charges!");
     console.end_line();
     return EntryPoint::CommandPrompt;
   }
-  console.set_colour(8);
+  console.set_colour(kDarkGrey);
   if (state.inventory[kFlamethrower] == 0) {
-    say(console, 8, "You don't have a flamethrower!");
+    say(console, kDarkGrey, "You don't have a flamethrower!");
     console.end_line();
     return EntryPoint::CommandPrompt;
   }
   state.inventory[kFlameCharge] -= 1;
   current_enemy_strength(state) = 0;
   state.flame_roll = draw(play.random, 10, 1);
-  console.set_colour(12);
+  console.set_colour(kLightRed);
   if (state.flame_roll > 2 && facing_f15(state)) {
-    say(console, 12, "The F-15 Strike Eagle");
-    say(console, 30, " explodes");
-    say(console, 12, " into flame!");
+    say(console, kLightRed, "The F-15 Strike Eagle");
+    say(console, blinking(kYellow), " explodes");
+    say(console, kLightRed, " into flame!");
     console.end_line();
     return EntryPoint::LootDeadEnemy;
   }
-  console.set_colour(12);
+  console.set_colour(kLightRed);
   if (state.flame_roll > 2) {
-    say(console, 12, "The");
-    say(console, 14, current_enemy_name(state));
-    say(console, 12, "dies in");
-    say(console, 30, " flaming agony");
-    say(console, 12, "!");
+    say(console, kLightRed, "The");
+    say(console, kYellow, current_enemy_name(state));
+    say(console, kLightRed, "dies in");
+    say(console, blinking(kYellow), " flaming agony");
+    say(console, kLightRed, "!");
     console.end_line();
     return EntryPoint::LootDeadEnemy;
   }
-  console.set_colour(12);
-  say(console, 12, "You nailed the sucker, but a massive fire started and you were severely");
-  say(console, 30, " burned");
+  console.set_colour(kLightRed);
+  say(console, kLightRed, "You nailed the sucker, but a massive fire started and you were severely");
+  say(console, blinking(kYellow), " burned");
   console.end_line();
-  say(console, 12, "before you got out!");
+  say(console, kLightRed, "before you got out!");
   console.end_line();
   // A burn that leaves no strength is found at the top of the next turn.
   state.strength -= 20;

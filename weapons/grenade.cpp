@@ -9,9 +9,9 @@ namespace drovak {
 EntryPoint throw_grenade(Play& play) {
   GameState& state = play.state;
   Console& console = play.console;
-  console.set_colour(8);
+  console.set_colour(kDarkGrey);
   if (state.inventory[kGrenade] == 0) {
-    say(console, 8, "You're out of grenades.");
+    say(console, kDarkGrey, "You're out of grenades.");
     console.end_line();
     return EntryPoint::CommandPrompt;
   }
@@ -19,42 +19,42 @@ EntryPoint throw_grenade(Play& play) {
   Number& enemy_strength = current_enemy_strength(state);
   enemy_strength -= state.roll;
   state.inventory[kGrenade] -= 1;
-  console.set_colour(10);
+  console.set_colour(kLightGreen);
   state.roll = draw(play.random, 10, 1);
   if (state.roll < 2) {
     // A fragment that leaves no strength is found at the top of the next turn.
-    say(console, 10, "You were struck by a");
-    say(console, 13, " stray fragment!");
+    say(console, kLightGreen, "You were struck by a");
+    say(console, kLightMagenta, " stray fragment!");
     console.end_line();
     state.strength -= 5;
   }
   const std::string& name = current_enemy_name(state);
-  console.set_colour(10);
+  console.set_colour(kLightGreen);
   if (enemy_strength <= 0 && !facing_f15(state)) {
-    say(console, 10, "The");
-    say(console, 14, name);
-    say(console, 10, "dies, pieces of his body littering the ground.");
+    say(console, kLightGreen, "The");
+    say(console, kYellow, name);
+    say(console, kLightGreen, "dies, pieces of his body littering the ground.");
     console.end_line();
   }
-  console.set_colour(12);
+  console.set_colour(kLightRed);
   if (enemy_strength <= 0 && facing_f15(state)) {
-    say(console, 12, "The");
-    say(console, 14, name);
-    say(console, 12, "crashes to the ground in");
-    say(console, 11, " flames!");
+    say(console, kLightRed, "The");
+    say(console, kYellow, name);
+    say(console, kLightRed, "crashes to the ground in");
+    say(console, kLightCyan, " flames!");
     console.end_line();
   }
   if (enemy_strength <= 0) {
     enemy_strength = 0;
     return EntryPoint::LootDeadEnemy;
   }
-  console.set_colour(15);
-  say(console, 15, "Your aim was bad");
-  say(console, 8, " -");
-  say(console, 15, " your");
-  say(console, 10, " grenade");
-  say(console, 15, " just barely injured the");
-  say(console, 13, name);
+  console.set_colour(kWhite);
+  say(console, kWhite, "Your aim was bad");
+  say(console, kDarkGrey, " -");
+  say(console, kWhite, " your");
+  say(console, kLightGreen, " grenade");
+  say(console, kWhite, " just barely injured the");
+  say(console, kLightMagenta, name);
   console.end_line();
   state.enemy_strike_pending = 1;
   return EntryPoint::TurnTop;

@@ -9,15 +9,15 @@ namespace drovak {
 EntryPoint fire_gun(Play& play) {
   GameState& state = play.state;
   Console& console = play.console;
-  console.set_colour(8);
+  console.set_colour(kDarkGrey);
   if (state.inventory[kRound] == 0) {
-    say(console, 8, "You're out of rounds!");
+    say(console, kDarkGrey, "You're out of rounds!");
     console.end_line();
     return EntryPoint::CommandPrompt;
   }
-  console.set_colour(8);
+  console.set_colour(kDarkGrey);
   if (state.inventory[kMachineGun] == 0) {
-    say(console, 8, "You don't have a gun!");
+    say(console, kDarkGrey, "You don't have a gun!");
     console.end_line();
     return EntryPoint::CommandPrompt;
   }
@@ -27,37 +27,37 @@ EntryPoint fire_gun(Play& play) {
   enemy_strength -= state.roll;
   const std::string& name = current_enemy_name(state);
   if (enemy_strength <= 0) {
-    say(console, 12, "You fire a round into the");
-    say(console, 14, name);
-    say(console, 12, ".");
+    say(console, kLightRed, "You fire a round into the");
+    say(console, kYellow, name);
+    say(console, kLightRed, ".");
     console.end_line();
     if (facing_f15(state)) {
       // The wreck keeps its strength as computed, below 0 after an overkill.
-      say(console, 10, "The F-15 Strike Eagle");
-      say(console, 30, " explodes, killing");
-      say(console, 10, " the pilot and gunner!");
+      say(console, kLightGreen, "The F-15 Strike Eagle");
+      say(console, blinking(kYellow), " explodes, killing");
+      say(console, kLightGreen, " the pilot and gunner!");
       console.end_line();
       return EntryPoint::LootDeadEnemy;
     }
-    say(console, 10, "The");
-    say(console, 9, name);
-    say(console, 10, "dies with a");
-    say(console, 21, " gaping wound");
-    say(console, 10, " in his chest!");
+    say(console, kLightGreen, "The");
+    say(console, kLightBlue, name);
+    say(console, kLightGreen, "dies with a");
+    say(console, blinking(kMagenta), " gaping wound");
+    say(console, kLightGreen, " in his chest!");
     console.end_line();
     enemy_strength = 0;
     return EntryPoint::LootDeadEnemy;
   }
   if (facing_f15(state)) {
     // A glancing hit: the F-15 does not strike back.
-    say(console, 10, "Your bullet strikes the pilot");
-    say(console, 4, " glancingly");
-    say(console, 10, "!");
+    say(console, kLightGreen, "Your bullet strikes the pilot");
+    say(console, kRed, " glancingly");
+    say(console, kLightGreen, "!");
     console.end_line();
     return EntryPoint::TurnTop;
   }
-  say(console, 12, "Your bullet wounds the");
-  say(console, 13, name);
+  say(console, kLightRed, "Your bullet wounds the");
+  say(console, kLightMagenta, name);
   console.end_line();
   state.enemy_strike_pending = 1;
   return EntryPoint::TurnTop;

@@ -9,26 +9,26 @@ namespace drovak {
 EntryPoint use_knife(Play& play) {
   GameState& state = play.state;
   Console& console = play.console;
-  console.set_colour(8);
+  console.set_colour(kDarkGrey);
   if (state.inventory[kKnife] <= 0) {
-    say(console, 8, "You don't have a knife!");
+    say(console, kDarkGrey, "You don't have a knife!");
     console.end_line();
     return EntryPoint::CommandPrompt;
   }
-  console.set_colour(6);
+  console.set_colour(kBrown);
   if (facing_f15(state)) {
-    say(console, 6, "You can't knife a");
-    say(console, 14, " F-15 Strike Eagle");
-    say(console, 6, "!");
+    say(console, kBrown, "You can't knife a");
+    say(console, kYellow, " F-15 Strike Eagle");
+    say(console, kBrown, "!");
     console.end_line();
     return EntryPoint::CommandPrompt;
   }
-  console.set_colour(6);
+  console.set_colour(kBrown);
   if (facing_sniper(state)) {
-    say(console, 6, "You can't knife a");
-    say(console, 4, " sniper");
-    say(console, 6, "! He's in the");
-    say(console, 2, " trees!");
+    say(console, kBrown, "You can't knife a");
+    say(console, kRed, " sniper");
+    say(console, kBrown, "! He's in the");
+    say(console, kGreen, " trees!");
     console.end_line();
     return EntryPoint::CommandPrompt;
   }
@@ -36,29 +36,29 @@ EntryPoint use_knife(Play& play) {
   if (state.roll == 1) {
     // The broken knife still strikes this once.
     state.inventory[kKnife] -= 1;
-    say(console, 6, "Your knife broke!");
+    say(console, kBrown, "Your knife broke!");
     console.end_line();
   }
-  console.set_colour(12);
+  console.set_colour(kLightRed);
   state.roll = draw(play.random, 10, 5);
   Number& enemy_strength = current_enemy_strength(state);
   enemy_strength -= state.roll;
   const std::string& name = current_enemy_name(state);
   if (enemy_strength <= 0) {
-    say(console, 12, "The");
-    say(console, 14, name);
-    say(console, 12, "dies quickly - you wipe your");
-    say(console, 4, " knife");
-    say(console, 12, " clean on his");
-    say(console, 15, " shirt");
-    say(console, 12, ".");
+    say(console, kLightRed, "The");
+    say(console, kYellow, name);
+    say(console, kLightRed, "dies quickly - you wipe your");
+    say(console, kRed, " knife");
+    say(console, kLightRed, " clean on his");
+    say(console, kWhite, " shirt");
+    say(console, kLightRed, ".");
     console.end_line();
     enemy_strength = 0;
     return EntryPoint::LootDeadEnemy;
   }
-  say(console, 12, "Your knife slashes the");
-  say(console, 14, name);
-  say(console, 12, "but he staggers erect!");
+  say(console, kLightRed, "Your knife slashes the");
+  say(console, kYellow, name);
+  say(console, kLightRed, "but he staggers erect!");
   console.end_line();
   state.enemy_strike_pending = 1;
   return EntryPoint::TurnTop;

@@ -12,22 +12,22 @@ EntryPoint talk(Play& play) {
   state.talk_roll = draw(play.random, 100, 1);
   if (texts_equal(current_enemy_name(state), " Untrained Soldier ")) state.talk_roll -= 30;
   const int kind = current_kind(state);
-  const bool friendly = state.talk_roll <= 10 && kind != 3 && kind != 4 && kind != 5;
+  const bool friendly = state.talk_roll <= 10 && kind != kSoldier && kind != kSniper && kind != kStrikeEagle;
   if (friendly) {
-    say(console, 12, "The kind");
-    say(console, 14, current_enemy_name(state));
-    say(console, 12, "led you safely through");
-    say(console, 15, " one");
-    say(console, 12, " quadrant!");
+    say(console, kLightRed, "The kind");
+    say(console, kYellow, current_enemy_name(state));
+    say(console, kLightRed, "led you safely through");
+    say(console, kWhite, " one");
+    say(console, kLightRed, " quadrant!");
     console.end_line();
     current_enemy_strength(state) = 0;
     return EntryPoint::TurnTop;
   }
-  say(console, 12, "Obviously the");
-  say(console, 14, current_enemy_name(state));
-  say(console, 12, "wasn't friendly, it just");
-  say(console, 15, " attacked");
-  say(console, 12, " you!");
+  say(console, kLightRed, "Obviously the");
+  say(console, kYellow, current_enemy_name(state));
+  say(console, kLightRed, "wasn't friendly, it just");
+  say(console, kWhite, " attacked");
+  say(console, kLightRed, " you!");
   console.end_line();
   state.enemy_strike_pending = 1;
   return EntryPoint::TurnTop;

@@ -8,7 +8,6 @@
 namespace drovak {
 namespace {
 
-constexpr int kScrollRows = kScreenRows - 1;  // lines 1-24 scroll; line 25 never does
 constexpr int kLastScrollRow = kScrollRows - 1;
 constexpr int kLastColumn = kScreenColumns - 1;
 constexpr int kBridgeLongest = 8;  // gaps rewritten instead of jumped over, at most

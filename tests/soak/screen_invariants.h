@@ -12,7 +12,7 @@ namespace drovak::checks {
 
 // The attribute of a colour number as the console writes it: bits 0-3 the
 // colour, bit 7 blinking, and never a background (bits 4-6).
-inline bool is_written_attribute(std::uint8_t attr) { return (attr & 0x70) == 0; }
+inline bool is_written_attribute(std::uint8_t attr) { return background_of(attr) == kBlack; }
 
 // An empty text when the view holds; else what is wrong with it.
 inline std::string screen_fault(const ScreenView& view) {

@@ -144,7 +144,7 @@ class CursesScreenTest : public testing::TestWithParam<Kind> {
       int row = i / kScreenColumns;
       int column = i % kScreenColumns;
       VTermScreenCell got = terminal_->cell(row, column);
-      bool hidden = (want.attr & 0x80) != 0 && !blink_visible;
+      bool hidden = blinks(want.attr) && !blink_visible;
       char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
       char32_t wanted = hidden ? U' ' : expected_glyph(want.code);
       bool glyph_ok = glyph == wanted;
@@ -152,8 +152,8 @@ class CursesScreenTest : public testing::TestWithParam<Kind> {
         // A line-drawing character the terminal's alternate set lacks: curses' ASCII stand-in.
         glyph_ok = glyph >= 0x20 && glyph < 0x7F;
       }
-      int fg = want.attr & 15;
-      int bg = (want.attr >> 4) & 7;
+      int fg = foreground_of(want.attr);
+      int bg = background_of(want.attr);
       // A blank shows only its background: its foreground may be any.
       bool shows_foreground = !hidden && wanted != U' ';
       bool colour_ok = !VTERM_COLOR_IS_DEFAULT_BG(&got.bg) && (!shows_foreground || !VTERM_COLOR_IS_DEFAULT_FG(&got.fg));
@@ -317,8 +317,8 @@ TEST_P(CursesScreenTest, TheLastScreenIsWrittenWithItsColoursDownToTheCursorsLin
       EXPECT_EQ(got.chars[0], expected_glyph(want.code)) << "row " << r + 1 << " column " << c + 1;
       if (GetParam().depth != ColourDepth::Direct) {
         EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&got.fg));
-        EXPECT_EQ(got.fg.indexed.idx, GetParam().depth == ColourDepth::Eight ? pc_to_terminal_index(want.attr & 7)
-                                                                             : pc_to_terminal_index(want.attr & 15));
+        EXPECT_EQ(got.fg.indexed.idx, GetParam().depth == ColourDepth::Eight ? pc_to_terminal_index(foreground_of(want.attr) & 7)
+                                                                             : pc_to_terminal_index(foreground_of(want.attr)));
       }
       EXPECT_FALSE(VTERM_COLOR_IS_DEFAULT_BG(&got.bg));
     }

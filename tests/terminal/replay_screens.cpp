@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/screen.h"
+
 namespace drovak::test {
 namespace {
 
@@ -78,7 +80,7 @@ bool shows(const std::vector<std::string>& rows, const Snapshot& want, std::stri
       }
       char32_t wanted = c < expected.size() ? expected[c] : U' ';
       int attr = std::stoi(want.attrs[r].substr(2 * c, 2), nullptr, 16);
-      if (got == wanted || ((attr & 0x80) != 0 && got == U' ')) continue;
+      if (got == wanted || (blinks(static_cast<std::uint8_t>(attr)) && got == U' ')) continue;
       if (why) *why = "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + " differs";
       return false;
     }

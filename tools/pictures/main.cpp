@@ -3,6 +3,8 @@
 //
 //   drovak-picture-builder STEM OUTPUT   reads STEM.txt, STEM.fg, STEM.bg, writes OUTPUT
 //   drovak-picture-builder --ansi FILE   writes FILE's screen as ANSI-coloured text
+//   drovak-picture-builder --palette     writes the sixteen colours as RRGGBB, one a line,
+//                                        in the terminal's order (for render-png.sh)
 
 #include <cstdio>
 #include <filesystem>
@@ -16,12 +18,14 @@
 #include <vector>
 
 #include "console/picture/screen_image.h"
+#include "platform/pc_palette.h"
 #include "tools/pictures/picture_source.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: drovak-picture-builder STEM OUTPUT | drovak-picture-builder --ansi FILE";
+    "usage: drovak-picture-builder STEM OUTPUT | drovak-picture-builder --ansi FILE | "
+    "drovak-picture-builder --palette";
 
 int fail(const std::string& message) {
   std::cerr << "drovak-picture-builder: " << message << '\n';
@@ -82,10 +86,20 @@ int show(const std::filesystem::path& path) {
   return std::cout.good() ? 0 : 1;
 }
 
+// The colours the ANSI text of --ansi asks for, in the terminal's numbering.
+int palette() {
+  for (int ansi = 0; ansi < 16; ++ansi) {
+    // The PC-to-terminal swap is its own inverse.
+    std::printf("%06X\n", static_cast<unsigned>(drovak::kPcRgb[static_cast<std::size_t>(drovak::ansi_of_pc(ansi))]));
+  }
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--palette") return palette();
   if (args.size() != 2) return fail(kUsage);
   if (args[0] == "--ansi") return show(args[1]);
   if (args[0].starts_with("-")) return fail(kUsage);

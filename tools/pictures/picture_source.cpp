@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/pc_palette.h"
 #include "platform/utf8.h"
 
 namespace drovak {
@@ -109,14 +110,13 @@ ParsedPicture parse_picture(const PictureLayers& layers) {
   cells.fill(Cell{' ', 0});
   if (auto error = read_glyphs(layers.glyphs, cells)) return {std::nullopt, *error};
   if (auto error = read_digits("foreground", layers.foreground, 15, [&](std::size_t i, int d) {
-        cells[i].attr = static_cast<std::uint8_t>((cells[i].attr & 0xF0) | d);
+        cells[i].attr = attribute_of(d, background_of(cells[i].attr), blinks(cells[i].attr));
       })) {
     return {std::nullopt, *error};
   }
   if (auto error = read_digits("background", layers.background, 15, [&](std::size_t i, int d) {
         // 0-7: the background; 8-F: the same backgrounds, blinking (bit 7).
-        cells[i].attr =
-            static_cast<std::uint8_t>((cells[i].attr & 0x0F) | ((d & 7) << 4) | (d & 8) << 4);
+        cells[i].attr = attribute_of(foreground_of(cells[i].attr), d & 7, (d & 8) != 0);
       })) {
     return {std::nullopt, *error};
   }
@@ -124,18 +124,16 @@ ParsedPicture parse_picture(const PictureLayers& layers) {
 }
 
 std::string ansi_picture(const CellGrid& cells) {
-  // The PC's colour numbers in the order of the ANSI colours.
-  static constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   std::string text;
   for (int row = 0; row < kScreenRows; ++row) {
     int shown_attr = -1;
     for (int column = 0; column < kScreenColumns; ++column) {
       const Cell& cell = cells[row * kScreenColumns + column];
       if (cell.attr != shown_attr) {
-        const int fg = cell.attr & 0x0F;
-        const int bg = (cell.attr >> 4) & 0x07;
+        const int fg = foreground_of(cell.attr);
+        const int bg = background_of(cell.attr);
         text += "\x1b[0;" + std::to_string((fg >= 8 ? 90 : 30) + kAnsiOfPc[fg & 7]) + ";" +
-                std::to_string(40 + kAnsiOfPc[bg]) + ((cell.attr & 0x80) ? ";5m" : "m");
+                std::to_string(40 + kAnsiOfPc[bg]) + (blinks(cell.attr) ? ";5m" : "m");
         shown_attr = cell.attr;
       }
       text += cp437_to_utf8(cell.code);

@@ -13,9 +13,10 @@ display=":$(( 90 + RANDOM % 500 ))"
 Xvfb "$display" -screen 0 1200x800x24 -nolisten tcp &
 xvfb_pid=$!
 sleep 1
-# The sixteen colours as a PC's colour text screen shows them.
-palette=(000000 AA0000 00AA00 AA5500 0000AA AA00AA 00AAAA AAAAAA
-         555555 FF5555 55FF55 FFFF55 5555FF FF55FF 55FFFF FFFFFF)
+# The sixteen colours as a PC's colour text screen shows them, in the
+# terminal's order, from the one table the game's terminal uses too.
+mapfile -t palette < <("$builder" --palette)
+(( ${#palette[@]} == 16 )) || { echo "render-png.sh: $builder --palette gave no palette" >&2; exit 1; }
 resources=()
 for i in "${!palette[@]}"; do resources+=(-xrm "XTerm*color$i: #${palette[$i]}"); done
 DISPLAY=$display xterm -geometry 80x25+0+0 -fa 'DejaVu Sans Mono' -fs 12 -bg black -fg grey \
