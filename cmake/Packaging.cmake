@@ -16,7 +16,14 @@ if(TARGET drovak_pictures)
 endif()
 
 # Debian wants man pages compressed; gzip -n keeps the package reproducible.
-foreach(page drovak.6 drovak-replay.6)
+# A manual page for each program built.
+set(drovak_pages)
+foreach(program drovak drovak-replay)
+  if(TARGET ${program})
+    list(APPEND drovak_pages ${program}.6)
+  endif()
+endforeach()
+foreach(page IN LISTS drovak_pages)
   set(gz "${PROJECT_BINARY_DIR}/man/${page}.gz")
   add_custom_command(OUTPUT "${gz}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/man"
@@ -31,7 +38,9 @@ add_custom_command(OUTPUT "${drovak_changelog}"
   DEPENDS "${PROJECT_SOURCE_DIR}/packaging/changelog.Debian" VERBATIM)
 add_custom_target(drovak_man ALL DEPENDS ${drovak_man_pages} "${drovak_changelog}")
 install(FILES "${drovak_changelog}" DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${drovak_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+if(drovak_man_pages)
+  install(FILES ${drovak_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
