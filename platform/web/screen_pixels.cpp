@@ -14,9 +14,9 @@ ScreenPixels::ScreenPixels(const ScreenFont& font)
     : font_(font), pixels_(static_cast<std::size_t>(kWidth) * kHeight, rgba_of(0)) {}
 
 void ScreenPixels::paint(int row, int column, Cell cell, bool text_shown, CursorShape cursor) {
-  const auto foreground = rgba_of(kPcPalette[cell.attr & 0x0F]);
-  const auto background = rgba_of(kPcPalette[(cell.attr >> 4) & 0x07]);
-  const bool hidden = (cell.attr & 0x80) != 0 && !text_shown;
+  const auto foreground = rgba_of(kPcRgb[static_cast<std::size_t>(foreground_of(cell.attr))]);
+  const auto background = rgba_of(kPcRgb[static_cast<std::size_t>(background_of(cell.attr))]);
+  const bool hidden = blinks(cell.attr) && !text_shown;
   const int top = cursor == CursorShape::Block ? kBlockTop : kUnderlineTop;
   const int bottom = cursor == CursorShape::Block ? kBlockBottom : kUnderlineBottom;
   const int x0 = (column - 1) * kGlyphWidth;

@@ -9,16 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pc_palette.h"
 #include "platform/screen.h"
 #include "platform/screen_font.h"
 
 namespace drovak {
-
-// The PC's text palette as 0xRRGGBB: brown is #AA5500, not dark yellow.
-inline constexpr std::array<std::uint32_t, 16> kPcPalette{
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 // The cursor's pixel rows within a cell.
 inline constexpr int kUnderlineTop = 13;

@@ -21,7 +21,7 @@ void WebDisplay::present(const ScreenView& view) {
   bool any_blinks = false;
   for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
     const Cell cell = view.cells[static_cast<std::size_t>(i)];
-    any_blinks = any_blinks || (cell.attr & 0x80) != 0;
+    any_blinks = any_blinks || blinks(cell.attr);
     if (cell == shown_[static_cast<std::size_t>(i)]) continue;
     shown_[static_cast<std::size_t>(i)] = cell;
     mark(i);
@@ -41,7 +41,7 @@ void WebDisplay::blink(bool characters_shown, bool cursor_shown) {
   if (characters_shown != characters_shown_) {
     characters_shown_ = characters_shown;
     for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
-      if ((shown_[static_cast<std::size_t>(i)].attr & 0x80) != 0) mark(i);
+      if (blinks(shown_[static_cast<std::size_t>(i)].attr)) mark(i);
     }
   }
   if (cursor_shown != cursor_shown_) {

@@ -40,7 +40,7 @@ TEST(ScreenPixels, DrawsTheGlyphInItsColoursAtItsCell) {
 }
 
 TEST(ScreenPixels, ThePcPaletteHasBrownNotDarkYellow) {
-  EXPECT_EQ(kPcPalette[6], 0xAA5500u);
+  EXPECT_EQ(kPcRgb[6], 0xAA5500u);
   const ScreenFont font = test_font();
   ScreenPixels pixels(font);
   for (int colour = 0; colour < 16; ++colour) {
@@ -48,7 +48,7 @@ TEST(ScreenPixels, ThePcPaletteHasBrownNotDarkYellow) {
     const std::uint8_t bits = font[0xDB * kGlyphHeight];
     for (int x = 0; x < 8; ++x) {
       if (((bits >> (7 - x)) & 1) != 0) {
-        EXPECT_EQ(pixels.at(x, 0), kPcPalette[static_cast<std::size_t>(colour)]);
+        EXPECT_EQ(pixels.at(x, 0), kPcRgb[static_cast<std::size_t>(colour)]);
       }
     }
   }
