@@ -21,7 +21,8 @@ RecordFile::RecordFile(int fd, std::string path, bool created)
     : fd_(fd), path_(std::move(path)), shown_path_(printable(path_, kLongestPath)), created_(created) {}
 
 RecordFile::Opened RecordFile::open(const std::string& path, bool overwrite) {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+  // O_NOCTTY: a terminal named as the record never becomes the game's own.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   bool created = true;
   int fd = ::open(path.c_str(), kFlags | O_EXCL, 0666);
   if (fd < 0 && errno == EEXIST) {
@@ -35,6 +36,13 @@ RecordFile::Opened RecordFile::open(const std::string& path, bool overwrite) {
   if (fd < 0) {
     return {nullptr, "cannot write the record file '" + printable(path, kLongestPath) + "': " +
                          std::strerror(errno)};
+  }
+  // A record written to a terminal (/dev/tty, the game's own) would be drawn
+  // over the game's screen, key by key.
+  if (::isatty(fd) != 0) {
+    ::close(fd);
+    return {nullptr, "cannot write the record file '" + printable(path, kLongestPath) +
+                         "': it is a terminal, where the record would be drawn over the game"};
   }
   // Non-blocking only for the opening: a record is written whole.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

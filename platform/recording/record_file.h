@@ -21,7 +21,8 @@ class RecordFile final : public RecordOutput {
 
   // Creates the file for a new record. An existing file is refused unless
   // `overwrite` says to replace it; so is a file that cannot be opened for
-  // writing. Opening never blocks (a pipe with no reader is refused).
+  // writing, and a terminal. Opening never blocks (a pipe with no reader is
+  // refused).
   static Opened open(const std::string& path, bool overwrite);
 
   ~RecordFile() override;

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,6 +171,31 @@ TEST(RecordFile, AFileThatCannotBeWrittenIsRefusedInOneLine) {
     EXPECT_THAT(opened.error, HasSubstr(c.reason)) << c.path;
     EXPECT_EQ(opened.error.find('\n'), std::string::npos) << c.path;
   }
+}
+
+// The game's own terminal, named as /dev/tty or by its path: each key of the
+// record would be drawn over the game's screen.
+TEST(RecordFile, ATerminalIsRefusedAndGivenNothing) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string terminal = ::ptsname(master);
+  // Held open so that the master reports only bytes written, not a hang-up.
+  const int held = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  for (const bool overwrite : {true, false}) {
+    const auto opened = RecordFile::open(terminal, overwrite);
+    EXPECT_FALSE(opened.file);
+    const std::string why = overwrite ? "cannot write the record file '" + terminal +
+                                            "': it is a terminal, where the record would be drawn over the game"
+                                      : "the record file '" + terminal + "' exists already";
+    EXPECT_THAT(opened.error, StartsWith(why)) << overwrite;
+  }
+  pollfd written{master, POLLIN, 0};
+  EXPECT_EQ(::poll(&written, 1, 0), 0) << "the terminal was written to";
+  ::close(held);
+  ::close(master);
 }
 
 TEST(RecordFile, AFailedWriteIsKeptAndNothingIsWrittenAfterIt) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -334,6 +335,40 @@ TEST(RecordOnTerminal, APipeWhoseReaderLeftDoesNotEndTheGame) {
   ASSERT_GT(game.pid(), 0);
   kill(game.pid(), SIGTERM);
   EXPECT_EQ(game.wait_for_exit(10s), 128 + SIGTERM);
+}
+
+// Refused before the terminal is touched: the game's own terminal as the
+// record, where every key would be drawn over the screen, and a terminal the
+// game cannot drive, after which no record file is left to be refused next time.
+TEST(RecordOnTerminal, ARecordThatCannotBeMadeOrAGameNotStartedLeavesTheTerminalAndTheDirectoryAsTheyWere) {
+  const testing::TempDir dir;
+  const std::string record = (dir.path() / "game.rec").string();
+  const std::vector<std::string> env = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"};
+  struct Case {
+    std::string term;
+    std::vector<std::string> arguments;
+    int status;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"xterm-256color", {"--record", "/dev/tty", "--overwrite"}, 2,
+       "drovak: cannot write the record file '/dev/tty': it is a terminal, where the record would be drawn over "
+       "the game\r\n"},
+      {"dumb", {"--record", record}, 1,
+       "Drovak: terminal type \"dumb\" cannot place the cursor; try TERM=xterm-256color.\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {DROVAK_GAME};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    std::vector<std::string> game_env = env;
+    game_env.push_back("TERM=" + c.term);
+    test::PtyProgram game{argv, game_env};
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(game.wait_for_exit(10s), c.status) << c.term;
+    // The line discipline turns each line end into CR LF.
+    EXPECT_EQ(game.transcript(), c.said) << c.term;
+    EXPECT_FALSE(std::filesystem::exists(record)) << c.term;
+  }
 }
 
 }  // namespace
