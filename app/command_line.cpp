@@ -26,6 +26,7 @@ constexpr std::string_view kAbout =
     "  Tab                    blanks up to the next multiple of eight\n"
     "  Enter                  end the line\n"
     "  Ctrl+C                 quit at once (Ctrl+Z suspends the game)\n"
+    "  Ctrl+L                 redraw the whole screen\n"
     "\n"
     "  --record FILE          write the game down for drovak-replay --from FILE: the\n"
     "                         seed, the time and the keys typed; nothing else\n"

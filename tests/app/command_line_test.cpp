@@ -70,7 +70,7 @@ TEST(GameCommandLine, BadArgumentsSayWhatIsWrongInOnePrintableLine) {
 TEST(GameCommandLine, HelpNamesTheKeysThePictureDirectoriesInOrderAndTheManual) {
   const std::string help = game_help({".", "/usr/share/games/drovak", "/opt/drovak/bin/../data"});
   for (const char* part : {"usage: drovak", "walk  run  talk  gun  knife  gren  flame  punch  kick  status  end",
-                           "Ctrl+Left, Ctrl+Right", "Ctrl+End", "Esc", "Ins", "Tab", "Ctrl+C",
+                           "Ctrl+Left, Ctrl+Right", "Ctrl+End", "Esc", "Ins", "Tab", "Ctrl+C", "Ctrl+L",
                            "DROVAK!.SCR and endvak.scr", "--record FILE", "--overwrite", "man drovak"}) {
     EXPECT_THAT(help, HasSubstr(part));
   }

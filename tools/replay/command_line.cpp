@@ -35,7 +35,8 @@ constexpr std::string_view kHelp =
     "keys; {{ is the character {; any other character is its own key.\n"
     "\n"
     "Exit status: 0 played to the end of the game or of the keys, 1 the events\n"
-    "could not be written, 2 bad arguments. More in man drovak-replay.\n";
+    "could not be written, 2 bad arguments, or a keys file or record that cannot\n"
+    "be read or is malformed. More in man drovak-replay.\n";
 
 }  // namespace
 
