@@ -4,13 +4,10 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,13 +56,6 @@ TEST(GameProgram, BadArgumentsAreRefusedInOneLineWithStatus2BeforeTheGameStarts)
   }
 }
 
-std::string file_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(GameProgram, ARecordFileThatExistsOrCannotBeWrittenIsRefusedBeforeTheGameStarts) {
   const testing::TempDir dir;
   const auto earlier = dir.write_text("game.rec", "an earlier game\n");
@@ -88,7 +78,7 @@ TEST(GameProgram, ARecordFileThatExistsOrCannotBeWrittenIsRefusedBeforeTheGameSt
     EXPECT_EQ(result.out, "") << c.message;
     EXPECT_EQ(result.err, c.message);
   }
-  EXPECT_EQ(file_text(earlier), "an earlier game\n");
+  EXPECT_EQ(testing::read_text(earlier), "an earlier game\n");
 }
 
 // Redirected play, in a directory where the title picture cannot be read,
@@ -107,7 +97,7 @@ TEST(GameProgram, RedirectedPlayIsRecordedAndTheRecordReplaysIt) {
   };
   const test::ChildResult first = play({"--record", "game.rec"}, "x\n\nq\n");
   EXPECT_EQ(first.exit_status, 1) << test::describe(first);  // the picture's fatal report
-  EXPECT_EQ(file_text(record), "drovak record 1\nkeys x{Enter}\nkeys {Enter}\n");
+  EXPECT_EQ(testing::read_text(record), "drovak record 1\nkeys x{Enter}\nkeys {Enter}\n");
 
   const test::ChildResult from = test::run({DROVAK_REPLAY, "--from", record.string(), "--data", dir.path().string()});
   const test::ChildResult keys = test::run({DROVAK_REPLAY, "--data", dir.path().string()}, "x\n\n");
@@ -118,7 +108,7 @@ TEST(GameProgram, RedirectedPlayIsRecordedAndTheRecordReplaysIt) {
   EXPECT_EQ(play({"--record", "game.rec"}, "\n").exit_status, 2);
   const test::ChildResult again = play({"--overwrite", "--record", "game.rec"}, "\n");
   EXPECT_EQ(again.exit_status, 1) << test::describe(again);
-  EXPECT_EQ(file_text(record), "drovak record 1\nkeys {Enter}\n");
+  EXPECT_EQ(testing::read_text(record), "drovak record 1\nkeys {Enter}\n");
 }
 
 // The record going to a pipe whose reader leaves once the first line is in:
@@ -136,14 +126,7 @@ TEST(GameProgram, ARecordThatCannotBeWrittenAnyMoreIsReportedAtTheEnd) {
                      fifo, "--overwrite"};
   test::Child game(setup);
   ASSERT_TRUE(game.started());
-  std::string got;
-  for (int tries = 0; tries < 100 && got.find('\n') == std::string::npos; ++tries) {
-    pollfd ready{reader, POLLIN, 0};
-    ::poll(&ready, 1, 100);
-    char bytes[64];
-    const ssize_t n = ::read(reader, bytes, sizeof bytes);
-    if (n > 0) got.append(bytes, static_cast<std::size_t>(n));
-  }
+  const std::string got = test::read_line_from(reader, std::chrono::seconds(10));
   EXPECT_EQ(got, "drovak record 1\n");
   ::close(reader);
   game.write_input("x\n");  // the banner asks again, then the input ends
@@ -151,7 +134,7 @@ TEST(GameProgram, ARecordThatCannotBeWrittenAnyMoreIsReportedAtTheEnd) {
   const std::optional<int> status = game.wait(std::chrono::seconds(60));
   ASSERT_TRUE(status.has_value()) << "the game did not end";
   EXPECT_EQ(*status, 1) << "-1 is a death by a signal";
-  EXPECT_EQ(file_text(err), "drovak: the record file '" + fifo + "' stops short: Broken pipe\n");
+  EXPECT_EQ(testing::read_text(err), "drovak: the record file '" + fifo + "' stops short: Broken pipe\n");
 }
 
 }  // namespace

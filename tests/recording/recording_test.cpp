@@ -8,8 +8,6 @@
 
 #include <chrono>
 #include <deque>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/headless/game_record.h"
@@ -52,13 +50,6 @@ class TypeAheadKeyboard final : public Keyboard {
   std::deque<Key> typed;
   bool console = true;
 };
-
-std::string file_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(RecordingKeyboard, WritesEachKeyAsItIsReadAndNoneThrownAwayUnread) {
   TextOutput out;
@@ -117,10 +108,10 @@ TEST(RecordFile, EachPieceIsOnDiskAsSoonAsItIsWritten) {
   auto opened = RecordFile::open(path.string(), false);
   ASSERT_TRUE(opened.file) << opened.error;
   RecordWriter record(*opened.file);
-  EXPECT_EQ(file_text(path), "drovak record 1\n");
+  EXPECT_EQ(testing::read_text(path), "drovak record 1\n");
   record.key(Key::character('w'));
   // The game may be killed now: what it read is already in the file.
-  EXPECT_EQ(file_text(path), "drovak record 1\nkeys w");
+  EXPECT_EQ(testing::read_text(path), "drovak record 1\nkeys w");
   EXPECT_FALSE(opened.file->failure().has_value());
 }
 
@@ -130,14 +121,14 @@ TEST(RecordFile, AnExistingFileIsKeptUnlessOverwritingIsAskedFor) {
   const auto refused = RecordFile::open(path.string(), false);
   EXPECT_FALSE(refused.file);
   EXPECT_EQ(refused.error, "the record file '" + path.string() + "' exists already; --overwrite replaces it");
-  EXPECT_EQ(file_text(path), "an earlier game\n");
+  EXPECT_EQ(testing::read_text(path), "an earlier game\n");
 
   auto replaced = RecordFile::open(path.string(), true);
   ASSERT_TRUE(replaced.file) << replaced.error;
   replaced.file->write("new");
   replaced.file->abandon();  // a file replaced is not removed: it held a game before
   replaced.file.reset();
-  EXPECT_EQ(file_text(path), "new");
+  EXPECT_EQ(testing::read_text(path), "new");
 }
 
 TEST(RecordFile, AFileMadeForAGameThatNeverStartedIsRemoved) {
@@ -215,7 +206,7 @@ TEST(GameRecording, StartsWithTheFirstLineAndSaysWhenTheRecordStopsShort) {
   ASSERT_TRUE(started.recording) << started.error;
   started.recording->writer().key(Key::named(KeyName::Enter));
   EXPECT_EQ(started.recording->finish(), std::nullopt);
-  EXPECT_EQ(file_text(path), "drovak record 1\nkeys {Enter}\n");
+  EXPECT_EQ(testing::read_text(path), "drovak record 1\nkeys {Enter}\n");
 
   // A device that takes no byte is refused at the start, not found out at the end.
   const auto full = GameRecording::start("/dev/full", true);

@@ -313,4 +313,17 @@ std::optional<int> Child::wait(std::chrono::seconds limit) {
   return std::nullopt;
 }
 
+std::string read_line_from(int fd, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::string got;
+  while (got.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{fd, POLLIN, 0};
+    ::poll(&ready, 1, 100);
+    char bytes[64];
+    const ssize_t n = ::read(fd, bytes, sizeof bytes);
+    if (n > 0) got.append(bytes, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
 }  // namespace drovak::test

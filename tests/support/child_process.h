@@ -58,6 +58,10 @@ std::string describe(const ChildResult& result);
 // Where an executable of that name lies on PATH, if anywhere.
 std::optional<std::string> find_on_path(const std::string& name);
 
+// Reads from `fd` (a pipe, a FIFO) until a line end has come or `limit` has
+// passed; all that came.
+std::string read_line_from(int fd, std::chrono::milliseconds limit);
+
 // A program that runs on while the test talks to it through pipes. Its
 // standard error is the test's own; `input_text` and `time_limit` are not used.
 class Child {

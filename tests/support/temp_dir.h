@@ -30,4 +30,7 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// What a file holds, whole (nothing when it cannot be read).
+std::string read_text(const std::filesystem::path& path);
+
 }  // namespace drovak::testing

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,12 +79,7 @@ class RecordEndToEnd : public ::testing::Test {
     return std::make_unique<TmuxPane>(tmux_, 80, 25, game_env(), argv);
   }
 
-  std::string record_text() const {
-    std::ifstream in(record_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string record_text() const { return testing::read_text(record_); }
 
   // Waits until the record holds every key typed so far: the game has read them.
   void await_keys_read(TmuxPane& pane) {
@@ -108,6 +101,15 @@ class RecordEndToEnd : public ::testing::Test {
   void enter(TmuxPane& pane, const std::string& line) {
     if (!line.empty()) type(pane, line);
     press(pane, "Enter");
+  }
+
+  // The banner, no instructions, the first command's prompt: each screen the record's.
+  void to_the_first_command(TmuxPane& pane) {
+    ASSERT_NO_FATAL_FAILURE(at_prompt(pane, "the banner"));
+    enter(pane, "");
+    ASSERT_NO_FATAL_FAILURE(at_prompt(pane, "the instructions question"));
+    enter(pane, "n");
+    ASSERT_NO_FATAL_FAILURE(at_prompt(pane, "the first command"));
   }
 
   // The replay of the record as it stands now.
@@ -186,11 +188,7 @@ TEST_F(RecordEndToEnd, ADeathWithEditingKeysAndAResizeReplaysScreenForScreen) {
   if (faketime_.empty()) GTEST_SKIP() << "libfaketime is not installed: the seed, and so a death, cannot be planned";
   auto pane = start_game(true);
   ASSERT_TRUE(pane->started());
-  at_prompt(*pane, "the banner");
-  enter(*pane, "");
-  at_prompt(*pane, "the instructions question");
-  enter(*pane, "n");
-  at_prompt(*pane, "the first command");
+  ASSERT_NO_FATAL_FAILURE(to_the_first_command(*pane));
 
   // Too small, then large enough again: the same prompt, drawn again.
   pane->resize(70, 20);
@@ -239,11 +237,7 @@ TEST_F(RecordEndToEnd, ADeathWithEditingKeysAndAResizeReplaysScreenForScreen) {
 TEST_F(RecordEndToEnd, AGameGivenUpReplaysToItsFarewell) {
   auto pane = start_game(false);
   ASSERT_TRUE(pane->started());
-  at_prompt(*pane, "the banner");
-  enter(*pane, "");
-  at_prompt(*pane, "the instructions question");
-  enter(*pane, "n");
-  at_prompt(*pane, "the first command");
+  ASSERT_NO_FATAL_FAILURE(to_the_first_command(*pane));
   enter(*pane, "status");
   at_prompt(*pane, "after the status");
   enter(*pane, "end");
@@ -266,11 +260,7 @@ TEST_F(RecordEndToEnd, AGameEndedByCtrlCInTheMiddleOfALineKeepsEveryKeyRead) {
   ASSERT_TRUE(pane->wait_for_text("$", 10s));
   pane->type(std::string("clear; ") + DROVAK_GAME + " --record " + record_);
   pane->press("Enter");
-  at_prompt(*pane, "the banner");
-  enter(*pane, "");
-  at_prompt(*pane, "the instructions question");
-  enter(*pane, "n");
-  at_prompt(*pane, "the first command");
+  ASSERT_NO_FATAL_FAILURE(to_the_first_command(*pane));
   enter(*pane, "walk");
   at_prompt(*pane, "the first enemy");
   type(*pane, "sta");
@@ -316,14 +306,7 @@ TEST(RecordOnTerminal, APipeWhoseReaderLeftDoesNotEndTheGame) {
                         {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
                          "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
   ASSERT_TRUE(game.started());
-  std::string got;
-  for (int tries = 0; tries < 100 && got.find('\n') == std::string::npos; ++tries) {
-    pollfd ready{reader, POLLIN, 0};
-    ::poll(&ready, 1, 100);
-    char bytes[64];
-    const ssize_t n = ::read(reader, bytes, sizeof bytes);
-    if (n > 0) got.append(bytes, static_cast<std::size_t>(n));
-  }
+  const std::string got = test::read_line_from(reader, std::chrono::seconds(10));
   EXPECT_EQ(got, std::string(kRecordHeader) + "\n");
   ::close(reader);
   ASSERT_TRUE(game.read_until("Please press", 10s));
