@@ -75,7 +75,7 @@ class CheckingTrace final : public Trace {
 std::optional<std::vector<std::uint8_t>> picture(int variant, std::uint8_t fill) {
   CellGrid cells{};
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    cells[i] = Cell{static_cast<std::uint8_t>(fill + i), static_cast<std::uint8_t>(i % 16 | (i % 3 == 0 ? 0x80 : 0))};
+    cells[i] = Cell{static_cast<std::uint8_t>(fill + i), attribute_of(static_cast<int>(i % 16), 0, i % 3 == 0)};
   }
   std::vector<std::uint8_t> file = screen_image_file(cells);
   switch (variant) {

@@ -39,11 +39,11 @@ TEST_F(Commands, PunchAndKickAreRefusedBySniperAndF15WithTheWordAsTyped) {
 }
 
 TEST_F(Commands, PunchWoundsForTwoAndTheEnemyStrikesBack) {
-  face(3, 50);
+  face(kSoldier, 50);
   state.command = "kick";
   EXPECT_EQ(punch_or_kick(play), EntryPoint::TurnTop);
   EXPECT_EQ(lines(), (std::vector<std::string>{"Your kick wounds the Soldier ."}));
-  EXPECT_EQ(state.enemy_strength[3], 48);
+  EXPECT_EQ(state.enemy_strength[kSoldier], 48);
   EXPECT_EQ(state.enemy_strike_pending, 1);
   EXPECT_EQ(attr(1, 6), 14);
   EXPECT_EQ(attr(1, 23), 13);
@@ -103,7 +103,7 @@ TEST_F(Commands, RunEscapesOnlyOnADrawBelowTen) {
   };
   for (const Case& c : {Case{1, true}, Case{9, true}, Case{10, false}, Case{100, false}}) {
     console.clear_screen();
-    face(4, 61);
+    face(kSniper, 61);
     state.enemy_strike_pending = 0;
     arrange({{100, 1, c.roll, c.roll}});
     const Random before = random;
@@ -113,27 +113,27 @@ TEST_F(Commands, RunEscapesOnlyOnADrawBelowTen) {
     if (c.escaped) {
       EXPECT_EQ(lines(), (std::vector<std::string>{"You attempt to flee ...",
                                                    "You escape into the jungle!"}));
-      EXPECT_EQ(state.enemy_strength[4], 0);
+      EXPECT_EQ(state.enemy_strength[kSniper], 0);
       EXPECT_EQ(state.enemy_strike_pending, 0);
     } else {
       EXPECT_EQ(lines(), (std::vector<std::string>{"You attempt to flee ...",
                                                    "The Sniper followed you!"}));
-      EXPECT_EQ(state.enemy_strength[4], 61);
+      EXPECT_EQ(state.enemy_strength[kSniper], 61);
       EXPECT_EQ(state.enemy_strike_pending, 1);
     }
   }
 }
 
 TEST_F(Commands, WalkBringsTheChosenEnemyInAtFullStrength) {
-  state.enemy_kind = 5;
-  state.enemy_strength[5] = -38;  // left below 0 by an earlier shot
+  state.enemy_kind = kStrikeEagle;
+  state.enemy_strength[kStrikeEagle] = -38;  // left below 0 by an earlier shot
   state.quadrant = 12;
   state.met_strength_total = 90;
   const Random before = random;
   EXPECT_EQ(walk(play), EntryPoint::TurnTop);
   EXPECT_EQ(lines(), (std::vector<std::string>{"Location:  Quadrant( 12 )",
                                                "You see a F-15 Strike Eagle approaching."}));
-  EXPECT_EQ(state.enemy_strength[5], 300);
+  EXPECT_EQ(state.enemy_strength[kStrikeEagle], 300);
   EXPECT_EQ(state.met_strength_total, 390);
   EXPECT_EQ(state.quadrant, 12);
   EXPECT_EQ(draws_since(before), 0);
@@ -144,11 +144,11 @@ TEST_F(Commands, WalkBringsTheChosenEnemyInAtFullStrength) {
 }
 
 TEST_F(Commands, WalkIsRefusedWhileFighting) {
-  face(1, 3);
+  face(kUntrainedSoldier, 3);
   for (int i = 0; i < 2; ++i) EXPECT_EQ(walk(play), EntryPoint::CommandPrompt);
   EXPECT_EQ(lines(), (std::vector<std::string>{"You can't walk away while you are fighting!",
                                                "You can't walk away while you are fighting!"}));
-  EXPECT_EQ(state.enemy_strength[1], 3);
+  EXPECT_EQ(state.enemy_strength[kUntrainedSoldier], 3);
   EXPECT_EQ(state.met_strength_total, 0);
 }
 

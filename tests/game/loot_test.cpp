@@ -51,7 +51,7 @@ TEST_F(Loot, CountDrawsCoverTheirWholeRange) {
 }
 
 TEST_F(Loot, ReportOfSeveralEndsWithPluralAndAnEmptyLine) {
-  face(3, 0);
+  face(kSoldier, 0);
   arrange({{10, 1, 9, 9}});
   const Number rounds = state.inventory[kRound];
   EXPECT_EQ(loot_dead_enemy(play), EntryPoint::TurnTop);
@@ -69,7 +69,7 @@ TEST_F(Loot, ReportOfSeveralEndsWithPluralAndAnEmptyLine) {
 }
 
 TEST_F(Loot, ReportOfOneHasNoFullStopAndNoEmptyLine) {
-  face(4, 0);
+  face(kSniper, 0);
   arrange({{10, 1, 2, 2}});
   EXPECT_EQ(loot_dead_enemy(play), EntryPoint::TurnTop);
   EXPECT_EQ(state.inventory[kKnife], 2);
@@ -78,15 +78,15 @@ TEST_F(Loot, ReportOfOneHasNoFullStopAndNoEmptyLine) {
 }
 
 TEST_F(Loot, DollarBillsAndF15) {
-  face(2, 0);
+  face(kLeftistTerrorist, 0);
   arrange({{10, 1, 4, 4}, {100, 1, 57, 57}});
   loot_dead_enemy(play);
   EXPECT_EQ(state.inventory[kDollarBill], 57);
-  face(5, -40);
+  face(kStrikeEagle, -40);
   arrange({{10, 1, 5, 5}});
   loot_dead_enemy(play);
   EXPECT_EQ(state.inventory[kGrenade], 4);
-  EXPECT_EQ(state.enemy_strength[5], -40);  // loot leaves the wreck as it was
+  EXPECT_EQ(state.enemy_strength[kStrikeEagle], -40);  // loot leaves the wreck as it was
   EXPECT_EQ(lines(), (std::vector<std::string>{"The dead Leftist Terrorist had 57 dollar bill (s).",
                                                "", "The dead F-15 Strike Eagle had 2 grenade (s)."}));
 }

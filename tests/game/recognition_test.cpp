@@ -62,7 +62,7 @@ constexpr const char* kNoOneHere =
 constexpr const char* kNotRecognised = "I do not recognize that. Please reenter another command.";
 
 TEST_F(Recognition, WithAnEnemyPresent) {
-  face(3, 50);
+  face(kSoldier, 50);
   const std::string facing = "You are now facing a Soldier .";
   struct Case {
     const char* line;
@@ -87,7 +87,7 @@ TEST_F(Recognition, WithAnEnemyPresent) {
 }
 
 TEST_F(Recognition, WithNoEnemyPresentOnlyWalkStatusAndEndGetThrough) {
-  face(4, 0);  // the kind already chosen for the next quadrant
+  face(kSniper, 0);  // the kind already chosen for the next quadrant
   struct Case {
     const char* line;
     EntryPoint entry;
@@ -112,12 +112,12 @@ TEST_F(Recognition, WithNoEnemyPresentOnlyWalkStatusAndEndGetThrough) {
 }
 
 TEST_F(Recognition, EnemyBelowZeroCountsAsGone) {
-  face(5, -20);
+  face(kStrikeEagle, -20);
   EXPECT_EQ(recognise("gun").lines, (std::vector<std::string>{kNoOneHere}));
 }
 
 TEST_F(Recognition, MessagesKeepTheirColours) {
-  face(2, 40);
+  face(kLeftistTerrorist, 40);
   recognise("xyz");
   EXPECT_EQ(attr(1, 1), 10);   // "You are now facing a"
   EXPECT_EQ(attr(1, 22), 11);  // the name
@@ -126,7 +126,7 @@ TEST_F(Recognition, MessagesKeepTheirColours) {
   EXPECT_EQ(attr(2, 50), 11);  // " command"
   EXPECT_EQ(attr(2, 56), 15);
   EXPECT_EQ(console.colour(), 15);
-  face(2, 0);
+  face(kLeftistTerrorist, 0);
   recognise("xyz");
   EXPECT_EQ(attr(1, 1), 15);
   EXPECT_EQ(attr(1, 57), 11);  // " WALK"

@@ -18,7 +18,7 @@ TEST_F(TurnTop, FirstPassShowsFullStrengthChoosesAKindAndScores385) {
   EXPECT_EQ(turn_top(play), EntryPoint::CommandPrompt);
   EXPECT_EQ(lines(), (std::vector<std::string>{"Strength = 150       Enemy strength = 0"}));
   EXPECT_EQ(draws_since(before), 3);
-  EXPECT_EQ(state.enemy_kind, 3);
+  EXPECT_EQ(state.enemy_kind, kSoldier);
   EXPECT_EQ(state.quadrant, 1);
   EXPECT_EQ(state.score, 385);
   // The colours: labels bright white, the player's number light red, the enemy's light cyan.
@@ -30,7 +30,7 @@ TEST_F(TurnTop, FirstPassShowsFullStrengthChoosesAKindAndScores385) {
 }
 
 TEST_F(TurnTop, PendingBlowLandsBeforeTheStatusLine) {
-  face(4, 33);
+  face(kSniper, 33);
   state.enemy_strike_pending = 1;
   state.score = 777;
   arrange({{5, 1, 3, 3}});  // the head
@@ -51,14 +51,14 @@ TEST_F(TurnTop, PendingBlowLandsBeforeTheStatusLine) {
 }
 
 TEST_F(TurnTop, NoBlowWithoutAPendingStrike) {
-  face(2, 40);
+  face(kLeftistTerrorist, 40);
   EXPECT_EQ(turn_top(play), EntryPoint::CommandPrompt);
   EXPECT_EQ(lines(), (std::vector<std::string>{"Strength = 150       Enemy strength = 40"}));
   EXPECT_EQ(state.strength, 150);
 }
 
 TEST_F(TurnTop, BlowThatTakesTheLastStrengthLeadsToDeathWithoutAStatusLine) {
-  face(1, 10);
+  face(kUntrainedSoldier, 10);
   state.strength = 5;  // the Untrained Soldier's blow takes exactly 5
   state.enemy_strike_pending = 1;
   EXPECT_EQ(turn_top(play), EntryPoint::Death);
@@ -70,13 +70,13 @@ TEST_F(TurnTop, BlowThatTakesTheLastStrengthLeadsToDeathWithoutAStatusLine) {
 TEST_F(TurnTop, StrengthAlreadyGoneIsFoundWithoutABlow) {
   // After a burn or a fragment the player may enter the pass with nothing left.
   state.strength = -3;
-  face(3, 0);
+  face(kSoldier, 0);
   EXPECT_EQ(turn_top(play), EntryPoint::Death);
   EXPECT_TRUE(lines().empty());
 }
 
 TEST_F(TurnTop, Quadrant25WinsBeforeAnyDrawOrPendingBlow) {
-  face(5, 300);
+  face(kStrikeEagle, 300);
   state.quadrant = 25;
   state.enemy_strike_pending = 1;
   state.strength = 1;
@@ -88,7 +88,7 @@ TEST_F(TurnTop, Quadrant25WinsBeforeAnyDrawOrPendingBlow) {
 }
 
 TEST_F(TurnTop, BeatenEnemyShowsItsFinalStrengthBeforeTheNextKindIsChosen) {
-  face(5, -42);  // an F-15 brought down by a shot with damage to spare
+  face(kStrikeEagle, -42);  // an F-15 brought down by a shot with damage to spare
   state.quadrant = 7;
   EXPECT_EQ(turn_top(play), EntryPoint::CommandPrompt);
   EXPECT_EQ(lines()[0], "Strength = 150       Enemy strength =-42");

@@ -26,7 +26,7 @@ class Weapons : public GameTest {
 };
 
 TEST_F(Weapons, GunRefusesWithoutRoundsFirstThenWithoutAGun) {
-  face_fresh(3);
+  face_fresh(kSoldier);
   state.inventory[kRound] = 0;
   state.inventory[kMachineGun] = 0;
   expect_refusal(fire_gun, "You're out of rounds!");
@@ -75,7 +75,7 @@ TEST_F(Weapons, GunKillsWoundsOrGlancesOffTheF15) {
 }
 
 TEST_F(Weapons, LastRoundIsFiredThenTheGunIsEmpty) {
-  face_fresh(5);
+  face_fresh(kStrikeEagle);
   state.inventory[kRound] = 1;
   EXPECT_EQ(fire_gun(play), EntryPoint::TurnTop);
   EXPECT_EQ(state.inventory[kRound], 0);
@@ -101,10 +101,10 @@ TEST_F(Weapons, TalkChancesByKind) {
 }
 
 TEST_F(Weapons, TalkMessages) {
-  face_fresh(1);
+  face_fresh(kUntrainedSoldier);
   arrange({{100, 1, 40, 40}});
   talk(play);
-  face_fresh(2);
+  face_fresh(kLeftistTerrorist);
   arrange({{100, 1, 11, 11}});
   talk(play);
   EXPECT_EQ(lines(), (std::vector<std::string>{
@@ -116,7 +116,7 @@ TEST_F(Weapons, TalkMessages) {
 }
 
 TEST_F(Weapons, FlameRefusesWithoutChargesFirstThenWithoutAFlamethrower) {
-  face_fresh(2);
+  face_fresh(kLeftistTerrorist);
   state.inventory[kFlameCharge] = 0;
   state.inventory[kFlamethrower] = 0;
   expect_refusal(use_flamethrower, "You're out of charges!");
@@ -216,13 +216,13 @@ TEST_F(Weapons, KnifeBreaksAsItStrikesAndStillDeliversTheBlow) {
     EXPECT_EQ(draws_since(before), 2);
   }
   // The last knife broke: the next stab is refused.
-  face_fresh(1);
+  face_fresh(kUntrainedSoldier);
   state.inventory[kKnife] = 0;
   expect_refusal(use_knife, "You don't have a knife!");
 }
 
 TEST_F(Weapons, GrenadeRefusedWhenNoneIsLeft) {
-  face_fresh(5);
+  face_fresh(kStrikeEagle);
   state.inventory[kGrenade] = 0;
   expect_refusal(throw_grenade, "You're out of grenades.");
 }
