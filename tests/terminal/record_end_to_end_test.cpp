@@ -163,6 +163,9 @@ class RecordEndToEnd : public ::testing::Test {
           << test::join_rows(shown.rows) << "Replay:\n" << test::expected_rows(want);
       EXPECT_EQ(shown.cursor, std::make_pair(want.row, std::min(want.column, 80))) << shown.when;
     }
+    for (const std::size_t wait : typed_through_) {
+      if (wait < seen.size()) seen[wait] = true;
+    }
     for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i]) << "prompt " << i + 1 << " was never shown";
     return events;
   }
@@ -182,6 +185,7 @@ class RecordEndToEnd : public ::testing::Test {
   std::string record_;
   std::size_t typed_ = 0;  // keys typed into the pane so far
   std::vector<Shown> shown_;
+  std::vector<std::size_t> typed_through_;  // waits whose keys were typed before they were shown
 };
 
 TEST_F(RecordEndToEnd, ADeathWithEditingKeysAndAResizeReplaysScreenForScreen) {
@@ -237,7 +241,16 @@ TEST_F(RecordEndToEnd, ADeathWithEditingKeysAndAResizeReplaysScreenForScreen) {
 TEST_F(RecordEndToEnd, AGameGivenUpReplaysToItsFarewell) {
   auto pane = start_game(false);
   ASSERT_TRUE(pane->started());
-  ASSERT_NO_FATAL_FAILURE(to_the_first_command(*pane));
+  ASSERT_NO_FATAL_FAILURE(at_prompt(*pane, "the banner"));
+  enter(*pane, "");
+  // Typed ahead while the title tune plays: the answer waits in the terminal
+  // until the question reads it, and is recorded then, after the seed.
+  enter(*pane, "n");
+  EXPECT_FALSE(holds(pane->screen(), "Would you like instructions?")) << test::join_rows(pane->screen());
+  typed_through_.push_back(shown_.back().wait + 1);
+  ASSERT_NO_FATAL_FAILURE(at_prompt(*pane, "the first command, its question answered ahead"));
+  EXPECT_NE(record_text().find("\nseed "), std::string::npos) << record_text();
+  EXPECT_TRUE(record_text().ends_with("\nkeys n{Enter}\n")) << record_text();
   enter(*pane, "status");
   at_prompt(*pane, "after the status");
   enter(*pane, "end");
