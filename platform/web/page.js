@@ -91,7 +91,6 @@
   }
   function showMute() {
     muteButton.textContent = muted ? 'Sound off' : 'Sound on';
-    muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
   }
   muteButton.addEventListener('click', () => {
     muted = !muted;
@@ -122,14 +121,19 @@
     blinkTimer = setTimeout(blinkPhases, (Math.floor(now / period) + 1) * period - now + 1);
   }
 
-  // ---- Whole-pixel scaling to fit the window.
+  // ---- Whole-pixel scaling to fit the window. A window with less room than
+  // the screen's 640x400 device pixels gets it shrunk to fit, smoothed (no
+  // whole scale is left there), rather than cut off at its edges.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const controls = document.getElementById('controls').offsetHeight + 16;
-    const scale = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / 640,
-                                                  (window.innerHeight - controls) * ratio / 400)));
+    // The layout viewport: a phone's zoom changes innerWidth, not this.
+    const { clientWidth, clientHeight } = document.documentElement;
+    const room = Math.min(clientWidth * ratio / 640, Math.max(0, clientHeight - controls) * ratio / 400);
+    const shrunk = room < 1;
+    const scale = shrunk ? Math.max(room, 0.25) : Math.floor(room);
+    canvas.classList.toggle('shrunk', shrunk);
     canvas.style.width = (640 * scale / ratio) + 'px';
-    canvas.style.height = (400 * scale / ratio) + 'px';
   }
   window.addEventListener('resize', fit);
   fit();
@@ -153,6 +157,9 @@
     startAudio();
     if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) return;
     if (!running || event.isComposing || event.keyCode === 229) return;  // the input event brings the text
+    // Once the program has ended its last screen stands and keys are the
+    // browser's again: Tab reaches the play-again button.
+    if (ended !== null) return;
     if (event.target !== keys) keys.focus();
     const modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0) | (event.shiftKey ? 8 : 0);
     const taken = withString(event.key, (pointer) => Module._drovak_web_key(pointer, modifiers));

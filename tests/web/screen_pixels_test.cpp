@@ -40,16 +40,21 @@ TEST(ScreenPixels, DrawsTheGlyphInItsColoursAtItsCell) {
 }
 
 TEST(ScreenPixels, ThePcPaletteHasBrownNotDarkYellow) {
-  EXPECT_EQ(kPcRgb[6], 0xAA5500u);
+  // The PC's sixteen colours as its display showed them, written out here
+  // rather than read back from the table the code draws with.
+  constexpr std::uint32_t kShown[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   const ScreenFont font = test_font();
   ScreenPixels pixels(font);
   for (int colour = 0; colour < 16; ++colour) {
-    pixels.paint(1, 1, Cell{0xDB, static_cast<std::uint8_t>(colour)}, true, CursorShape::Hidden);
-    const std::uint8_t bits = font[0xDB * kGlyphHeight];
+    // Foreground `colour` on background `colour` % 8 + 1: every lit and dark pixel.
+    const int background = colour % 8 == 7 ? 0 : colour % 8 + 1;
+    pixels.paint(1, 1, Cell{0xA5, static_cast<std::uint8_t>(background << 4 | colour)}, true, CursorShape::Hidden);
+    const std::uint8_t bits = font[0xA5 * kGlyphHeight];
     for (int x = 0; x < 8; ++x) {
-      if (((bits >> (7 - x)) & 1) != 0) {
-        EXPECT_EQ(pixels.at(x, 0), kPcRgb[static_cast<std::size_t>(colour)]);
-      }
+      const bool lit = ((bits >> (7 - x)) & 1) != 0;
+      EXPECT_EQ(pixels.at(x, 0), lit ? kShown[colour] : kShown[background]) << "colour " << colour << " x " << x;
     }
   }
   // Bit 7 is blinking, not a bright background: background 4 is red.

@@ -377,12 +377,67 @@ Object.assign(CASES, {
       assert.ok(Math.abs(seconds - 68.04) < 0.005, `the closing tune lasts ${seconds} s`);
       assert.ok(await page.$eval('#again', (b) => !b.hidden), 'the play-again button shows');
       h.expectScreen(await h.screen(page), h.endOf(events), 'the last screen');
-      await page.click('#again');
+      // With the keyboard alone: keys are the browser's once the program has
+      // ended, so Tab reaches the button and Return presses it.
+      let tabs = 0;
+      while (!(await page.evaluate(() => document.activeElement && document.activeElement.id === 'again'))) {
+        assert.ok(++tabs <= 3, 'Tab does not reach the play-again button');
+        await page.keyboard.press('Tab');
+      }
+      await page.keyboard.press('Enter');
       await h.settle(page);
       const again = await h.state(page);
       assert.deepStrictEqual([again.inputs, again.ended], [1, null], 'a new game at the banner');
       h.expectScreen(await h.screen(page), events.find((e) => e.event === 'wait'), 'the banner again');
       assert.ok(await page.$eval('#again', (b) => b.hidden), 'the play-again button goes');
+    } finally {
+      await browser.close();
+    }
+  },
+
+  // Windows of every size: the whole screen is in the window, never cut off
+  // at an edge; where there is room, each pixel of it is a whole number of
+  // device pixels (crisp), the largest that fits; a smaller window (a phone
+  // of one device pixel per pixel) gets it shrunk to fit instead.
+  async window(site) {
+    const browser = await h.launch();
+    try {
+      const page = await h.openGame(browser, site, { time: h.timeForSeed(0) });
+      const windows = [
+        { width: 800, height: 600, deviceScaleFactor: 1, scale: 1 },
+        { width: 1400, height: 900, deviceScaleFactor: 1, scale: 2 },
+        { width: 1000, height: 700, deviceScaleFactor: 1.5, scale: 2 },
+        { width: 375, height: 667, deviceScaleFactor: 2, scale: 1 },
+        // A phone (its page may zoom out to content wider than the window).
+        { width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true, scale: 1 },
+        { width: 667, height: 375, deviceScaleFactor: 3, isMobile: true, hasTouch: true, scale: 2 },
+        { width: 500, height: 400, deviceScaleFactor: 1, scale: null },
+        { width: 360, height: 640, deviceScaleFactor: 1, scale: null },
+        { width: 900, height: 300, deviceScaleFactor: 1, scale: null },
+      ];
+      for (const { scale, ...viewport } of windows) {
+        await page.setViewport(viewport);
+        if (viewport.isMobile) await h.settle(page);  // loaded afresh as a phone's page
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));  // the resize is handled
+        const at = await page.$eval('#screen', (c) => {
+          const r = c.getBoundingClientRect();
+          const controls = document.getElementById('controls').getBoundingClientRect();
+          return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, controls: controls.bottom,
+                   inner: [innerWidth, innerHeight], ratio: devicePixelRatio, smooth: getComputedStyle(c).imageRendering };
+        });
+        const where = `a window of ${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}`;
+        assert.ok(at.left >= 0 && at.top >= 0 && at.right <= at.inner[0] + 0.01 && at.controls <= at.inner[1] + 0.01,
+                  `${where}: the screen and its buttons lie in the window (${JSON.stringify(at)})`);
+        const shown = at.width * at.ratio / 640;  // to the layout's 1/64 of a CSS pixel
+        if (scale === null) {
+          assert.ok(shown < 1 && shown > 0.25, `${where}: shrunk to fit, ${shown}`);
+          assert.strictEqual(at.smooth, 'auto', `${where}: smoothed when shrunk`);
+        } else {
+          assert.ok(Math.abs(shown - scale) < 1e-3, `${where}: ${shown} device pixels a pixel, ${scale} expected`);
+          assert.notStrictEqual(at.smooth, 'auto', `${where}: crisp`);
+        }
+      }
+      assert.deepStrictEqual(page.problems, [], 'errors on the page');
     } finally {
       await browser.close();
     }
@@ -479,9 +534,12 @@ async function main() {
   }
 }
 
-main().then(() => console.log('passed'), (error) => {
-  console.error(error.stack || error);
-  process.exit(1);
-});
+// Run as a script it plays a case; required, it lends its games and sites.
+if (require.main === module) {
+  main().then(() => console.log('passed'), (error) => {
+    console.error(error.stack || error);
+    process.exit(1);
+  });
+}
 
 module.exports = { game, siteWithout, golden, goldenSeed, EDITOR_KEYS };
