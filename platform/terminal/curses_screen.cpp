@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/write_all.h"
 
@@ -14,6 +17,22 @@ namespace {
 constexpr std::uint8_t kBlinkBit = 0x80;
 
 bool is_blank(const Cell& cell) { return (cell.code == ' ' || cell.code == 0) && (cell.attr & 0x70) == 0; }
+
+// The blinking cells of one row, counted eight bytes at a time.
+int blinking_in(const Cell* row) {
+  static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell> && kScreenColumns % 4 == 0 && kBlinkBit == 0x80);
+  // The attribute is each cell's second byte.
+  constexpr std::uint64_t kBlinkBits =
+      std::endian::native == std::endian::little ? 0x8000'8000'8000'8000ULL : 0x0080'0080'0080'0080ULL;
+  int blinking = 0;
+  for (int i = 0; i < kScreenColumns; i += 4) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, row + i, 8);
+    // The four blink bits down to the bottom of their bytes, then added up in the top byte.
+    blinking += static_cast<int>((((word & kBlinkBits) >> 7) * 0x0101'0101'0101'0101ULL) >> 56);
+  }
+  return blinking;
+}
 
 int from_environment(const char* name) {
   const char* value = std::getenv(name);
@@ -72,12 +91,17 @@ std::string CursesScreen::enter() {
 }
 
 void CursesScreen::present(const ScreenView& view) {
-  model_ = view.cells;
+  // Only the rows that changed are taken and their blinking cells counted
+  // again: this runs on every key, which changes a row or two.
+  for (std::size_t from = 0; from < model_.size(); from += kScreenColumns) {
+    if (std::memcmp(&view.cells[from], &model_[from], kScreenColumns * sizeof(Cell)) == 0) continue;
+    blinking_cells_ -= blinking_in(&model_[from]);
+    std::memcpy(&model_[from], &view.cells[from], kScreenColumns * sizeof(Cell));
+    blinking_cells_ += blinking_in(&model_[from]);
+  }
   cursor_row_ = std::clamp(view.cursor_row, 1, kScreenRows);
   cursor_column_ = std::clamp(view.cursor_column, 1, kScreenColumns + 1);
   cursor_ = view.cursor;
-  blinking_cells_ = static_cast<int>(
-      std::count_if(model_.begin(), model_.end(), [](const Cell& c) { return (c.attr & kBlinkBit) != 0; }));
   if (!fits() || left_) return;
   draw();
 }
@@ -89,15 +113,14 @@ void CursesScreen::draw() {
 }
 
 std::string CursesScreen::frame_bytes() {
-  CellGrid cells = model_;
+  const Frame frame{model_, cursor_row_ - 1, std::min(cursor_column_, kScreenColumns) - 1, cursor_};
+  if (blink_visible_ || blinking_cells_ == 0) return render_frame(caps_, shown_, frame);
   // The hidden phase of a blinking cell shows only its background, as on the PC.
-  if (!blink_visible_) {
-    for (Cell& cell : cells) {
-      if ((cell.attr & kBlinkBit) != 0) cell.code = ' ';
-    }
+  CellGrid cells = model_;
+  for (Cell& cell : cells) {
+    if ((cell.attr & kBlinkBit) != 0) cell.code = ' ';
   }
-  return render_frame(caps_, shown_,
-                      Frame{cells, cursor_row_ - 1, std::min(cursor_column_, kScreenColumns) - 1, cursor_});
+  return render_frame(caps_, shown_, Frame{cells, frame.row, frame.column, frame.cursor});
 }
 
 void CursesScreen::show_notice() {

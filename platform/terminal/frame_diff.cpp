@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace drovak {
 namespace {
@@ -15,6 +17,10 @@ constexpr int kBridgeLongest = 8;  // gaps rewritten instead of jumped over, at 
 constexpr int kScrollOverhead = 6;
 
 bool blank(const Cell& cell) { return cell.code == ' ' || cell.code == 0; }
+inline bool same_look(const Cell& a, const Cell& b) {
+  if (blank(a) || blank(b)) return blank(a) && blank(b) && ((a.attr ^ b.attr) & 0x70) == 0;
+  return a.code == b.code && ((a.attr ^ b.attr) & 0x7F) == 0;
+}
 int pc_fg(const Cell& cell) { return cell.attr & 15; }
 int pc_bg(const Cell& cell) { return (cell.attr >> 4) & 7; }
 std::size_t index_of(int row, int column) { return static_cast<std::size_t>(row * kScreenColumns + column); }
@@ -29,14 +35,17 @@ std::string repeated(const std::string& text, int times) {
   return out;
 }
 
+bool uses_alternate(const TerminalCapabilities& caps) {
+  return std::any_of(caps.glyphs.begin(), caps.glyphs.end(), [](const TerminalGlyph& g) { return g.alternate; });
+}
+
 // Writes onto the terminal as the front buffer says it stands.
 class Writer {
  public:
-  Writer(const TerminalCapabilities& caps, ShownScreen& shown, std::string& out)
-      : caps_(caps), shown_(shown), out_(out) {
-    alternate_used_ = std::any_of(caps.glyphs.begin(), caps.glyphs.end(),
-                                  [](const TerminalGlyph& g) { return g.alternate; });
-  }
+  // `alternate_used`: some glyph is drawn from the alternate character set
+  // (looked up once a frame, not once a writer).
+  Writer(const TerminalCapabilities& caps, ShownScreen& shown, std::string& out, bool alternate_used)
+      : caps_(caps), shown_(shown), out_(out), alternate_used_(alternate_used) {}
 
   void move_to(int row, int column) { out_ += move(row, column); }
 
@@ -221,30 +230,60 @@ class Writer {
   const TerminalCapabilities& caps_;
   ShownScreen& shown_;
   std::string& out_;
-  bool alternate_used_ = false;
+  bool alternate_used_;
 };
 
 bool differs(const ShownScreen& shown, const CellGrid& cells, std::size_t i) {
-  return !shown.known[i] || !looks_same(shown.cells[i], cells[i]);
+  return !shown.known[i] || !same_look(shown.cells[i], cells[i]);
+}
+
+// Rows the terminal already shows exactly as the frame has them: nothing to
+// write there and nothing to count, whatever else changed. A typed key
+// changes one or two rows; comparing the others a cell at a time, and looking
+// for scrolls that cannot pay, was most of an echo's work.
+using Settled = std::array<bool, kScreenRows>;
+// Compared a row at a time as bytes: a cell is its two bytes, a known flag one.
+static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell> && sizeof(bool) == 1);
+
+// A row that only looks the same (blanks of another foreground, a row's end
+// erased in one colour) takes the frame's cells where the terminal draws them
+// with the same bytes, so that the next frame finds it equal byte for byte.
+Settled settled_rows(const TerminalCapabilities& caps, ShownScreen& shown, const CellGrid& cells) {
+  Settled settled{};
+  for (int row = 0; row < kScreenRows; ++row) {
+    std::size_t from = index_of(row, 0);
+    bool same = std::memchr(&shown.known[from], 0, kScreenColumns) == nullptr;
+    if (same && std::memcmp(&cells[from], &shown.cells[from], kScreenColumns * sizeof(Cell)) != 0) {
+      for (std::size_t i = from; i < from + kScreenColumns && same; ++i) same = same_look(cells[i], shown.cells[i]);
+      for (std::size_t i = from; i < from + kScreenColumns && same; ++i) {
+        const TerminalGlyph& now = caps.glyphs[shown.cells[i].code];
+        const TerminalGlyph& next = caps.glyphs[cells[i].code];
+        if (now.alternate == next.alternate && now.text == next.text) shown.cells[i] = cells[i];
+      }
+    }
+    settled[static_cast<std::size_t>(row)] = same;
+  }
+  return settled;
 }
 
 // About what lines 1-24 would cost, in bytes, if the shown screen first
 // scrolled up by `by` lines, the new lines coming in as `incoming` (nothing:
 // unknown): a byte a differing cell, but a row's blank end erased at once.
 int cost_after_scroll(const ShownScreen& shown, const Frame& frame, const std::array<int, kScrollRows>& tails, int by,
-                      const std::optional<Cell>& incoming, int give_up_at) {
+                      const std::optional<Cell>& incoming, int give_up_at, const Settled* skip = nullptr) {
   constexpr int kErase = 4;
   int cost = 0;
   for (int row = 0; row < kScrollRows && cost < give_up_at; ++row) {
+    if (skip != nullptr && (*skip)[static_cast<std::size_t>(row)]) continue;  // costs nothing where it stands
     int in_tail = 0;
     for (int column = 0; column < kScreenColumns; ++column) {
       const Cell& want = frame.cells[index_of(row, column)];
       bool same = false;
       if (row + by < kScrollRows) {
         std::size_t from = index_of(row + by, column);
-        same = shown.known[from] && looks_same(shown.cells[from], want);
+        same = shown.known[from] && same_look(shown.cells[from], want);
       } else {
-        same = incoming && looks_same(*incoming, want);
+        same = incoming && same_look(*incoming, want);
       }
       if (same) continue;
       if (column >= tails[static_cast<std::size_t>(row)]) {
@@ -264,23 +303,32 @@ int blank_tail(const TerminalCapabilities& caps, const Frame& frame, int row) {
   const Cell& last = frame.cells[index_of(row, kLastColumn)];
   int tail = kScreenColumns;
   if (caps.bce && !caps.el.empty() && blank(last)) {
-    while (tail > 0 && looks_same(frame.cells[index_of(row, tail - 1)], last)) --tail;
+    while (tail > 0 && same_look(frame.cells[index_of(row, tail - 1)], last)) --tail;
   }
   return tail;
 }
 
 // Scrolls lines 1-24 when the new screen is mostly the shown one moved up.
-void scroll_if_cheaper(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame, Writer& writer,
-                       std::string& out) {
-  if (!shown.scroll_region || (caps.ind.empty() && caps.indn.empty())) return;
+// Whether it scrolled.
+bool scroll_if_cheaper(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame, const Settled& settled,
+                       Writer& writer, std::string& out) {
+  if (!shown.scroll_region || (caps.ind.empty() && caps.indn.empty())) return false;
   // Where the terminal erases in the pen's background, the lines come in as
   // blanks in the background the new bottom line ends in.
   const Cell& bottom_end = frame.cells[index_of(kLastScrollRow, kLastColumn)];
   std::optional<Cell> incoming;
   if (caps.bce) incoming = Cell{' ', static_cast<std::uint8_t>((blank(bottom_end) ? pc_bg(bottom_end) : 0) << 4 | 7)};
   std::array<int, kScrollRows> tails{};
-  for (int row = 0; row < kScrollRows; ++row) tails[static_cast<std::size_t>(row)] = blank_tail(caps, frame, row);
-  int best = cost_after_scroll(shown, frame, tails, 0, incoming, kScreenRows * kScreenColumns);
+  for (int row = 0; row < kScrollRows; ++row) {
+    if (!settled[static_cast<std::size_t>(row)]) tails[static_cast<std::size_t>(row)] = blank_tail(caps, frame, row);
+  }
+  // Without a scroll only the changed rows cost anything; when that is no
+  // more than a scroll's own cost, no scroll can be cheaper.
+  int best = cost_after_scroll(shown, frame, tails, 0, incoming, kScreenRows * kScreenColumns, &settled);
+  if (best <= kScrollOverhead) return false;
+  for (int row = 0; row < kScrollRows; ++row) {
+    if (settled[static_cast<std::size_t>(row)]) tails[static_cast<std::size_t>(row)] = blank_tail(caps, frame, row);
+  }
   int best_by = 0;
   for (int by = 1; by < kScrollRows && best > kScrollOverhead; ++by) {
     int count = cost_after_scroll(shown, frame, tails, by, incoming, best - kScrollOverhead);
@@ -289,7 +337,7 @@ void scroll_if_cheaper(const TerminalCapabilities& caps, ShownScreen& shown, con
       best_by = by;
     }
   }
-  if (best_by == 0) return;
+  if (best_by == 0) return false;
   if (incoming) writer.pen_for(*incoming);
   writer.move_to(kLastScrollRow, std::max(shown.column, 0));
   std::string feeds = repeated(caps.ind, best_by);
@@ -302,14 +350,16 @@ void scroll_if_cheaper(const TerminalCapabilities& caps, ShownScreen& shown, con
   std::move(row_start(shown.known, best_by), row_start(shown.known, kScrollRows), shown.known.begin());
   std::fill(row_start(shown.cells, kScrollRows - best_by), row_start(shown.cells, kScrollRows), incoming.value_or(Cell{}));
   std::fill(row_start(shown.known, kScrollRows - best_by), row_start(shown.known, kScrollRows), incoming.has_value());
+  return true;
 }
 
-void draw_row(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame, int row, std::string& out) {
+void draw_row(const TerminalCapabilities& caps, bool alternate_used, ShownScreen& shown, const Frame& frame, int row,
+              std::string& out) {
   // Where the row ends in blanks of one background, from `tail` on.
   const Cell& last = frame.cells[index_of(row, kLastColumn)];
   int tail = blank_tail(caps, frame, row);
   int column = 0;
-  Writer writer(caps, shown, out);
+  Writer writer(caps, shown, out, alternate_used);
   for (; column < tail; ++column) {
     if (differs(shown, frame.cells, index_of(row, column))) writer.draw(row, column, frame.cells[index_of(row, column)]);
   }
@@ -318,10 +368,10 @@ void draw_row(const TerminalCapabilities& caps, ShownScreen& shown, const Frame&
   // The rest of the row: cell by cell, or erased at once, whichever is shorter.
   ShownScreen erased = shown;
   std::string erase;
-  Writer(caps, erased, erase).erase_to_end(row, column, last);
+  Writer(caps, erased, erase, alternate_used).erase_to_end(row, column, last);
   std::string cells;
   ShownScreen written = shown;
-  Writer one_by_one(caps, written, cells);
+  Writer one_by_one(caps, written, cells, alternate_used);
   for (int c = column; c < kScreenColumns; ++c) {
     if (differs(written, frame.cells, index_of(row, c))) one_by_one.draw(row, c, frame.cells[index_of(row, c)]);
   }
@@ -339,10 +389,7 @@ void ShownScreen::forget() {
   style = kept;
 }
 
-bool looks_same(const Cell& a, const Cell& b) {
-  if (blank(a) || blank(b)) return blank(a) && blank(b) && pc_bg(a) == pc_bg(b);
-  return a.code == b.code && (a.attr & 0x7F) == (b.attr & 0x7F);
-}
+bool looks_same(const Cell& a, const Cell& b) { return same_look(a, b); }
 
 std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame) {
   std::string out;
@@ -351,13 +398,17 @@ std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, c
     out += caps.civis;
     shown.cursor = CursorShape::Hidden;
   }
+  const bool alternate_used = uses_alternate(caps);
+  Settled settled = settled_rows(caps, shown, frame.cells);
   {
-    Writer writer(caps, shown, out);
-    scroll_if_cheaper(caps, shown, frame, writer, out);
+    Writer writer(caps, shown, out, alternate_used);
+    if (scroll_if_cheaper(caps, shown, frame, settled, writer, out)) settled = settled_rows(caps, shown, frame.cells);
   }
-  for (int row = 0; row < kScreenRows; ++row) draw_row(caps, shown, frame, row, out);
+  for (int row = 0; row < kScreenRows; ++row) {
+    if (!settled[static_cast<std::size_t>(row)]) draw_row(caps, alternate_used, shown, frame, row, out);
+  }
   if (frame.cursor == CursorShape::Hidden) return out;
-  Writer(caps, shown, out).move_to(frame.row, std::min(frame.column, kLastColumn));
+  Writer(caps, shown, out, alternate_used).move_to(frame.row, std::min(frame.column, kLastColumn));
   if (shown.cursor != frame.cursor) {
     if (frame.cursor == CursorShape::Underline || shown.cursor != CursorShape::Underline) out += caps.cnorm;
     if (frame.cursor == CursorShape::Block) out += caps.cvvis;
@@ -384,7 +435,7 @@ std::string clear_for_game(const TerminalCapabilities& caps, ShownScreen& shown)
   out += caps.sgr0;
   shown.pen = Pen{Pen::kDefault, Pen::kDefault, 0};
   if (!caps.rmacs.empty() && caps.sgr0.find(caps.rmacs) != std::string::npos) shown.alternate = 0;
-  Writer writer(caps, shown, out);
+  Writer writer(caps, shown, out, uses_alternate(caps));
   const Cell black_blank{' ', 0x07};
   writer.pen_for(black_blank);
   out += caps.clear;

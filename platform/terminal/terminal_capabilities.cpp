@@ -6,6 +6,8 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <array>
+#include <functional>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -49,8 +51,31 @@ char ascii_for_alternate(char letter) {
 
 std::string with_parameters(const std::string& capability, long first, long second) {
   if (capability.empty()) return {};
+  // tiparm formats through printf, which was most of what an echoed key cost
+  // (the renderer weighs several moves for each cell it writes). The last
+  // results stand in for it; a string with static variables (%P of a capital)
+  // may give another result each time, so it always goes to tiparm.
+  struct Remembered {
+    std::string capability;
+    long first = 0;
+    long second = 0;
+    std::string text;
+  };
+  constexpr std::size_t kRemembered = 64;
+  thread_local std::array<Remembered, kRemembered> remembered;
+  bool pure = true;
+  for (std::size_t i = 0; i + 2 < capability.size() && pure; ++i) {
+    pure = !(capability[i] == '%' && capability[i + 1] == 'P' && capability[i + 2] >= 'A' && capability[i + 2] <= 'Z');
+  }
+  std::size_t slot = (std::hash<std::string>{}(capability) ^ static_cast<std::size_t>(first) * 0x9E3779B1u ^
+                      static_cast<std::size_t>(second) * 0x85EBCA77u) %
+                     kRemembered;
+  Remembered& entry = remembered[slot];
+  if (pure && entry.first == first && entry.second == second && entry.capability == capability) return entry.text;
   char* text = tiparm(capability.c_str(), first, second);
-  return text == nullptr ? std::string{} : std::string{text};
+  std::string result = text == nullptr ? std::string{} : std::string{text};
+  if (pure) entry = Remembered{capability, first, second, result};
+  return result;
 }
 
 std::array<TerminalGlyph, 256> glyph_table(bool utf8, const std::string& acsc) {

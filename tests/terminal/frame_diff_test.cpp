@@ -146,6 +146,35 @@ TEST(FrameDiff, EachChangeGoesOutTheCheapestWay) {
   }
 }
 
+// Rows that only look the same as the shown ones (blanks of other
+// foregrounds, a code 0 for a blank, a blink bit) need nothing, and what
+// comes after them goes out as it would have without them.
+TEST(FrameDiff, RowsThatOnlyLookTheSameSendNothingAndLaterChangesStillShow) {
+  const TerminalCapabilities caps = xterm_with_eight_colours();
+  Screen start = numbered_lines().text(24, 0, "Command> ", 0x0E).at(24, 9, CursorShape::Underline);
+  Screen alike = start;
+  for (int r = 0; r < kScreenRows; ++r) alike.text(r, 60, "    ", 0x0C).text(r, 70, std::string(2, '\0'), 0x01);
+  alike.text(3, 0, "line 3", 0x87);
+  const Screen changes[] = {
+      Screen(alike).text(24, 9, "w", 0x0E).at(24, 10, CursorShape::Underline),
+      Screen(alike).text(10, 70, "far", 0x0A).text(2, 0, "X", 0x07),
+      scrolled_up(alike, 2).text(23, 0, "new", 0x07),
+  };
+  for (const Screen& next : changes) {
+    ShownScreen direct;
+    clear_for_game(caps, direct);
+    render_frame(caps, direct, start.frame());
+    std::string expected = render_frame(caps, direct, next.frame());
+
+    ShownScreen through;
+    clear_for_game(caps, through);
+    render_frame(caps, through, start.frame());
+    EXPECT_EQ(render_frame(caps, through, alike.frame()), "");
+    EXPECT_EQ(render_frame(caps, through, next.frame()), expected);
+    EXPECT_EQ(render_frame(caps, through, next.frame()), "");
+  }
+}
+
 TEST(FrameDiff, BlanksLookAlikeWhateverTheirForeground) {
   const std::pair<Cell, Cell> same[] = {{{' ', 0x07}, {' ', 0x0E}}, {{0, 0x17}, {' ', 0x1A}}, {{'a', 0x07}, {'a', 0x87}}};
   const std::pair<Cell, Cell> different[] = {{{' ', 0x07}, {' ', 0x17}}, {{'a', 0x07}, {'a', 0x0F}}, {{255, 0x07}, {' ', 0x07}}};
