@@ -146,17 +146,46 @@
     try { return call(pointer); } finally { Module._free(pointer); }
   }
   function typeText(text) {
-    if (!text || !running) return;
+    if (!text) return;
+    if (!running) {
+      early.push({ text });
+      return;
+    }
+    if (early.length > 0) typeEarly();
     withString(text, (pointer) => Module._drovak_web_text(pointer));
     wakeGame();
   }
   let running = false;
+  // Keys typed while the program still loads are kept for its first prompt:
+  // the plain keys of the game (characters and the editing keys without Ctrl,
+  // Alt or Meta); shortcuts and function keys stay the browser's.
+  const EARLY_KEYS = new Set(['Enter', 'Backspace', 'Delete', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
+                              'Home', 'End', 'Escape', 'Insert', 'Tab']);
+  const early = [];
+  function keepEarly(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey) return;
+    if ([...event.key].length !== 1 && !EARLY_KEYS.has(event.key)) return;
+    event.preventDefault();
+    early.push({ key: event.key, modifiers: event.shiftKey ? 8 : 0 });
+  }
+  function typeEarly() {
+    for (const typed of early.splice(0)) {
+      if (typed.text !== undefined) withString(typed.text, (pointer) => Module._drovak_web_text(pointer));
+      else withString(typed.key, (pointer) => Module._drovak_web_key(pointer, typed.modifiers));
+    }
+    wakeGame();
+  }
   // Keys anywhere on the page are the game's, but Return and Space on a
   // focused button, which press it.
   document.addEventListener('keydown', (event) => {
     startAudio();
     if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) return;
-    if (!running || event.isComposing || event.keyCode === 229) return;  // the input event brings the text
+    if (event.isComposing || event.keyCode === 229) return;  // the input event brings the text
+    if (!running) {
+      keepEarly(event);
+      return;
+    }
+    if (early.length > 0) typeEarly();
     // Once the program has ended its last screen stands and keys are the
     // browser's again: Tab reaches the play-again button.
     if (ended !== null) return;
@@ -289,6 +318,9 @@
     }],
     onRuntimeInitialized() {
       running = true;
+      // The program starts right after this and runs to its first wait; the
+      // keys kept meanwhile go to it then.
+      setTimeout(typeEarly, 0);
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

@@ -395,6 +395,36 @@ Object.assign(CASES, {
     }
   },
 
+  // Keys typed while the program still loads (its .wasm slow to come) are
+  // kept for its first prompts, once each and in order.
+  async 'early-keys'(site) {
+    const keys = '\nn\n';
+    const time = h.timeForSeed(0);
+    const events = h.replay(keys, time);
+    const waits = events.filter((e) => e.event === 'wait');
+    const browser = await h.launch();
+    try {
+      const page = await browser.newPage();
+      await page.setRequestInterception(true);
+      let release;
+      const held = new Promise((resolve) => { release = resolve; });
+      page.on('request', async (request) => {
+        if (request.url().endsWith('.wasm')) await held;
+        request.continue();
+      });
+      await page.evaluateOnNewDocument(() => { window.drovakTestHooks = { virtualTime: true }; });
+      await page.goto(site, { waitUntil: 'domcontentloaded' });
+      for (const key of h.parseKeys(keys)) await h.type(page, key);
+      assert.strictEqual((await h.state(page)).running, false, 'the keys came before the program');
+      release();
+      await page.waitForFunction((n) => window.drovak.state().inputs === n && window.drovak.state().waiting,
+                                 { timeout: h.TIMEOUT, polling: 10 }, waits.length);
+      h.expectScreen(await h.screen(page), waits[waits.length - 1], 'the prompt after the keys typed while loading');
+    } finally {
+      await browser.close();
+    }
+  },
+
   // Windows of every size: the whole screen is in the window, never cut off
   // at an edge; where there is room, each pixel of it is a whole number of
   // device pixels (crisp), the largest that fits; a smaller window (a phone
