@@ -14,13 +14,14 @@
 namespace drovak {
 namespace {
 
+// The blink bit of the attribute byte, for counting it in eight bytes at a time.
 constexpr std::uint8_t kBlinkBit = 0x80;
 
-bool is_blank(const Cell& cell) { return (cell.code == ' ' || cell.code == 0) && (cell.attr & 0x70) == 0; }
+bool is_blank(const Cell& cell) { return (cell.code == ' ' || cell.code == 0) && background_of(cell.attr) == kBlack; }
 
 // The blinking cells of one row, counted eight bytes at a time.
 int blinking_in(const Cell* row) {
-  static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell> && kScreenColumns % 4 == 0 && kBlinkBit == 0x80);
+  static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell> && kScreenColumns % 4 == 0 && blinks(kBlinkBit));
   // The attribute is each cell's second byte.
   constexpr std::uint64_t kBlinkBits =
       std::endian::native == std::endian::little ? 0x8000'8000'8000'8000ULL : 0x0080'0080'0080'0080ULL;
@@ -118,7 +119,7 @@ std::string CursesScreen::frame_bytes() {
   // The hidden phase of a blinking cell shows only its background, as on the PC.
   CellGrid cells = model_;
   for (Cell& cell : cells) {
-    if ((cell.attr & kBlinkBit) != 0) cell.code = ' ';
+    if (blinks(cell.attr)) cell.code = ' ';
   }
   return render_frame(caps_, shown_, Frame{cells, frame.row, frame.column, frame.cursor});
 }
@@ -204,13 +205,13 @@ void CursesScreen::resume() {
 
 std::string CursesScreen::sgr_for(std::uint8_t attr) const {
   std::string out = caps_.sgr0;
-  int fg_pc = attr & 15;
+  int fg_pc = foreground_of(attr);
   TerminalColour fg = terminal_foreground(caps_.depth, fg_pc);
   if ((caps_.colours && fg.bold) || (!caps_.colours && fg_pc >= 8)) out += caps_.bold;
-  if ((attr & kBlinkBit) != 0) out += caps_.blink;
+  if (blinks(attr)) out += caps_.blink;
   if (caps_.colours) {
     out += with_parameters(caps_.setaf, fg.value);
-    out += with_parameters(caps_.setab, terminal_background(caps_.depth, (attr >> 4) & 7));
+    out += with_parameters(caps_.setab, terminal_background(caps_.depth, background_of(attr)));
   }
   return out;
 }
