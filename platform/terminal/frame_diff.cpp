@@ -36,7 +36,7 @@ std::string repeated(const std::string& text, int times) {
 }
 
 bool uses_alternate(const TerminalCapabilities& caps) {
-  return std::any_of(caps.glyphs.begin(), caps.glyphs.end(), [](const TerminalGlyph& g) { return g.alternate; });
+  return caps.glyphs.any_alternate();
 }
 
 // Writes onto the terminal as the front buffer says it stands.

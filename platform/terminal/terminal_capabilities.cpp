@@ -6,6 +6,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string_view>
@@ -78,7 +79,11 @@ std::string with_parameters(const std::string& capability, long first, long seco
   return result;
 }
 
-std::array<TerminalGlyph, 256> glyph_table(bool utf8, const std::string& acsc) {
+GlyphTable::GlyphTable(const std::array<TerminalGlyph, 256>& glyphs)
+    : glyphs_(glyphs),
+      any_alternate_(std::any_of(glyphs.begin(), glyphs.end(), [](const TerminalGlyph& g) { return g.alternate; })) {}
+
+GlyphTable glyph_table(bool utf8, const std::string& acsc) {
   std::array<TerminalGlyph, 256> glyphs;
   for (int code = 0; code < 256; ++code) {
     auto c = static_cast<std::uint8_t>(code);
@@ -100,7 +105,7 @@ std::array<TerminalGlyph, 256> glyph_table(bool utf8, const std::string& acsc) {
       }
     }
   }
-  return glyphs;
+  return GlyphTable(glyphs);
 }
 
 std::optional<TerminalCapabilities> load_capabilities(const std::string& term, bool utf8) {

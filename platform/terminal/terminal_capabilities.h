@@ -20,6 +20,21 @@ struct TerminalGlyph {
   bool alternate = false;  // drawn in the alternate (line-drawing) character set
 };
 
+// The glyph of each code page 437 code, and whether any is drawn from the
+// alternate character set: the renderer asks that on every frame, so it is
+// worked out once, when the table is made.
+class GlyphTable {
+ public:
+  GlyphTable() = default;
+  explicit GlyphTable(const std::array<TerminalGlyph, 256>& glyphs);
+  const TerminalGlyph& operator[](std::size_t code) const { return glyphs_[code]; }
+  bool any_alternate() const { return any_alternate_; }
+
+ private:
+  std::array<TerminalGlyph, 256> glyphs_{};
+  bool any_alternate_ = false;
+};
+
 struct TerminalCapabilities {
   // Cursor movement (terminfo names): absolute, along a row, down and up.
   std::string cup, hpa, vpa, cr, cuf, cuf1, cub, cub1, cud, cud1, cuu, cuu1;
@@ -41,7 +56,7 @@ struct TerminalCapabilities {
   std::string smcup, rmcup, bel;
   // How each code page 437 code is drawn: UTF-8 glyphs, or in another locale
   // the alternate character set's line drawing, or ASCII stand-ins.
-  std::array<TerminalGlyph, 256> glyphs;
+  GlyphTable glyphs;
   // The editing keys' sequences as the description names them.
   std::vector<KeySequence> keys;
 };
@@ -54,6 +69,6 @@ std::string with_parameters(const std::string& capability, long first, long seco
 
 // The glyph table for a locale and a terminal's alternate character set map
 // (terminfo acsc: pairs of a VT100 letter and the byte that draws it).
-std::array<TerminalGlyph, 256> glyph_table(bool utf8, const std::string& acsc);
+GlyphTable glyph_table(bool utf8, const std::string& acsc);
 
 }  // namespace drovak
