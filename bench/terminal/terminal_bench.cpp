@@ -7,13 +7,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <clocale>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/terminal/output_floor.h"
@@ -280,12 +284,13 @@ std::vector<std::string> program_env() {
 }
 
 // Key press to echo: the key goes in on the pty's master side, the clock stops
-// when the echoed character comes back out. The character is taken back
+// when the echoed character comes back out, read without sleeping so that the
+// benchmark's own wake-up is not counted. The character is taken back
 // afterwards (not timed) so that the line never fills up.
 std::chrono::nanoseconds time_echo(test::PtyProgram& program) {
   auto pressed = std::chrono::steady_clock::now();
   program.type("a");
-  if (!program.read_until("a", 5s)) return std::chrono::nanoseconds::max();
+  if (!program.spin_until("a", 5s)) return std::chrono::nanoseconds::max();
   auto echoed = std::chrono::steady_clock::now() - pressed;
   program.type("\x7f");
   program.drain(2ms);
@@ -297,32 +302,99 @@ std::chrono::nanoseconds median(std::vector<std::chrono::nanoseconds> samples) {
   return samples[samples.size() / 2];
 }
 
+// Two processors this process may run on: one for the benchmark, which spins
+// while it waits, one for the programs timed, so that each program wakes on
+// the same processor and a sleeping core's wake-up is the same for all.
+std::optional<std::pair<int, int>> two_processors() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return std::nullopt;
+  std::vector<int> cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+  }
+  if (cpus.size() < 2) return std::nullopt;
+  return std::pair{cpus[0], cpus[1]};
+}
+
+void pin(pid_t pid, int cpu) {
+  cpu_set_t only;
+  CPU_ZERO(&only);
+  CPU_SET(cpu, &only);
+  sched_setaffinity(pid, sizeof only, &only);
+}
+
+// Gives the benchmark back the processors it had.
+class PinnedForTiming {
+ public:
+  PinnedForTiming() {
+    CPU_ZERO(&saved_);
+    sched_getaffinity(0, sizeof saved_, &saved_);
+    cpus_ = two_processors();
+    if (cpus_) pin(0, cpus_->first);
+  }
+  ~PinnedForTiming() { sched_setaffinity(0, sizeof saved_, &saved_); }
+  PinnedForTiming(const PinnedForTiming&) = delete;
+  PinnedForTiming& operator=(const PinnedForTiming&) = delete;
+  void pin_program(const test::PtyProgram& program) const {
+    if (cpus_) pin(program.pid(), cpus_->second);
+  }
+  bool pinned() const { return cpus_.has_value(); }
+
+ private:
+  cpu_set_t saved_;
+  std::optional<std::pair<int, int>> cpus_;
+};
+
 // The game at one kind of prompt against the raw-mode echo program, in the
-// same run, key for key in turn, so that both see the same load. Counters:
-// the medians in microseconds and their ratio (the figure to keep near 1).
+// same run, key for key in turn (which goes first alternates), so that both
+// see the same load. A second raw echo program in the same rotation shows how
+// finely the run can tell two programs apart. Counters: the medians in
+// microseconds, the game's ratio to the raw echo (the figure to keep near 1)
+// and the raw echo's to itself.
 void key_to_echo_against_raw(benchmark::State& state, test::PtyProgram& game) {
+  const PinnedForTiming pinned;
   test::PtyProgram echo{{RAW_ECHO}, program_env()};
-  std::this_thread::sleep_for(50ms);  // let it reach raw mode
+  test::PtyProgram echo_again{{RAW_ECHO}, program_env()};
+  for (const test::PtyProgram* program : {&game, &echo, &echo_again}) pinned.pin_program(*program);
+  std::this_thread::sleep_for(50ms);  // let them reach raw mode
+  game.drain(20ms);
   std::vector<std::chrono::nanoseconds> game_times;
   std::vector<std::chrono::nanoseconds> echo_times;
+  std::vector<std::chrono::nanoseconds> echo_again_times;
+  bool game_first = true;
   for (auto _ : state) {
-    auto g = time_echo(game);
-    auto e = time_echo(echo);
-    if (g == std::chrono::nanoseconds::max() || e == std::chrono::nanoseconds::max()) {
+    std::chrono::nanoseconds g{};
+    std::chrono::nanoseconds e{};
+    if (game_first) {
+      g = time_echo(game);
+      e = time_echo(echo);
+    } else {
+      e = time_echo(echo);
+      g = time_echo(game);
+    }
+    game_first = !game_first;
+    const auto e2 = time_echo(echo_again);
+    if (std::max({g, e, e2}) == std::chrono::nanoseconds::max()) {
       state.SkipWithError("no echo");
       break;
     }
     game_times.push_back(g);
     echo_times.push_back(e);
+    echo_again_times.push_back(e2);
     state.SetIterationTime(std::chrono::duration<double>(g).count());
   }
   echo.type("\x04");
+  echo_again.type("\x04");
   if (game_times.empty()) return;
-  auto game_median = median(game_times);
-  auto echo_median = median(echo_times);
+  const auto game_median = median(game_times);
+  const auto echo_median = median(echo_times);
   state.counters["game_median_us"] = std::chrono::duration<double, std::micro>(game_median).count();
   state.counters["raw_echo_median_us"] = std::chrono::duration<double, std::micro>(echo_median).count();
   state.counters["ratio"] = std::chrono::duration<double>(game_median) / std::chrono::duration<double>(echo_median);
+  state.counters["ref_raw_echo_to_itself"] =
+      std::chrono::duration<double>(median(echo_again_times)) / std::chrono::duration<double>(echo_median);
+  state.counters["pinned"] = pinned.pinned() ? 1 : 0;
 }
 
 // At the banner's prompt (a question's answer).
@@ -335,7 +407,7 @@ void BM_KeyToEchoAtTheBanner(benchmark::State& state) {
   game.drain(50ms);
   key_to_echo_against_raw(state, game);
 }
-BENCHMARK(BM_KeyToEchoAtTheBanner)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK(BM_KeyToEchoAtTheBanner)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 // At the command prompt (a typed line), past the title tune (about 20 s).
 void BM_KeyToEchoAtTheCommandPrompt(benchmark::State& state) {
@@ -358,7 +430,7 @@ void BM_KeyToEchoAtTheCommandPrompt(benchmark::State& state) {
   game.drain(200ms);
   key_to_echo_against_raw(state, game);
 }
-BENCHMARK(BM_KeyToEchoAtTheCommandPrompt)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK(BM_KeyToEchoAtTheCommandPrompt)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 // The CPU the game uses while it waits at a prompt with nothing blinking.
 void BM_CpuWhileWaitingAtAPrompt(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 namespace drovak {
@@ -353,6 +354,31 @@ bool scroll_if_cheaper(const TerminalCapabilities& caps, ShownScreen& shown, con
   return true;
 }
 
+// What writing within one row can change of the shown screen: that row's
+// cells and everything but the other rows.
+class RowState {
+ public:
+  RowState(const ShownScreen& shown, int row) : row_(row), state_(shown.row, shown.column, shown.pen, shown.alternate,
+                                                                  shown.scroll_region, shown.cursor, shown.style) {
+    const auto from = static_cast<std::ptrdiff_t>(index_of(row, 0));
+    std::copy_n(shown.cells.begin() + from, kScreenColumns, cells_.begin());
+    std::copy_n(shown.known.begin() + from, kScreenColumns, known_.begin());
+  }
+  void put_back(ShownScreen& shown) const {
+    const auto from = static_cast<std::ptrdiff_t>(index_of(row_, 0));
+    std::copy(cells_.begin(), cells_.end(), shown.cells.begin() + from);
+    std::copy(known_.begin(), known_.end(), shown.known.begin() + from);
+    std::tie(shown.row, shown.column, shown.pen, shown.alternate, shown.scroll_region, shown.cursor, shown.style) =
+        state_;
+  }
+
+ private:
+  int row_;
+  std::tuple<int, int, Pen, int, bool, std::optional<CursorShape>, std::optional<CursorShape>> state_;
+  std::array<Cell, kScreenColumns> cells_;
+  std::array<bool, kScreenColumns> known_;
+};
+
 void draw_row(const TerminalCapabilities& caps, bool alternate_used, ShownScreen& shown, const Frame& frame, int row,
               std::string& out) {
   // Where the row ends in blanks of one background, from `tail` on.
@@ -365,19 +391,25 @@ void draw_row(const TerminalCapabilities& caps, bool alternate_used, ShownScreen
   }
   while (column < kScreenColumns && !differs(shown, frame.cells, index_of(row, column))) ++column;
   if (column == kScreenColumns) return;
-  // The rest of the row: cell by cell, or erased at once, whichever is shorter.
-  ShownScreen erased = shown;
+  // The rest of the row: cell by cell, or erased at once, whichever is
+  // shorter. Both are tried on the shown screen itself, the row put back in
+  // between: copying the whole screen for each trial was most of an echo's work.
+  const RowState before(shown, row);
   std::string erase;
-  Writer(caps, erased, erase, alternate_used).erase_to_end(row, column, last);
+  Writer(caps, shown, erase, alternate_used).erase_to_end(row, column, last);
+  const RowState erased(shown, row);
+  before.put_back(shown);
   std::string cells;
-  ShownScreen written = shown;
-  Writer one_by_one(caps, written, cells, alternate_used);
+  Writer one_by_one(caps, shown, cells, alternate_used);
   for (int c = column; c < kScreenColumns; ++c) {
-    if (differs(written, frame.cells, index_of(row, c))) one_by_one.draw(row, c, frame.cells[index_of(row, c)]);
+    if (differs(shown, frame.cells, index_of(row, c))) one_by_one.draw(row, c, frame.cells[index_of(row, c)]);
   }
-  bool erase_wins = erase.size() < cells.size();
-  out += erase_wins ? erase : cells;
-  shown = erase_wins ? erased : written;
+  if (erase.size() < cells.size()) {
+    out += erase;
+    erased.put_back(shown);
+  } else {
+    out += cells;
+  }
 }
 
 }  // namespace
