@@ -12,8 +12,8 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,8 +29,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -202,6 +204,7 @@ class LatencyWatch {
 
  private:
   void run() {
+    pthread_setname_np(pthread_self(), "bench-latency");
     while (!stop_) {
       std::this_thread::sleep_for(500ms);
       std::FILE* pactl = popen("pactl list sink-inputs 2>/dev/null", "r");
@@ -430,13 +433,28 @@ struct Usage {
   double switches = 0;
   std::chrono::steady_clock::time_point at;
 };
+// The benchmark's own threads are named so, and left out of what the game uses.
+constexpr std::string_view kBenchThreadPrefix = "bench-";
+
+// CPU time and wake-ups of the process's threads, the benchmark's own left out
+// (the sound server's latency is asked for by starting a program, which costs).
 Usage usage_now() {
   Usage u;
-  rusage r{};
-  getrusage(RUSAGE_SELF, &r);
-  u.cpu_s = static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-            static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+  const double tick_s = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
   for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+    std::string comm;
+    std::getline(std::ifstream(task.path() / "comm"), comm);
+    if (comm.rfind(kBenchThreadPrefix, 0) == 0) continue;
+    std::string stat;
+    std::getline(std::ifstream(task.path() / "stat"), stat);
+    // After the name in parentheses: state is field 3, utime and stime 14 and 15.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+      if (number >= 14) ticks += std::stod(field);
+    }
+    u.cpu_s += ticks * tick_s;
     std::ifstream status(task.path() / "status");
     std::string line;
     while (std::getline(status, line)) {
@@ -563,11 +581,7 @@ void BM_RecordedTune(benchmark::State& state, Output output, Tune tune) {
     state.counters["cpu_percent"] = played.cpu_percent;
     state.counters["wakeups_per_s"] = played.wakeups_per_s;
     state.counters["ref_synth_cpu_percent"] = 100.0 * reference.cpu_s / sound_s;
-    if (server) {
-      // At worst a buffer's wait for the next callback, then what is held ahead.
-      state.counters["bell_late_max_ms"] = 1000.0 * kSoundCardBufferFrames / kRate + held_ms;
-      state.counters["ref_bell_late_allowed_ms"] = 50;
-    }
+    if (server) state.counters["server_held_max_ms"] = held_ms;
   }
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
@@ -581,6 +595,159 @@ BENCHMARK_CAPTURE(BM_RecordedTune, theme_on_disk, Output::Disk, Tune::Theme)
     ->ArgName("loaded")->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_RecordedTune, closing_on_disk, Output::Disk, Tune::Closing)
     ->ArgName("loaded")->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// Follows a recording file as the recorder writes it: when each of its
+// samples had arrived. The recorder writes within its own latency (20 ms) of
+// hearing a sample, so a time read here is at most that much after the sound.
+class GrowthWatch {
+ public:
+  explicit GrowthWatch(fs::path file) : file_(std::move(file)), thread_([this] { run(); }) {}
+  ~GrowthWatch() { stop(); }
+  GrowthWatch(const GrowthWatch&) = delete;
+  GrowthWatch& operator=(const GrowthWatch&) = delete;
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  // When the sample at `index` had been written; nothing if it never was.
+  std::optional<std::chrono::steady_clock::time_point> written_by(std::size_t index) const {
+    const std::uintmax_t needed = (index + 1) * sizeof(float);
+    for (const auto& [at, size] : growth_) {
+      if (size >= needed) return at;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  void run() {
+    pthread_setname_np(pthread_self(), "bench-growth");
+    std::uintmax_t last = 0;
+    while (!stop_) {
+      std::error_code error;
+      const std::uintmax_t size = fs::file_size(file_, error);
+      if (!error && size != last) {
+        growth_.emplace_back(std::chrono::steady_clock::now(), size);
+        last = size;
+      }
+      std::this_thread::sleep_for(200us);
+    }
+  }
+
+  fs::path file_;
+  std::vector<std::pair<std::chrono::steady_clock::time_point, std::uintmax_t>> growth_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Where each sound in a recording begins: the first sample above -40 dBFS
+// after at least `quiet` of silence.
+std::vector<std::size_t> sound_onsets(const std::vector<float>& pcm, std::size_t quiet) {
+  std::vector<std::size_t> onsets;
+  std::size_t silent_run = quiet;
+  for (std::size_t i = 0; i < pcm.size(); ++i) {
+    if (std::fabs(pcm[i]) <= 0.01F) {
+      ++silent_run;
+      continue;
+    }
+    if (silent_run >= quiet) onsets.push_back(i);
+    silent_run = 0;
+  }
+  return onsets;
+}
+
+enum class BellMoment { AfterQuiet, JustAfterASound };
+
+// How late the bell is heard on a sound server: rung after a quiet moment
+// (the device has run dry), and rung just after a sound has ended (the bell
+// waits behind what the device still holds: at most a buffer of silence). Each bell's lateness is
+// from the call to its first sample's arrival in the recording, the
+// recorder's own latency included, so the figures are upper bounds. Also the
+// CPU the sound card costs while the game waits at a prompt.
+void BM_BellOnServer(benchmark::State& state, BellMoment moment) {
+  SoundServer server;
+  if (!server.running()) {
+    state.SkipWithError("no sound server: apt-get install pulseaudio pulseaudio-utils");
+    return;
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  const fs::path file = scratch_directory() / "bells.raw";
+  for (auto _ : state) {
+    auto speaker = open_sound_speaker();
+    if (!speaker) {
+      state.SkipWithError("no sound device opened");
+      break;
+    }
+    std::this_thread::sleep_for(500ms);  // the stream settles, then runs dry
+    const Usage quiet_before = usage_now();
+    std::this_thread::sleep_for(2s);
+    const Usage quiet_after = usage_now();
+    auto recorder = server.record(file);
+    GrowthWatch growth(file);
+    constexpr int kBells = 10;
+    std::vector<std::chrono::steady_clock::time_point> rung;
+    std::vector<double> call_ms;
+    for (int i = 0; i < kBells; ++i) {
+      // Away from any rhythm of the device's buffers.
+      std::this_thread::sleep_for(std::chrono::milliseconds(700 + 37 * i));
+      if (moment == BellMoment::JustAfterASound) {
+        // A bell of 146 ms, and the next rung from 5 to 68 ms after it has
+        // ended: the worst comes just as it ends, the device still to play
+        // the rest of the last buffer it was given, silent but for the bell.
+        speaker->bell();
+        std::this_thread::sleep_for(146ms + std::chrono::milliseconds(5 + 7 * i));
+      }
+      const auto before = std::chrono::steady_clock::now();
+      speaker->bell();
+      rung.push_back(before);
+      call_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+    }
+    std::this_thread::sleep_for(500ms);
+    growth.stop();
+    recorder->stop();
+    speaker.reset();
+    const std::vector<float> pcm = read_pcm(file);
+    std::vector<std::size_t> onsets = sound_onsets(pcm, kRate / 2);
+    if (moment == BellMoment::JustAfterASound) {
+      // Each pair is one sound; the second bell begins where the first ends
+      // or after it, the first of the pair's onset being the first bell's.
+      std::vector<std::size_t> seconds;
+      const std::vector<std::size_t> all = sound_onsets(pcm, kRate / 200);  // 5 ms of quiet
+      for (const std::size_t first : onsets) {
+        const auto next = std::upper_bound(all.begin(), all.end(), first);
+        if (next != all.end()) seconds.push_back(*next);
+      }
+      onsets = seconds;
+    }
+    if (onsets.size() != rung.size()) {
+      state.SkipWithError(("heard " + std::to_string(onsets.size()) + " bells of " +
+                           std::to_string(rung.size())).c_str());
+      break;
+    }
+    std::vector<double> late_ms;
+    for (std::size_t i = 0; i < rung.size(); ++i) {
+      const auto heard = growth.written_by(onsets[i]);
+      if (heard) late_ms.push_back(std::chrono::duration<double, std::milli>(*heard - rung[i]).count());
+    }
+    if (late_ms.empty()) {
+      state.SkipWithError("the recording's growth was not followed");
+      break;
+    }
+    std::sort(late_ms.begin(), late_ms.end());
+    state.SetIterationTime(1);
+    state.counters["bell_late_median_ms"] = late_ms[late_ms.size() / 2];
+    state.counters["bell_late_max_ms"] = late_ms.back();
+    state.counters["bell_call_max_ms"] = *std::max_element(call_ms.begin(), call_ms.end());
+    state.counters["ref_bell_late_allowed_ms"] = 50;
+    const double quiet_s = std::chrono::duration<double>(quiet_after.at - quiet_before.at).count();
+    state.counters["cpu_percent_at_a_prompt"] = 100.0 * (quiet_after.cpu_s - quiet_before.cpu_s) / quiet_s;
+    state.counters["wakeups_per_s_at_a_prompt"] = (quiet_after.switches - quiet_before.switches) / quiet_s;
+  }
+  fs::remove(file);
+}
+BENCHMARK_CAPTURE(BM_BellOnServer, after_quiet, BellMoment::AfterQuiet)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_BellOnServer, just_after_a_sound, BellMoment::JustAfterASound)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The gap finder's own check, on the synthesis' rendering of the theme: as
 // it is (no gap), with a dropout of 2.7 ms of silence inserted in a note, and

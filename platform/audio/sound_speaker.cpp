@@ -8,7 +8,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "platform/audio/tone_synth.h"
@@ -41,6 +44,14 @@ class QuietStandardError {
   int saved_;
 };
 
+// The callback renders into a long buffer, chosen for a loaded machine. Once
+// a buffer has ended in silence it sleeps (holding SDL's device lock, which
+// SDL takes around every callback) until there is more to play: the device
+// plays out what it was given, runs dry and stops, costing no wake-ups while
+// the game waits at a prompt, and what comes next starts it again at once, so
+// that a bell is not heard behind buffers of silence. The game thread never
+// waits for the device lock while the callback might sleep (see Awake), and
+// the bell is handed over without it.
 class SoundSpeaker final : public Speaker {
  public:
   static std::unique_ptr<SoundSpeaker> open() {
@@ -72,38 +83,79 @@ class SoundSpeaker final : public Speaker {
   }
 
   ~SoundSpeaker() override {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (device_ != 0) {
+      {
+        const std::lock_guard lock(sleep_mutex_);
+        closing_ = true;
+      }
+      rouse_.notify_one();
+      SDL_CloseAudioDevice(device_);
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   void attach(SoundSource* source) override {
-    SDL_LockAudioDevice(device_);
+    const Awake awake(*this);
     source_ = source;
     synth_->cut();
-    SDL_UnlockAudioDevice(device_);
   }
 
   bool has_own_clock() const override { return true; }
 
+  // A tune has been queued: the callback takes it from the source.
+  void start() override { rouse([] {}); }
+
+  // Without the device lock: rousing the callback for it would start the
+  // device with a buffer of silence, which the bell would then wait behind.
+  // source_ is only ever changed on this thread.
   void bell() override {
-    SDL_LockAudioDevice(device_);
-    SoundSource* source = source_;
-    SDL_UnlockAudioDevice(device_);
-    if (source != nullptr) source->wait_until_played();
-    SDL_LockAudioDevice(device_);
-    synth_->ring_bell();
-    SDL_UnlockAudioDevice(device_);
+    if (source_ != nullptr) source_->wait_until_played();
+    rouse([this] { bell_wanted_ = true; });
   }
 
   void silence() override {
-    SDL_LockAudioDevice(device_);
+    const Awake awake(*this);
     if (source_ != nullptr) source_->drop_all();
     synth_->cut();
-    SDL_UnlockAudioDevice(device_);
   }
 
  private:
   SoundSpeaker() = default;
+
+  // Holds the device lock with the callback kept awake: it can neither be
+  // asleep with the lock nor fall asleep before the lock is taken.
+  class Awake {
+   public:
+    explicit Awake(SoundSpeaker& speaker) : speaker_(speaker) {
+      {
+        const std::lock_guard lock(speaker_.sleep_mutex_);
+        ++speaker_.kept_awake_;
+      }
+      speaker_.rouse_.notify_one();
+      SDL_LockAudioDevice(speaker_.device_);
+    }
+    ~Awake() {
+      SDL_UnlockAudioDevice(speaker_.device_);
+      const std::lock_guard lock(speaker_.sleep_mutex_);
+      --speaker_.kept_awake_;
+    }
+    Awake(const Awake&) = delete;
+    Awake& operator=(const Awake&) = delete;
+
+   private:
+    SoundSpeaker& speaker_;
+  };
+
+  // Changes what the callback is to do and wakes it if it sleeps.
+  template <typename Change>
+  void rouse(Change change) {
+    {
+      const std::lock_guard lock(sleep_mutex_);
+      change();
+      roused_ = true;
+    }
+    rouse_.notify_one();
+  }
 
   static void SDLCALL callback(void* self, Uint8* stream, int bytes) {
     static_cast<SoundSpeaker*>(self)->fill(reinterpret_cast<float*>(stream),
@@ -111,7 +163,15 @@ class SoundSpeaker final : public Speaker {
   }
 
   void fill(float* out, std::size_t frames) {
+    {
+      std::unique_lock lock(sleep_mutex_);
+      if (ended_idle_) rouse_.wait(lock, [this] { return roused_ || kept_awake_ > 0 || closing_; });
+      roused_ = false;
+      if (bell_wanted_) synth_->ring_bell();
+      bell_wanted_ = false;
+    }
     synth_->render({out, frames}, source_);
+    ended_idle_ = synth_->idle();
     if (source_ != nullptr && synth_->playing_from_source()) {
       const std::uint32_t left = synth_->ticks_left();
       source_->entry_progress(left > lookahead_ticks_ ? left - lookahead_ticks_ : 0);
@@ -120,8 +180,18 @@ class SoundSpeaker final : public Speaker {
 
   SDL_AudioDeviceID device_ = 0;
   std::unique_ptr<ToneSynth> synth_;
-  SoundSource* source_ = nullptr;  // guarded by the device lock
+  SoundSource* source_ = nullptr;  // changed on the game thread only, under the device lock
   std::uint32_t lookahead_ticks_ = 0;
+  bool ended_idle_ = true;  // the callback's: the last buffer ended with nothing more to play
+
+  // What wakes the callback, guarded by sleep_mutex_, which is only ever held
+  // for a moment.
+  std::mutex sleep_mutex_;
+  std::condition_variable rouse_;
+  bool roused_ = false;
+  bool bell_wanted_ = false;
+  int kept_awake_ = 0;
+  bool closing_ = false;
 };
 
 }  // namespace

@@ -186,5 +186,47 @@ TEST_F(DiskAudio, TheSoundCardPlaysTheTuneForItsTicksAtItsPitch) {
               sounded_hz(880), 0.5);
 }
 
+// Between sounds the card writes nothing: its callback sleeps once a buffer
+// has ended in silence, so the device runs dry and what comes next is heard
+// at once, not behind the silence of the quiet moment.
+// The game reaches the sleeping card from its thread throughout (the queue
+// attached, a bell, a tune, the program's end) and none of it waits forever.
+TEST_F(DiskAudio, BetweenSoundsTheCardRunsDryAndWhatComesNextStartsItAtOnce) {
+  auto speaker = open_sound_speaker();
+  if (!speaker) GTEST_SKIP() << "this SDL has no disk audio driver";
+  const auto quiet = std::chrono::milliseconds(400);  // about nine buffers
+  {
+    MusicPlatform world{*speaker};  // the queue attached, as the game does at its start
+    MusicPlayer music{world.console};
+    std::this_thread::sleep_for(quiet);
+    speaker->bell();
+    std::this_thread::sleep_for(quiet);
+    music.play_music("MLT120L8O2A");  // 150 ticks of 440
+    music.play_music("P16");
+    std::this_thread::sleep_for(quiet);
+  }
+  speaker.reset();
+  const auto pcm = recording();
+  const std::size_t buffer = kSoundCardBufferFrames;
+  // The sounds, each from its first sample above -40 dBFS to its last.
+  std::vector<Extent> sounds;
+  for (std::size_t i = 0; i < pcm.size(); ++i) {
+    if (std::fabs(pcm[i]) <= 0.01F) continue;
+    if (sounds.empty() || i > sounds.back().last + 480) sounds.push_back({i, i});  // 10 ms apart
+    sounds.back().last = i;
+  }
+  ASSERT_EQ(sounds.size(), 2u);
+  const Extent bell = sounds[0];
+  const Extent tune = sounds[1];
+  // Before the bell, however long the quiet, only the buffer of silence that
+  // let the queue be attached.
+  EXPECT_LT(bell.first, 2 * buffer) << "the bell waited behind the quiet moment's silence";
+  EXPECT_NEAR(static_cast<double>(bell.last - bell.first) / 48000, ticks_to_seconds(ToneSynth::kBellTicks), 0.003);
+  // After the bell, the rest of its last buffer; then the tune.
+  EXPECT_LT(tune.first - bell.last, buffer) << "the tune waited behind the quiet moment's silence";
+  EXPECT_NEAR(static_cast<double>(tune.last - tune.first) / 48000, ticks_to_seconds(150), 0.003);
+  EXPECT_NEAR(testing::measured_hz(pcm, tune.first + 1200, tune.last - 1200, 48000), sounded_hz(440), 0.5);
+}
+
 }  // namespace
 }  // namespace drovak

@@ -166,7 +166,7 @@ TEST_P(ClosingAfter, AMissingOrShortClosingPictureEndsTheProgramBeforeTheTune) {
 // The last text is queued once the queue has room for its last entry: the
 // queue may then still be full, with the entry before them just begun. The
 // final pause must outlast that much of the tune as the game plays it, with
-// room for the sound card's latency (two buffers, about 43 ms), the last
+// room for the sound card's latency (two buffers, 128 ms), the last
 // note's fade and the late wake-ups of a loaded machine.
 TEST(ClosingTune, IsHeardToItsEndBeforeTheFinalPauseIsOver) {
   Closing closing("\n", kEndScreens[0]);
