@@ -56,8 +56,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The exact PC colours need the *-direct terminal descriptions.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term")
+# The exact PC colours need the *-direct terminal descriptions; the tunes on a
+# sound card need SDL2, which the game loads when it looks for the device
+# (without it the tunes play silently, in their time).
+if(TARGET drovak_audio_sdl)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term, libsdl2-2.0-0")
+else()
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term")
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/audio/sdl_audio_library.h"
 #include "platform/audio/tone_synth.h"
 
 namespace drovak {
@@ -56,9 +57,10 @@ class SoundSpeaker final : public Speaker {
  public:
   static std::unique_ptr<SoundSpeaker> open() {
     const QuietStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    const SdlAudioLibrary* sdl = sdl_audio_library();
+    if (sdl == nullptr || sdl->init_subsystem(SDL_INIT_AUDIO) != 0) return nullptr;
     // From here on the speaker's destructor quits the subsystem again.
-    auto speaker = std::unique_ptr<SoundSpeaker>(new SoundSpeaker);
+    auto speaker = std::unique_ptr<SoundSpeaker>(new SoundSpeaker(*sdl));
     SDL_AudioSpec wanted{};
     wanted.freq = kWantedRate;
     wanted.format = AUDIO_F32SYS;
@@ -68,7 +70,7 @@ class SoundSpeaker final : public Speaker {
     wanted.userdata = speaker.get();
     SDL_AudioSpec got{};
     speaker->device_ =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        sdl->open_audio_device(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (speaker->device_ == 0) return nullptr;
     speaker->synth_ = std::make_unique<ToneSynth>(got.freq);
     // The callback renders one buffer ahead of what is heard; it reports the
@@ -78,7 +80,7 @@ class SoundSpeaker final : public Speaker {
         (static_cast<std::uint64_t>(got.samples) * kTimerInputHz +
          static_cast<std::uint64_t>(kTicksDivisor) * got.freq - 1) /
         (static_cast<std::uint64_t>(kTicksDivisor) * got.freq));
-    SDL_PauseAudioDevice(speaker->device_, 0);
+    sdl->pause_audio_device(speaker->device_, 0);
     return speaker;
   }
 
@@ -89,9 +91,9 @@ class SoundSpeaker final : public Speaker {
         closing_ = true;
       }
       rouse_.notify_one();
-      SDL_CloseAudioDevice(device_);
+      sdl_.close_audio_device(device_);
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_.quit_subsystem(SDL_INIT_AUDIO);
   }
 
   void attach(SoundSource* source) override {
@@ -120,7 +122,7 @@ class SoundSpeaker final : public Speaker {
   }
 
  private:
-  SoundSpeaker() = default;
+  explicit SoundSpeaker(const SdlAudioLibrary& sdl) : sdl_(sdl) {}
 
   // Holds the device lock with the callback kept awake: it can neither be
   // asleep with the lock nor fall asleep before the lock is taken.
@@ -132,10 +134,10 @@ class SoundSpeaker final : public Speaker {
         ++speaker_.kept_awake_;
       }
       speaker_.rouse_.notify_one();
-      SDL_LockAudioDevice(speaker_.device_);
+      speaker_.sdl_.lock_audio_device(speaker_.device_);
     }
     ~Awake() {
-      SDL_UnlockAudioDevice(speaker_.device_);
+      speaker_.sdl_.unlock_audio_device(speaker_.device_);
       const std::lock_guard lock(speaker_.sleep_mutex_);
       --speaker_.kept_awake_;
     }
@@ -178,6 +180,7 @@ class SoundSpeaker final : public Speaker {
     }
   }
 
+  const SdlAudioLibrary& sdl_;
   SDL_AudioDeviceID device_ = 0;
   std::unique_ptr<ToneSynth> synth_;
   SoundSource* source_ = nullptr;  // changed on the game thread only, under the device lock

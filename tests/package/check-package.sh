@@ -25,5 +25,13 @@ fi
 dpkg-deb -f "$deb" Section | grep -qx games || { echo "the package is not in section games"; status=1; }
 # The display reads the terminal descriptions through ncurses' tinfo library.
 dpkg-deb -f "$deb" Depends | grep -q libtinfo || { echo "the package does not depend on libtinfo"; status=1; }
+# SDL2 is loaded only when the game looks for a sound card: recommended, not required.
+if dpkg-deb -f "$deb" Depends | grep -q libsdl2; then echo "the package depends on libsdl2"; status=1; fi
+dpkg-deb -x "$deb" "$work/root"
+game="$work/root$(grep '/games/drovak$' "$work/files" | sed 's/^\.//')"
+readelf -d "$game" >"$work/dynamic"
+if grep -q 'NEEDED.*SDL' "$work/dynamic"; then
+  echo "the game is linked against SDL2: it would load it, and all it brings, before its first screen"; status=1
+fi
 [ $status -eq 0 ] && echo "package ok: $(wc -l <"$work/files") entries"
 exit $status
