@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
