@@ -17,6 +17,7 @@ std::uint8_t Console::attribute() const {
 }
 
 Cell& Console::cell(int row, int column) {
+  changed_rows_ |= row_bit(row);
   return cells_[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
 }
 
@@ -24,6 +25,7 @@ void Console::set_colour(int colour) { colour_ = std::clamp(colour, 0, 31); }
 
 void Console::clear_screen() {
   cells_.fill(Cell{32, attribute()});
+  changed_rows_ = kAllRows;
   cursor_row_ = 1;
   cursor_column_ = 1;
 }
@@ -39,6 +41,7 @@ void Console::scroll_up() {
   };
   std::copy(row_begin(2), row_begin(kScrollRows + 1), row_begin(1));
   std::fill(row_begin(kScrollRows), row_begin(kScrollRows + 1), Cell{32, attribute()});
+  changed_rows_ |= kAllRows & ~row_bit(kScreenRows);
 }
 
 void Console::line_advance() {
@@ -123,9 +126,12 @@ void Console::picture_loaded(std::string_view file) {
 }
 
 ScreenView Console::view() const {
-  return ScreenView{cells_, cursor_row_, cursor_column_, cursor_};
+  return ScreenView{cells_, cursor_row_, cursor_column_, cursor_, changed_rows_};
 }
 
-void Console::present() { platform_.display.present(view()); }
+void Console::present() {
+  platform_.display.present(view());
+  changed_rows_ = 0;
+}
 
 }  // namespace drovak

@@ -56,7 +56,10 @@ class Console {
   void wait(std::chrono::microseconds duration);  // a wait that is not a counting pause
 
   // The screen memory, for the picture loader, which copies onto it directly.
-  CellGrid& cells() { return cells_; }
+  CellGrid& cells() {
+    changed_rows_ = kAllRows;
+    return cells_;
+  }
   // Tells the display and the trace that a picture now stands on the screen.
   void picture_loaded(std::string_view file);
 
@@ -81,6 +84,7 @@ class Console {
 
   Platform& platform_;
   CellGrid cells_{};
+  RowSet changed_rows_ = kAllRows;  // since the last present: every write marks its row
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   int colour_ = 7;

@@ -55,12 +55,20 @@ enum class CursorShape : std::uint8_t {
   Block,      // a line is typed in insert mode
 };
 
+// A set of screen rows: row r (1..25) is bit r - 1.
+using RowSet = std::uint32_t;
+inline constexpr RowSet kAllRows = (RowSet{1} << kScreenRows) - 1;
+constexpr RowSet row_bit(int row) { return RowSet{1} << (row - 1); }
+
 // What a display needs to show the screen: the cells and the cursor.
 struct ScreenView {
   const CellGrid& cells;
   int cursor_row;     // 1..25
   int cursor_column;  // 1..81; 81 is shown in column 80
   CursorShape cursor;
+  // The rows whose cells may have changed since the console last presented:
+  // a display may leave the others uncompared. All, where nobody keeps count.
+  RowSet changed_rows = kAllRows;
 };
 
 }  // namespace drovak

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "platform/write_all.h"
 
@@ -93,12 +94,17 @@ std::string CursesScreen::enter() {
 
 void CursesScreen::present(const ScreenView& view) {
   // Only the rows that changed are taken and their blinking cells counted
-  // again: this runs on every key, which changes a row or two.
-  for (std::size_t from = 0; from < model_.size(); from += kScreenColumns) {
+  // again: this runs on every key, which changes a row or two. Rows the
+  // console did not write are not even looked at: after a wait the caches are
+  // cold, and comparing the whole screen twice was most of an echo's misses.
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if ((view.changed_rows & row_bit(row)) == 0) continue;
+    const auto from = static_cast<std::size_t>((row - 1) * kScreenColumns);
     if (std::memcmp(&view.cells[from], &model_[from], kScreenColumns * sizeof(Cell)) == 0) continue;
     blinking_cells_ -= blinking_in(&model_[from]);
     std::memcpy(&model_[from], &view.cells[from], kScreenColumns * sizeof(Cell));
     blinking_cells_ += blinking_in(&model_[from]);
+    unsettled_rows_ |= row_bit(row);
   }
   cursor_row_ = std::clamp(view.cursor_row, 1, kScreenRows);
   cursor_column_ = std::clamp(view.cursor_column, 1, kScreenColumns + 1);
@@ -115,13 +121,15 @@ void CursesScreen::draw() {
 
 std::string CursesScreen::frame_bytes() {
   const Frame frame{model_, cursor_row_ - 1, std::min(cursor_column_, kScreenColumns) - 1, cursor_};
-  if (blink_visible_ || blinking_cells_ == 0) return render_frame(caps_, shown_, frame);
+  // Rows the model has kept since the last frame are as the terminal shows them.
+  const RowSet changed = std::exchange(unsettled_rows_, 0);
+  if (blink_visible_ || blinking_cells_ == 0) return render_frame(caps_, shown_, frame, changed);
   // The hidden phase of a blinking cell shows only its background, as on the PC.
   CellGrid cells = model_;
   for (Cell& cell : cells) {
     if (blinks(cell.attr)) cell.code = ' ';
   }
-  return render_frame(caps_, shown_, Frame{cells, frame.row, frame.column, frame.cursor});
+  return render_frame(caps_, shown_, Frame{cells, frame.row, frame.column, frame.cursor}, changed);
 }
 
 void CursesScreen::show_notice() {
@@ -167,6 +175,7 @@ void CursesScreen::redraw() {
 void CursesScreen::set_blink_phase(bool visible) {
   if (visible == blink_visible_) return;
   blink_visible_ = visible;
+  unsettled_rows_ = kAllRows;  // the blinking cells' rows change their look
   if (!fits() || left_ || blinking_cells_ == 0) return;
   draw();
 }

@@ -91,6 +91,7 @@ class CursesScreen {
   int cursor_column_ = 1;
   CursorShape cursor_ = CursorShape::Hidden;
   int blinking_cells_ = 0;
+  RowSet unsettled_rows_ = kAllRows;  // rows of the model changed since the last frame was sent
   bool blink_visible_ = true;
   bool left_ = false;
   bool entered_ = false;

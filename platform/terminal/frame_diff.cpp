@@ -249,9 +249,13 @@ static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell> && sizeof(
 // A row that only looks the same (blanks of another foreground, a row's end
 // erased in one colour) takes the frame's cells where the terminal draws them
 // with the same bytes, so that the next frame finds it equal byte for byte.
-Settled settled_rows(const TerminalCapabilities& caps, ShownScreen& shown, const CellGrid& cells) {
+Settled settled_rows(const TerminalCapabilities& caps, ShownScreen& shown, const CellGrid& cells, RowSet check) {
   Settled settled{};
   for (int row = 0; row < kScreenRows; ++row) {
+    if ((check & row_bit(row + 1)) == 0) {
+      settled[static_cast<std::size_t>(row)] = true;
+      continue;
+    }
     std::size_t from = index_of(row, 0);
     bool same = std::memchr(&shown.known[from], 0, kScreenColumns) == nullptr;
     if (same && std::memcmp(&cells[from], &shown.cells[from], kScreenColumns * sizeof(Cell)) != 0) {
@@ -423,7 +427,8 @@ void ShownScreen::forget() {
 
 bool looks_same(const Cell& a, const Cell& b) { return same_look(a, b); }
 
-std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame) {
+std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame,
+                         RowSet changed_rows) {
   std::string out;
   // Hidden before the writing, shown after it, where the cursor is to stay.
   if (frame.cursor == CursorShape::Hidden && shown.cursor != CursorShape::Hidden) {
@@ -431,14 +436,17 @@ std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, c
     shown.cursor = CursorShape::Hidden;
   }
   const bool alternate_used = uses_alternate(caps);
-  Settled settled = settled_rows(caps, shown, frame.cells);
+  Settled settled = settled_rows(caps, shown, frame.cells, shown.holds_last_frame ? changed_rows : kAllRows);
   {
     Writer writer(caps, shown, out, alternate_used);
-    if (scroll_if_cheaper(caps, shown, frame, settled, writer, out)) settled = settled_rows(caps, shown, frame.cells);
+    if (scroll_if_cheaper(caps, shown, frame, settled, writer, out)) {
+      settled = settled_rows(caps, shown, frame.cells, kAllRows);
+    }
   }
   for (int row = 0; row < kScreenRows; ++row) {
     if (!settled[static_cast<std::size_t>(row)]) draw_row(caps, alternate_used, shown, frame, row, out);
   }
+  shown.holds_last_frame = true;
   if (frame.cursor == CursorShape::Hidden) return out;
   Writer(caps, shown, out, alternate_used).move_to(frame.row, std::min(frame.column, kLastColumn));
   if (shown.cursor != frame.cursor) {
@@ -455,6 +463,7 @@ std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, c
 }
 
 std::string clear_for_game(const TerminalCapabilities& caps, ShownScreen& shown) {
+  shown.holds_last_frame = false;
   std::string out;
   if (!caps.csr.empty()) {
     out += with_parameters(caps.csr, 0, kLastScrollRow);

@@ -40,6 +40,9 @@ struct ShownScreen {
   bool scroll_region = false;         // lines 1-24 scroll, line 25 stays
   std::optional<CursorShape> cursor;  // the visibility last set
   std::optional<CursorShape> style;   // the shape last set (DECSCUSR)
+  // Every row shows the last frame rendered, exactly: set by render_frame,
+  // cleared by anything else that writes the screen.
+  bool holds_last_frame = false;
 
   // After anything that leaves the screen's contents and modes unknown; the
   // cursor's shape stays as it was set.
@@ -59,7 +62,10 @@ struct Frame {
 bool looks_same(const Cell& a, const Cell& b);
 
 // The bytes that make the terminal show `frame`; `shown` follows them.
-std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame);
+// `changed_rows`: the rows in which the frame may differ from the last one
+// rendered; the others are not looked at while the terminal shows that one.
+std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame,
+                         RowSet changed_rows = kAllRows);
 
 // The bytes that clear the whole screen and make lines 1-24 the scroll region;
 // where the terminal erases in the pen's background the blanks are black and

@@ -127,6 +127,54 @@ TEST(Console, ClearScreenBlanksAll25LinesInTheCurrentColour) {
   for (const Cell& c : rig.console.view().cells) ASSERT_EQ(c, (Cell{32, 129}));
 }
 
+// The terminal display compares only the rows the console says it wrote
+// since the last present: every other row must be exactly as it was then.
+// Random writing, line ends at every row (scrolls among them), clears and
+// pictures, with a present now and then.
+TEST(Console, EveryRowItChangesIsAmongTheChangedRowsItPresents) {
+  ConsoleRig rig;
+  std::uint32_t state = 12345;
+  auto next = [&state](std::uint32_t below) {
+    state = state * 1664525U + 1013904223U;
+    return (state >> 8) % below;
+  };
+  rig.console.present();
+  for (int step = 0; step < 3000; ++step) {
+    switch (next(10)) {
+      case 0: rig.console.end_line(); break;
+      case 1: rig.console.move_cursor(static_cast<int>(next(25)) + 1, static_cast<int>(next(80)) + 1); break;
+      case 2: rig.console.set_colour(static_cast<int>(next(32))); break;
+      case 3:
+        if (next(20) == 0) rig.console.clear_screen();
+        break;
+      case 4:
+        if (next(40) == 0) rig.console.cells()[next(kScreenRows * kScreenColumns)] = Cell{'#', 0x1E};
+        break;
+      default: rig.console.write_text(std::string(next(30) + 1, static_cast<char>('a' + next(26)))); break;
+    }
+    if (next(4) == 0) rig.console.present();
+  }
+  const auto& shown = rig.display.presented;
+  ASSERT_GT(shown.size(), 500u);
+  int unchanged_rows_seen = 0;
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      if ((shown[i].changed_rows & row_bit(row)) != 0) continue;
+      ++unchanged_rows_seen;
+      ASSERT_EQ(shown[i].row(row), shown[i - 1].row(row)) << "present " << i << ", row " << row;
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        const std::size_t at = static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1);
+        ASSERT_EQ(shown[i].cells[at].attr, shown[i - 1].cells[at].attr) << "present " << i << ", row " << row;
+      }
+    }
+  }
+  EXPECT_GT(unchanged_rows_seen, 1000);  // the claim was put to the test
+  // Nothing written since the last present: nothing changed.
+  rig.console.present();
+  rig.console.present();
+  EXPECT_EQ(rig.display.presented.back().changed_rows, 0u);
+}
+
 TEST(Console, RedirectedStreamGetsEveryCharacterAndLineAdvance) {
   ConsoleRig rig;
   rig.console.write_text("ab");

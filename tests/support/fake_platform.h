@@ -31,6 +31,7 @@ struct Snapshot {
   int cursor_row = 1;
   int cursor_column = 1;
   CursorShape cursor = CursorShape::Hidden;
+  RowSet changed_rows = kAllRows;  // as the console said
 
   std::string row(int r) const { return row_text(cells, r); }
   std::string trimmed_row(int r) const { return trimmed_row_text(cells, r); }

@@ -175,6 +175,26 @@ TEST(FrameDiff, RowsThatOnlyLookTheSameSendNothingAndLaterChangesStillShow) {
   }
 }
 
+// The rows the caller says are unchanged are not looked at while the terminal
+// shows the last frame rendered; once anything else has written the screen
+// (a clear, a forgotten screen), every row is, whatever the caller says.
+TEST(FrameDiff, RowsSaidUnchangedAreLeftAloneOnlyWhileTheTerminalShowsTheLastFrame) {
+  const TerminalCapabilities caps = xterm_with_eight_colours();
+  const Screen start = numbered_lines();
+  const Screen next = Screen(start).text(5, 0, "changed", 0x0E).text(20, 0, "too", 0x0A);
+  ShownScreen shown;
+  clear_for_game(caps, shown);
+  render_frame(caps, shown, start.frame());
+  const std::string told_one_row = render_frame(caps, shown, next.frame(), row_bit(21));
+  EXPECT_EQ(told_one_row.find("changed"), std::string::npos);
+  EXPECT_NE(told_one_row.find("too"), std::string::npos);
+
+  clear_for_game(caps, shown);
+  EXPECT_NE(render_frame(caps, shown, next.frame(), 0).find("changed"), std::string::npos);
+  shown.forget();
+  EXPECT_NE(render_frame(caps, shown, next.frame(), 0).find("changed"), std::string::npos);
+}
+
 TEST(FrameDiff, BlanksLookAlikeWhateverTheirForeground) {
   const std::pair<Cell, Cell> same[] = {{{' ', 0x07}, {' ', 0x0E}}, {{0, 0x17}, {' ', 0x1A}}, {{'a', 0x07}, {'a', 0x87}}};
   const std::pair<Cell, Cell> different[] = {{{' ', 0x07}, {' ', 0x17}}, {{'a', 0x07}, {'a', 0x0F}}, {{255, 0x07}, {' ', 0x07}}};
