@@ -95,8 +95,8 @@ std::string CursesScreen::enter() {
 void CursesScreen::present(const ScreenView& view) {
   // Only the rows that changed are taken and their blinking cells counted
   // again: this runs on every key, which changes a row or two. Rows the
-  // console did not write are not even looked at: after a wait the caches are
-  // cold, and comparing the whole screen twice was most of an echo's misses.
+  // console did not write are not even looked at (comparing the whole screen,
+  // here and in the frame diff, read 16 KB a key).
   for (int row = 1; row <= kScreenRows; ++row) {
     if ((view.changed_rows & row_bit(row)) == 0) continue;
     const auto from = static_cast<std::size_t>((row - 1) * kScreenColumns);
