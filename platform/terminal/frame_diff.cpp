@@ -176,29 +176,16 @@ class Writer {
   // terminal stops them there, or scrolls); nothing here crosses the top line.
   std::string vertical(int from, int to) const {
     std::string best = with_parameters(caps_.vpa, to);
-    bool across_bottom = from <= kLastScrollRow && to > kLastScrollRow;
+    auto consider = [&](std::string candidate) {
+      if (best.empty() || candidate.size() < best.size()) best = std::move(candidate);
+    };
+    const bool across_bottom = from <= kLastScrollRow && to > kLastScrollRow;
     if (to > from && !across_bottom) {
-      if (to - from <= 3 && !caps_.cud1.empty()) {
-        std::string steps = repeated(caps_.cud1, to - from);
-        if (best.empty()) best = steps;
-        keep_shorter(best, steps);
-      }
-      if (!caps_.cud.empty()) {
-        std::string jump = with_parameters(caps_.cud, to - from);
-        if (best.empty()) best = jump;
-        keep_shorter(best, jump);
-      }
+      if (to - from <= 3 && !caps_.cud1.empty()) consider(repeated(caps_.cud1, to - from));
+      if (!caps_.cud.empty()) consider(with_parameters(caps_.cud, to - from));
     } else if (to < from) {
-      if (from - to <= 3 && !caps_.cuu1.empty()) {
-        std::string steps = repeated(caps_.cuu1, from - to);
-        if (best.empty()) best = steps;
-        keep_shorter(best, steps);
-      }
-      if (!caps_.cuu.empty()) {
-        std::string jump = with_parameters(caps_.cuu, from - to);
-        if (best.empty()) best = jump;
-        keep_shorter(best, jump);
-      }
+      if (from - to <= 3 && !caps_.cuu1.empty()) consider(repeated(caps_.cuu1, from - to));
+      if (!caps_.cuu.empty()) consider(with_parameters(caps_.cuu, from - to));
     }
     return best;
   }
