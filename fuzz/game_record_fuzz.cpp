@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz/support/fuzz_input.h"
-#include "platform/headless/game_record.h"
+#include "platform/record/game_record.h"
 
 namespace {
 

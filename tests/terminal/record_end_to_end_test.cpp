@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/game_record.h"
+#include "platform/record/game_record.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/terminal/pty_driver.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/headless/game_record.h"  // parse_seed, parse_time_of_day
+#include "platform/record/game_record.h"  // parse_seed, parse_time_of_day
 #include "platform/printable.h"
 
 namespace drovak {

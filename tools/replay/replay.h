@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/game_record.h"
+#include "platform/record/game_record.h"
 #include "platform/keyboard.h"
 #include "tools/replay/command_line.h"
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/headless/game_record.h"
+#include "platform/record/game_record.h"
 #include "platform/keyboard.h"
 
 namespace drovak {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/clock.h"
-#include "platform/headless/game_record.h"
+#include "platform/record/game_record.h"
 
 namespace drovak {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless/game_record.h"
-#include "platform/recording/record_file.h"
+#include "platform/record/game_record.h"
+#include "platform/record/record_file.h"
 
 namespace drovak {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/game_record.h"
+#include "platform/record/game_record.h"
 
 namespace drovak {
 

@@ -10,11 +10,11 @@
 #include <deque>
 #include <string>
 
-#include "platform/headless/game_record.h"
-#include "platform/recording/game_recording.h"
-#include "platform/recording/record_file.h"
-#include "platform/recording/recording_clock.h"
-#include "platform/recording/recording_keyboard.h"
+#include "platform/record/game_record.h"
+#include "platform/record/game_recording.h"
+#include "platform/record/record_file.h"
+#include "platform/record/recording_clock.h"
+#include "platform/record/recording_keyboard.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/headless/game_record.h"
+#include "platform/record/game_record.h"
 
 #include <algorithm>
 #include <cstdio>

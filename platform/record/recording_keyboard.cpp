@@ -1,4 +1,4 @@
-#include "platform/recording/recording_keyboard.h"
+#include "platform/record/recording_keyboard.h"
 
 namespace drovak {
 

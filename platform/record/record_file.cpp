@@ -1,4 +1,4 @@
-#include "platform/recording/record_file.h"
+#include "platform/record/record_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/recording/recording_clock.h"
+#include "platform/record/recording_clock.h"
 
 namespace drovak {
 

@@ -1,4 +1,4 @@
-#include "platform/recording/game_recording.h"
+#include "platform/record/game_recording.h"
 
 namespace drovak {
 
