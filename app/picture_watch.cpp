@@ -3,17 +3,20 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/printable.h"
+
 namespace drovak {
 namespace {
 
-// A directory as the player would type it: absolute, without "." or "..".
+// A directory as the player would type it: absolute, without "." or "..",
+// its control bytes escaped.
 std::string shown(const std::filesystem::path& directory) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(directory, error);
-  if (error) return directory.string();
+  if (error) return printable_path(directory.string());
   std::string text = absolute.lexically_normal().string();
   if (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
+  return printable_path(text);
 }
 
 }  // namespace
@@ -31,7 +34,7 @@ void PictureWatch::picture_loaded(std::string_view file, const ScreenView& /*vie
 
 std::optional<std::string> PictureWatch::failure() const {
   if (!pending_) return std::nullopt;
-  std::string line = "drovak: picture " + pending_->name + ": ";
+  std::string line = "drovak: picture " + printable(pending_->name) + ": ";
   if (!pending_->found) {
     line += "not found";
   } else {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/printable.h"
 #include "platform/utf8.h"
 
 namespace drovak {
@@ -39,16 +40,8 @@ Key character_key(char32_t c) {
   return Key::named(KeyName::Unmapped);
 }
 
-// A key name as it can stand in a one-line message: printable ASCII only, cut short.
-std::string shown_name(std::string_view name) {
-  constexpr std::size_t kLongest = 24;
-  std::string shown;
-  for (const char c : name.substr(0, kLongest)) {
-    shown += (c >= 0x20 && c < 0x7F) ? c : '?';
-  }
-  if (name.size() > kLongest) shown += "...";
-  return shown;
-}
+// A key name as it can stand in a one-line message, cut short.
+std::string shown_name(std::string_view name) { return printable(name, 24); }
 
 std::optional<KeyName> special_key(std::string_view name) {
   for (const auto& [text, key] : kSpecialKeys) {

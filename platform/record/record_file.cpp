@@ -10,15 +10,9 @@
 #include "platform/write_all.h"
 
 namespace drovak {
-namespace {
-
-// A path in a message is shown whole unless it is absurdly long.
-constexpr std::size_t kLongestPath = 400;
-
-}  // namespace
 
 RecordFile::RecordFile(int fd, std::string path, bool created)
-    : fd_(fd), path_(std::move(path)), shown_path_(printable(path_, kLongestPath)), created_(created) {}
+    : fd_(fd), path_(std::move(path)), shown_path_(printable_path(path_)), created_(created) {}
 
 RecordFile::Opened RecordFile::open(const std::string& path, bool overwrite) {
   // O_NOCTTY: a terminal named as the record never becomes the game's own.
@@ -27,21 +21,21 @@ RecordFile::Opened RecordFile::open(const std::string& path, bool overwrite) {
   int fd = ::open(path.c_str(), kFlags | O_EXCL, 0666);
   if (fd < 0 && errno == EEXIST) {
     if (!overwrite) {
-      return {nullptr, "the record file '" + printable(path, kLongestPath) +
+      return {nullptr, "the record file '" + printable_path(path) +
                            "' exists already; --overwrite replaces it"};
     }
     created = false;
     fd = ::open(path.c_str(), kFlags | O_TRUNC, 0666);
   }
   if (fd < 0) {
-    return {nullptr, "cannot write the record file '" + printable(path, kLongestPath) + "': " +
+    return {nullptr, "cannot write the record file '" + printable_path(path) + "': " +
                          std::strerror(errno)};
   }
   // A record written to a terminal (/dev/tty, the game's own) would be drawn
   // over the game's screen, key by key.
   if (::isatty(fd) != 0) {
     ::close(fd);
-    return {nullptr, "cannot write the record file '" + printable(path, kLongestPath) +
+    return {nullptr, "cannot write the record file '" + printable_path(path) +
                          "': it is a terminal, where the record would be drawn over the game"};
   }
   // Non-blocking only for the opening: a record is written whole.

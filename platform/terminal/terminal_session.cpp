@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/printable.h"
 #include "platform/terminal/terminfo_lookup.h"
 #include "platform/write_all.h"
 
@@ -186,7 +187,7 @@ TerminalSession::Opened TerminalSession::open() {
   // A terminal that cannot place its cursor (TERM=dumb in an editor's shell
   // buffer, a printing terminal) would show an unusable screen.
   if (terminfo_knows(term) && !terminfo_addresses_cursor(term)) {
-    return {nullptr, "Drovak: terminal type \"" + term + "\" cannot place the cursor; try TERM=xterm-256color."};
+    return {nullptr, "Drovak: terminal type \"" + printable(term) + "\" cannot place the cursor; try TERM=xterm-256color."};
   }
   if (!open_wake_pipe()) return {nullptr, "Drovak cannot watch for signals: " + std::string(std::strerror(errno))};
 
@@ -208,7 +209,7 @@ TerminalSession::Opened TerminalSession::open() {
   if (!screen) {
     default_handlers();
     if (g_have_modes != 0) tcsetattr(g_tty_fd, TCSANOW, &g_original_modes);
-    return {nullptr, "Drovak: unknown terminal type \"" + term + "\"; try TERM=xterm-256color."};
+    return {nullptr, "Drovak: unknown terminal type \"" + printable(term) + "\"; try TERM=xterm-256color."};
   }
   std::unique_ptr<TerminalSession> session{new TerminalSession(std::move(screen), utf8)};
   return {std::move(session), {}};

@@ -50,7 +50,7 @@ TEST(GameCommandLine, BadArgumentsSayWhatIsWrongInOnePrintableLine) {
       {{"--help=yes"}, "unknown option '--help=yes'"},
       {{"game.keys"}, "unexpected argument 'game.keys'"},
       {{"-"}, "unexpected argument '-'"},
-      {{"--\x1b[2J"}, "unknown option '--?[2J'"},
+      {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
       {{"--record"}, "--record needs a file name"},
       {{"--record", ""}, "--record needs a file name"},
       {{"--record", "a.rec", "--record", "b.rec"}, "--record is given twice"},

@@ -141,7 +141,7 @@ TEST(GameRecord, AMalformedRecordIsRefusedWithItsLineAndReason) {
       {"drovak record 1\nwalk\n", 2, 0, "unknown line 'walk'"},
       {"drovak record 1\n seed 1\n", 2, 0, "unknown line ''"},
       {"drovak record 1\ndrovak record 1\n", 2, 0, "unknown line 'drovak'"},
-      {"drovak record 1\nseed \x1b[2J\n", 2, 0, "not '?[2J'"},
+      {"drovak record 1\nseed \x1b[2J\n", 2, 0, "not '\\x1b[2J'"},
   };
   for (const Case& c : cases) {
     const ParsedRecord parsed = parse_record(c.text);

@@ -6,6 +6,7 @@
 #include <array>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drovak {
@@ -150,6 +151,28 @@ TEST(JsonTrace, NothingFollowsTheEndOrTheEndOfTheKeys) {
     if (!by_eof) {
       EXPECT_EQ(events[0]["status"], 1);
     }
+  }
+}
+
+// The same value for a JSON reader, nothing a terminal acts on for a person.
+TEST(JsonLine, WritesDelAndC1ControlsAsEscapesAndKeepsEveryOtherCharacter) {
+  struct Case {
+    std::string text;
+    std::string written;
+    std::string read_back;  // what a JSON reader takes from it
+  };
+  const Case cases[] = {
+      {"walk", R"("walk")", "walk"},
+      {"\x1B]0;X\x07", R"("\u001b]0;X\u0007")", "\x1B]0;X\x07"},
+      {"\xC2\x9D""0;X\xC2\x9C", R"("\u009d0;X\u009c")", "\xC2\x9D""0;X\xC2\x9C"},
+      {"\x7F\xC2\x80\xC2\x9F", R"("\u007f\u0080\u009f")", "\x7F\xC2\x80\xC2\x9F"},
+      {"\xC2\xA0\xC3\xA9\xE2\x95\x90", "\"\xC2\xA0\xC3\xA9\xE2\x95\x90\"", "\xC2\xA0\xC3\xA9\xE2\x95\x90"},
+      {"\x9D\xFF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\"", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // not UTF-8: U+FFFD
+  };
+  for (const Case& c : cases) {
+    const std::string line = json_line(Json{{"text", c.text}});
+    EXPECT_EQ(line, R"({"text":)" + c.written + "}") << c.written;
+    EXPECT_EQ(nlohmann::json::parse(line)["text"], c.read_back) << c.written;
   }
 }
 

@@ -67,6 +67,28 @@ void add_snapshot(Json& event, const ScreenView& view) {
   event["text"] = std::move(text);
 }
 
+std::string json_line(const Json& event) {
+  const std::string dumped = event.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string line;
+  line.reserve(dumped.size());
+  for (std::size_t i = 0; i < dumped.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(dumped[i]);
+    const auto next = i + 1 < dumped.size() ? static_cast<unsigned char>(dumped[i + 1]) : 0;
+    // Outside strings the dump is ASCII without DEL, so these are in strings.
+    if (byte == 0x7F || (byte == 0xC2 && next >= 0x80 && next <= 0x9F)) {
+      const unsigned character = byte == 0x7F ? 0x7F : next;
+      constexpr char kHex[] = "0123456789abcdef";
+      line += "\\u00";
+      line += kHex[character >> 4];
+      line += kHex[character & 0xF];
+      if (byte == 0xC2) ++i;
+    } else {
+      line += dumped[i];
+    }
+  }
+  return line;
+}
+
 Json music_event(std::string_view text, MusicMode mode, std::span<const SoundEntry> entries) {
   Json event = event_of("music");
   event["text"] = text;
@@ -79,9 +101,7 @@ Json music_event(std::string_view text, MusicMode mode, std::span<const SoundEnt
 
 void JsonTrace::emit(const Json& event) {
   if (finished_) return;
-  // Bytes the game put in a text that are not UTF-8 are shown as U+FFFD
-  // rather than ending the replay.
-  out_ << event.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  out_ << json_line(event) << '\n';
 }
 
 void JsonTrace::input_started(InputKind kind, const ScreenView& view) {

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,12 @@ using Json = nlohmann::ordered_json;
 
 // The four snapshot members of an event, added to it.
 void add_snapshot(Json& event, const ScreenView& view);
+
+// One event as a line of the stream, without its line end. Bytes that are
+// not UTF-8 are shown as U+FFFD rather than ending the replay; DEL and the C1
+// controls, which JSON lets through as they are, are written as \u escapes,
+// so that no text from a record or an argument reaches a terminal as a control.
+std::string json_line(const Json& event);
 
 Json music_event(std::string_view text, MusicMode mode, std::span<const SoundEntry> entries);
 

@@ -11,12 +11,10 @@ int run_music_command(const MusicCommand& command, std::ostream& out) {
     const auto entries = read_music(text, settings);
     if (!entries) {
       const Json error{{"event", "error"}, {"message", "Illegal function call"}, {"text", text}};
-      out << error.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+      out << json_line(error) << '\n';
       break;
     }
-    out << music_event(text, settings.mode, *entries).dump(-1, ' ', false,
-                                                           Json::error_handler_t::replace)
-        << '\n';
+    out << json_line(music_event(text, settings.mode, *entries)) << '\n';
   }
   out.flush();
   return out ? 0 : 1;

@@ -24,9 +24,6 @@ namespace {
 // pipe that never ends) is refused instead of filling the memory.
 constexpr std::size_t kMostKeyBytes = std::size_t{64} << 20;
 
-// A path in a message is shown whole unless it is absurdly long.
-constexpr std::size_t kLongestPath = 400;
-
 // Reads the whole stream; the reason when it cannot be read.
 std::optional<std::string> read_whole_stream(std::FILE* stream, std::string& text) {
   char buffer[1 << 14];
@@ -66,12 +63,12 @@ std::optional<std::string> data_dir_problem(const std::string& directory) {
   } else {
     return std::nullopt;
   }
-  return "cannot look up the pictures in --data '" + printable(directory, kLongestPath) + "': " + reason;
+  return "cannot look up the pictures in --data '" + printable_path(directory) + "': " + reason;
 }
 
 LoadedRecord load_record(const std::string& file) {
   std::string text;
-  const std::string shown = printable(file, kLongestPath);
+  const std::string shown = printable_path(file);
   if (const auto failure = read_whole_file(file, text)) {
     return {{}, "cannot read record '" + shown + "': " + *failure};
   }
@@ -92,12 +89,12 @@ LoadedKeys load_keys(const std::string& file) {
       return {{}, "cannot read the keys from standard input: " + *failure};
     }
   } else if (const auto failure = read_whole_file(file, text)) {
-    return {{}, "cannot read keys file '" + printable(file, kLongestPath) + "': " + *failure};
+    return {{}, "cannot read keys file '" + printable_path(file) + "': " + *failure};
   }
 
   ParsedKeys parsed = parse_key_notation(text);
   if (parsed.error) {
-    const std::string where = from_stdin ? "standard input" : printable(file, kLongestPath);
+    const std::string where = from_stdin ? "standard input" : printable_path(file);
     return {{},
             where + ":" + std::to_string(parsed.error->line) + ":" +
                 std::to_string(parsed.error->column) + ": " + parsed.error->message};
