@@ -19,10 +19,12 @@ class RecordFile final : public RecordOutput {
     std::string error;  // why not, in one line, when file is null
   };
 
-  // Creates the file for a new record. An existing file is refused unless
-  // `overwrite` says to replace it; so is a file that cannot be opened for
-  // writing, and a terminal. Opening never blocks (a pipe with no reader is
-  // refused).
+  // Creates the file for a new record. Whatever is at the path already is
+  // refused unless `overwrite` says to replace it, and then it must be a
+  // regular file (emptied) or a pipe (written to): a symbolic link, dangling
+  // or not, a device (a terminal among them) or a directory is refused, and
+  // so is a file that cannot be opened for writing. Opening never blocks (a
+  // pipe with no reader is refused).
   static Opened open(const std::string& path, bool overwrite);
 
   ~RecordFile() override;

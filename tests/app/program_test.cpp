@@ -59,6 +59,10 @@ TEST(GameProgram, BadArgumentsAreRefusedInOneLineWithStatus2BeforeTheGameStarts)
 TEST(GameProgram, ARecordFileThatExistsOrCannotBeWrittenIsRefusedBeforeTheGameStarts) {
   const testing::TempDir dir;
   const auto earlier = dir.write_text("game.rec", "an earlier game\n");
+  const auto link = dir.path() / "link.rec";
+  const auto dangling = dir.path() / "dangling.rec";
+  std::filesystem::create_symlink(earlier, link);
+  std::filesystem::create_symlink(dir.path() / "made.rec", dangling);
   struct Case {
     std::vector<std::string> arguments;
     std::string message;
@@ -69,8 +73,16 @@ TEST(GameProgram, ARecordFileThatExistsOrCannotBeWrittenIsRefusedBeforeTheGameSt
       {{"--record", (dir.path() / "none" / "game.rec").string()},
        "drovak: cannot write the record file '" + (dir.path() / "none" / "game.rec").string() +
            "': No such file or directory\n"},
+      // --overwrite replaces a regular file only: not what a link points at,
+      // dangling or not, nor a device.
+      {{"--record", link.string(), "--overwrite"},
+       "drovak: cannot write the record file '" + link.string() +
+           "': it is a symbolic link; --overwrite replaces only a regular file\n"},
+      {{"--record", dangling.string(), "--overwrite"},
+       "drovak: cannot write the record file '" + dangling.string() +
+           "': it is a symbolic link; --overwrite replaces only a regular file\n"},
       {{"--record", "/dev/full", "--overwrite"},
-       "drovak: cannot write the record file '/dev/full': No space left on device\n"},
+       "drovak: cannot write the record file '/dev/full': it is a device; --overwrite replaces only a regular file\n"},
   };
   for (const Case& c : cases) {
     const test::ChildResult result = game(c.arguments);
@@ -79,6 +91,7 @@ TEST(GameProgram, ARecordFileThatExistsOrCannotBeWrittenIsRefusedBeforeTheGameSt
     EXPECT_EQ(result.err, c.message);
   }
   EXPECT_EQ(testing::read_text(earlier), "an earlier game\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "made.rec"));
 }
 
 // Redirected play, in a directory where the title picture cannot be read,

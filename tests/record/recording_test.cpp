@@ -3,12 +3,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <deque>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/record/game_record.h"
 #include "platform/record/game_recording.h"
@@ -151,7 +156,6 @@ TEST(RecordFile, AFileThatCannotBeWrittenIsRefusedInOneLine) {
   };
   const std::vector<Case> cases = {
       {(dir.path() / "no such directory" / "game.rec").string(), false, "No such file or directory"},
-      {dir.path().string(), true, "Is a directory"},
       {fifo.string(), true, "No such device or address"},  // no reader: refused, not waited for
       {"", false, "No such file or directory"},
   };
@@ -162,6 +166,39 @@ TEST(RecordFile, AFileThatCannotBeWrittenIsRefusedInOneLine) {
     EXPECT_THAT(opened.error, HasSubstr(c.reason)) << c.path;
     EXPECT_EQ(opened.error.find('\n'), std::string::npos) << c.path;
   }
+}
+
+// With --overwrite only a regular file is replaced (and a pipe written to):
+// a link would have its target replaced, or a dangling one its target made;
+// a device or a directory is refused without being opened for writing.
+TEST(RecordFile, OverwritingReplacesARegularFileOnly) {
+  const testing::TempDir dir;
+  const auto target = dir.write_text("target", "an earlier game\n");
+  const auto link = dir.path() / "link";
+  const auto dangling = dir.path() / "dangling";
+  const auto to_directory = dir.path() / "to-directory";
+  const auto nowhere = dir.path() / "nowhere";
+  std::filesystem::create_symlink(target, link);
+  std::filesystem::create_symlink(nowhere, dangling);
+  std::filesystem::create_directory(dir.path() / "room");
+  std::filesystem::create_directory_symlink(dir.path() / "room", to_directory);
+  const std::string only = "; --overwrite replaces only a regular file";
+  const std::pair<std::string, std::string> cases[] = {
+      {link.string(), "it is a symbolic link" + only},
+      {dangling.string(), "it is a symbolic link" + only},
+      {to_directory.string(), "it is a symbolic link" + only},
+      {"/dev/null", "it is a device" + only},
+      {"/dev/full", "it is a device" + only},
+      {(dir.path() / "room").string(), "it is a directory" + only},
+  };
+  for (const auto& [path, reason] : cases) {
+    const auto opened = RecordFile::open(path, true);
+    EXPECT_FALSE(opened.file) << path;
+    EXPECT_EQ(opened.error, "cannot write the record file '" + path + "': " + reason);
+  }
+  EXPECT_EQ(testing::read_text(target), "an earlier game\n");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(nowhere)));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "room"));
 }
 
 // The game's own terminal, named as /dev/tty or by its path: each key of the
@@ -179,7 +216,7 @@ TEST(RecordFile, ATerminalIsRefusedAndGivenNothing) {
     const auto opened = RecordFile::open(terminal, overwrite);
     EXPECT_FALSE(opened.file);
     const std::string why = overwrite ? "cannot write the record file '" + terminal +
-                                            "': it is a terminal, where the record would be drawn over the game"
+                                            "': it is a device; --overwrite replaces only a regular file"
                                       : "the record file '" + terminal + "' exists already";
     EXPECT_THAT(opened.error, StartsWith(why)) << overwrite;
   }
@@ -189,14 +226,47 @@ TEST(RecordFile, ATerminalIsRefusedAndGivenNothing) {
   ::close(master);
 }
 
+// A limit on the size of the files this process writes (ulimit -f), with
+// SIGXFSZ ignored as the game ignores it: a write past it fails with EFBIG,
+// as one on a full disk fails with ENOSPC.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    saved_action_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, saved_action_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*saved_action_)(int) = SIG_DFL;
+};
+
 TEST(RecordFile, AFailedWriteIsKeptAndNothingIsWrittenAfterIt) {
-  auto opened = RecordFile::open("/dev/full", true);
+  const testing::TempDir dir;
+  const auto path = dir.path() / "game.rec";
+  auto opened = RecordFile::open(path.string(), false);
   ASSERT_TRUE(opened.file) << opened.error;
-  opened.file->write("drovak record 1\n");
-  ASSERT_TRUE(opened.file->failure().has_value());
-  EXPECT_EQ(*opened.file->failure(), "No space left on device");
+  {
+    const FileSizeLimit limit(20);
+    opened.file->write("drovak record 1\n");
+    EXPECT_FALSE(opened.file->failure().has_value());
+    opened.file->write("keys walk");
+    ASSERT_TRUE(opened.file->failure().has_value());
+    EXPECT_EQ(*opened.file->failure(), "File too large");
+  }
   opened.file->write("keys x");
-  EXPECT_EQ(*opened.file->failure(), "No space left on device");
+  EXPECT_EQ(*opened.file->failure(), "File too large");
+  EXPECT_THAT(testing::read_text(path), StartsWith("drovak record 1\n"));
+  EXPECT_EQ(testing::read_text(path).find('x'), std::string::npos);
 }
 
 TEST(GameRecording, StartsWithTheFirstLineAndSaysWhenTheRecordStopsShort) {
@@ -208,10 +278,14 @@ TEST(GameRecording, StartsWithTheFirstLineAndSaysWhenTheRecordStopsShort) {
   EXPECT_EQ(started.recording->finish(), std::nullopt);
   EXPECT_EQ(testing::read_text(path), "drovak record 1\nkeys {Enter}\n");
 
-  // A device that takes no byte is refused at the start, not found out at the end.
-  const auto full = GameRecording::start("/dev/full", true);
-  EXPECT_FALSE(full.recording);
-  EXPECT_EQ(full.error, "cannot write the record file '/dev/full': No space left on device");
+  // A file that takes no byte (ulimit -f 0) is refused at the start, not
+  // found out at the end, and not left behind.
+  const auto none = dir.path() / "none.rec";
+  const FileSizeLimit limit(0);
+  const auto empty = GameRecording::start(none.string(), false);
+  EXPECT_FALSE(empty.recording);
+  EXPECT_EQ(empty.error, "cannot write the record file '" + none.string() + "': File too large");
+  EXPECT_FALSE(std::filesystem::exists(none));
 }
 
 }  // namespace

@@ -348,8 +348,8 @@ TEST(RecordOnTerminal, ARecordThatCannotBeMadeOrAGameNotStartedLeavesTheTerminal
   };
   const std::vector<Case> cases = {
       {"xterm-256color", {"--record", "/dev/tty", "--overwrite"}, 2,
-       "drovak: cannot write the record file '/dev/tty': it is a terminal, where the record would be drawn over "
-       "the game\r\n"},
+       "drovak: cannot write the record file '/dev/tty': it is a device; --overwrite replaces only a regular "
+       "file\r\n"},
       {"dumb", {"--record", record}, 1,
        "Drovak: terminal type \"dumb\" cannot place the cursor; try TERM=xterm-256color.\r\n"},
   };
