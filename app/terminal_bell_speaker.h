@@ -18,6 +18,7 @@ class TerminalBellSpeaker final : public Speaker {
   void start() override { speaker_->start(); }
   bool has_own_clock() const override { return speaker_->has_own_clock(); }
   bool play_on() override { return speaker_->play_on(); }
+  void catch_up() override { speaker_->catch_up(); }
   void bell() override;
   void silence() override { speaker_->silence(); }
 

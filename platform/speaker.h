@@ -29,6 +29,13 @@ class Speaker {
   // count as played at once.
   virtual bool play_on() { return false; }
 
+  // For a speaker without a clock of its own, before the game adds to the
+  // queue: plays on, without waiting, through what the time gone by has
+  // played, so that the queue stands as a speaker on a clock would have left
+  // it. A tune that ran out while nobody waited on it has then stopped the
+  // player, and the next tune is timed from its own start.
+  virtual void catch_up() {}
+
   // Sounds the console bell, after any tune still playing in the background.
   virtual void bell() = 0;
   // Drops whatever is still to be played and falls silent at once (program end).

@@ -22,6 +22,10 @@ class Waiter {
   // they wait for and wait on: a return proves nothing.
   virtual void wait(std::optional<TimePoint> deadline) = 0;
 
+  // The time the deadlines are counted in: the steady clock's, or a test's
+  // virtual time that its waits move on.
+  virtual TimePoint now() const { return std::chrono::steady_clock::now(); }
+
   // Any thread: ends the wait in progress, or the next one. Never blocks on
   // anything the game thread holds while it draws.
   virtual void wake() = 0;

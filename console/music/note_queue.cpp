@@ -8,6 +8,9 @@ bool is_tone(const SoundEntry& entry) { return entry.kind != SoundEntry::Kind::G
 }  // namespace
 
 void NoteQueue::add(const SoundEntry& entry, const std::function<void()>& before_wait) {
+  // Outside the lock: a speaker without a clock of its own first plays what
+  // the time since the game last waited on it has played.
+  speaker_.catch_up();
   bool start = false;
   {
     std::unique_lock lock(mutex_);

@@ -31,7 +31,9 @@ class NoteQueue final : public SoundSource {
 
   // Game thread. `before_wait` runs once before any wait (the console presents).
   // Adds one entry, waiting while the queue is full; starts the idle player
-  // when the entry fills the queue.
+  // when the entry fills the queue. A speaker without a clock of its own is
+  // first caught up with the time, so that a tune that ran out meanwhile has
+  // stopped the player.
   void add(const SoundEntry& entry, const std::function<void()>& before_wait);
   // Starts the idle player if anything is queued (the end of a text).
   void start_player();

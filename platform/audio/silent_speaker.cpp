@@ -1,7 +1,8 @@
 // A speaker that sounds nothing but takes each entry for its real duration, so
 // the game waits for a tune as long as a sounding speaker would make it wait.
 // It has no thread of its own: it plays on when the game waits on the queue,
-// in the game thread's one wait, catching up with the time that passed since.
+// in the game thread's one wait, catching up with the time that passed since,
+// and catches up without waiting whenever the game adds to the queue.
 
 #include <chrono>
 #include <cstdint>
@@ -13,7 +14,12 @@
 namespace drovak {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using TimePoint = Waiter::TimePoint;
+
+// A text queued this soon after the entry before it ended still follows it
+// back to back, as on a sound card, which renders a buffer (64 ms) ahead of
+// what is heard; only a longer pause stops the player.
+constexpr std::chrono::milliseconds kQueueingSlack{64};
 
 // The time of a number of ticks, exact to the nanosecond however long the run.
 std::chrono::nanoseconds ticks_duration(std::uint64_t ticks) {
@@ -33,43 +39,15 @@ class SilentSpeaker final : public Speaker {
     stop();
   }
 
-  // Each step is one of: take the next entry, report its last tick, report
-  // its end; or wait until the time of the next of these.
   bool play_on() override {
-    if (source_ == nullptr) return false;
-    if (!entry_) {
-      entry_ = source_->next_entry();
-      if (!entry_) {
-        stop();
-        return false;
-      }
-      // Back-to-back entries follow on from the last one's end, not from
-      // whenever the game looked, so a tune never drifts.
-      if (!playing_) {
-        origin_ = SteadyClock::now();
-        elapsed_ticks_ = 0;
-        playing_ = true;
-      }
-      last_tick_reported_ = entry_->ticks <= 1;
-      return true;
+    const Step step = next_step(std::chrono::nanoseconds{0});
+    if (step == Step::NotYet) waiter_.wait(due_);
+    return step != Step::Nothing;
+  }
+
+  void catch_up() override {
+    while (next_step(kQueueingSlack) == Step::Taken) {
     }
-    const std::uint64_t end_ticks = elapsed_ticks_ + entry_->ticks;
-    // One tick before the end the game may queue the next text in time.
-    const std::uint64_t next_ticks = last_tick_reported_ ? end_ticks : end_ticks - 1;
-    const auto when = origin_ + ticks_duration(next_ticks);
-    if (SteadyClock::now() < when) {
-      waiter_.wait(when);
-      return true;
-    }
-    if (!last_tick_reported_) {
-      last_tick_reported_ = true;
-      source_->entry_progress(1);
-      return true;
-    }
-    source_->entry_progress(0);
-    elapsed_ticks_ = end_ticks;
-    entry_.reset();
-    return true;
   }
 
   // The bell itself is silent; it only waits for a background tune.
@@ -83,6 +61,48 @@ class SilentSpeaker final : public Speaker {
   }
 
  private:
+  enum class Step {
+    Taken,    // one step taken
+    NotYet,   // the next step is due at due_
+    Nothing,  // nothing to play: the player has stopped
+  };
+
+  // Each step is one of: take the next entry, report its last tick, report
+  // its end; a step is taken once its time has come, `late` after it is due.
+  Step next_step(std::chrono::nanoseconds late) {
+    if (source_ == nullptr) return Step::Nothing;
+    if (!entry_) {
+      entry_ = source_->next_entry();
+      if (!entry_) {
+        stop();
+        return Step::Nothing;
+      }
+      // Back-to-back entries follow on from the last one's end, not from
+      // whenever the game looked, so a tune never drifts.
+      if (!playing_) {
+        origin_ = waiter_.now();
+        elapsed_ticks_ = 0;
+        playing_ = true;
+      }
+      last_tick_reported_ = entry_->ticks <= 1;
+      return Step::Taken;
+    }
+    const std::uint64_t end_ticks = elapsed_ticks_ + entry_->ticks;
+    // One tick before the end the game may queue the next text in time.
+    const std::uint64_t next_ticks = last_tick_reported_ ? end_ticks : end_ticks - 1;
+    due_ = origin_ + ticks_duration(next_ticks);
+    if (waiter_.now() < due_ + late) return Step::NotYet;
+    if (!last_tick_reported_) {
+      last_tick_reported_ = true;
+      source_->entry_progress(1);
+      return Step::Taken;
+    }
+    source_->entry_progress(0);
+    elapsed_ticks_ = end_ticks;
+    entry_.reset();
+    return Step::Taken;
+  }
+
   void stop() {
     entry_.reset();
     playing_ = false;
@@ -93,8 +113,9 @@ class SilentSpeaker final : public Speaker {
   std::optional<SoundEntry> entry_;  // the entry being timed
   bool last_tick_reported_ = false;
   bool playing_ = false;  // entries follow back to back from origin_
-  SteadyClock::time_point origin_{};
+  TimePoint origin_{};
   std::uint64_t elapsed_ticks_ = 0;  // from origin_ to the start of entry_
+  TimePoint due_{};                  // when the next step is due, once NotYet
 };
 
 }  // namespace

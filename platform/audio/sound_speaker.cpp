@@ -54,9 +54,8 @@ class QuietStandardError {
 // the bell is handed over without it.
 class SoundSpeaker final : public Speaker {
  public:
-  static std::unique_ptr<SoundSpeaker> open() {
+  static std::unique_ptr<SoundSpeaker> open(const SdlAudioLibrary* sdl) {
     const QuietStandardError quiet;
-    const SdlAudioLibrary* sdl = sdl_audio_library();
     if (sdl == nullptr || sdl->init_subsystem(SDL_INIT_AUDIO) != 0) return nullptr;
     // From here on the speaker's destructor quits the subsystem again.
     auto speaker = std::unique_ptr<SoundSpeaker>(new SoundSpeaker(*sdl));
@@ -198,7 +197,9 @@ class SoundSpeaker final : public Speaker {
 
 }  // namespace
 
-std::unique_ptr<Speaker> open_sound_speaker() { return SoundSpeaker::open(); }
+std::unique_ptr<Speaker> open_sound_speaker() { return SoundSpeaker::open(sdl_audio_library()); }
+
+std::unique_ptr<Speaker> open_sound_speaker(const SdlAudioLibrary& sdl) { return SoundSpeaker::open(&sdl); }
 
 DeferredSoundSpeaker::DeferredSoundSpeaker(MakeFallback make_fallback)
     : make_fallback_(std::move(make_fallback)) {}
@@ -207,7 +208,7 @@ DeferredSoundSpeaker::~DeferredSoundSpeaker() = default;
 
 void DeferredSoundSpeaker::open_device() {
   if (speaker_ != nullptr) return;
-  std::unique_ptr<Speaker> speaker = SoundSpeaker::open();
+  std::unique_ptr<Speaker> speaker = open_sound_speaker();
   card_ = speaker != nullptr;
   if (!card_) speaker = make_fallback_();
   speaker->attach(source_);
@@ -231,6 +232,10 @@ void DeferredSoundSpeaker::start() {
 }
 
 bool DeferredSoundSpeaker::play_on() { return speaker_ != nullptr && speaker_->play_on(); }
+
+void DeferredSoundSpeaker::catch_up() {
+  if (speaker_ != nullptr) speaker_->catch_up();
+}
 
 void DeferredSoundSpeaker::bell() {
   // No tune can have started before the device was looked for.

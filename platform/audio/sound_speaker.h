@@ -20,6 +20,10 @@ inline constexpr int kSoundCardBufferFrames = 3072;
 // make_silent_speaker, which keeps the tunes' timing).
 std::unique_ptr<Speaker> open_sound_speaker();
 
+struct SdlAudioLibrary;
+// The same on the audio functions given: a device of a test's own.
+std::unique_ptr<Speaker> open_sound_speaker(const SdlAudioLibrary& sdl);
+
 // The sound card, looked for when open_device() is called rather than when the
 // speaker is made: looking for a device can take a tenth of a second, which the
 // first screen need not wait for. Bells rung before are held and rung once
@@ -50,6 +54,7 @@ class DeferredSoundSpeaker final : public Speaker {
   // that opens the device first.
   bool has_own_clock() const override;
   bool play_on() override;
+  void catch_up() override;
   void bell() override;
   void silence() override;
 

@@ -4,6 +4,7 @@
 // scripted keys, a screenless display and no picture files.
 
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -95,16 +96,37 @@ class MusicTrace final : public Trace {
   std::vector<MusicEvent> events;
 };
 
+// A clock that stands still, whose one wait is the test's: a virtual time
+// the speaker's progress moves on.
+class ClockOnWaiter final : public Clock {
+ public:
+  explicit ClockOnWaiter(Waiter& waiter) : waiter_(waiter) {}
+  std::uint8_t tick_byte() override { return 0; }
+  TimeOfDay time_of_day() override { return TimeOfDay{12, 0, 0, 0}; }
+  void wait(std::chrono::microseconds /*duration*/) override {}
+  Waiter& waiter() override { return waiter_; }
+
+ private:
+  Waiter& waiter_;
+};
+
 // The headless pieces around a speaker of the test's choice.
 struct MusicPlatform {
   explicit MusicPlatform(Speaker& speaker, std::vector<Key> keys = {})
       : keyboard(std::move(keys)),
         platform{display, keyboard, clock, speaker, files, trace},
         console(platform) {}
+  // The game thread's waits on the music in `waiter` instead of in real time.
+  MusicPlatform(Speaker& speaker, Waiter& waiter)
+      : keyboard(std::vector<Key>{}),
+        clock_on_waiter(waiter),
+        platform{display, keyboard, *clock_on_waiter, speaker, files, trace},
+        console(platform) {}
 
   HeadlessDisplay display;
   ScriptedKeyboard keyboard;
   VirtualClock clock{0, TimeOfDay{12, 0, 0, 0}};
+  std::optional<ClockOnWaiter> clock_on_waiter;
   MemoryFiles files;  // none held
   MusicTrace trace;
   Platform platform;

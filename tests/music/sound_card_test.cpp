@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "console/music/music_player.h"
+#include "platform/audio/sdl_audio_library.h"
 #include "platform/audio/sound_speaker.h"
 #include "platform/audio/tone_synth.h"
 #include "tests/music/music_platform.h"
 #include "tests/music/pcm_measure.h"
+#include "tests/music/tunes_after_idle.h"
 
 namespace drovak {
 namespace {
@@ -226,6 +228,110 @@ TEST_F(DiskAudio, BetweenSoundsTheCardRunsDryAndWhatComesNextStartsItAtOnce) {
   EXPECT_LT(tune.first - bell.last, buffer) << "the tune waited behind the quiet moment's silence";
   EXPECT_NEAR(static_cast<double>(tune.last - tune.first) / 48000, ticks_to_seconds(150), 0.003);
   EXPECT_NEAR(testing::measured_hz(pcm, tune.first + 1200, tune.last - 1200, 48000), sounded_hz(440), 0.5);
+}
+
+// A sound device on a virtual time: the sound card's speaker on audio
+// functions of the test's own, whose callback renders one buffer each time the
+// game thread waits on the card, on that thread. The device's time is the
+// samples it has rendered; no time passes while the game does not wait.
+class VirtualDevice final : public Waiter {
+ public:
+  VirtualDevice() { current_ = this; }
+  ~VirtualDevice() override { current_ = nullptr; }
+  VirtualDevice(const VirtualDevice&) = delete;
+  VirtualDevice& operator=(const VirtualDevice&) = delete;
+
+  static const SdlAudioLibrary& library() {
+    static const SdlAudioLibrary functions{
+        [](Uint32) { return 0; },
+        [](Uint32) {},
+        [](const char*, int, const SDL_AudioSpec* wanted, SDL_AudioSpec* got, int) -> SDL_AudioDeviceID {
+          *got = *wanted;
+          current_->spec_ = *wanted;
+          return 1;
+        },
+        [](SDL_AudioDeviceID, int pause) { current_->running_ = pause == 0; },
+        [](SDL_AudioDeviceID) { current_->locked_ = true; },
+        [](SDL_AudioDeviceID) { current_->locked_ = false; },
+        [](SDL_AudioDeviceID) { current_->running_ = false; },
+    };
+    return functions;
+  }
+
+  // The game thread waits on the card: the device plays a buffer meanwhile.
+  void wait(std::optional<TimePoint> /*deadline*/) override {
+    if (std::exchange(woken_, false)) return;
+    render();
+  }
+  void wake() override { woken_ = true; }
+
+  // One buffer, as SDL renders it: with the device lock held.
+  void render() {
+    ASSERT_TRUE(running_) << "the device was not started";
+    ASSERT_FALSE(locked_) << "the game thread holds the device lock while the device plays";
+    std::vector<float> buffer(spec_.samples);
+    locked_ = true;
+    spec_.callback(spec_.userdata, reinterpret_cast<Uint8*>(buffer.data()),
+                   static_cast<int>(buffer.size() * sizeof(float)));
+    locked_ = false;
+    pcm.insert(pcm.end(), buffer.begin(), buffer.end());
+  }
+  int rate() const { return spec_.freq; }
+  std::size_t buffer_frames() const { return spec_.samples; }
+
+  std::vector<float> pcm;  // everything rendered, from the device's start
+
+ private:
+  static inline VirtualDevice* current_ = nullptr;
+  SDL_AudioSpec spec_{};
+  bool running_ = false;
+  bool locked_ = false;
+  bool woken_ = false;
+};
+
+// The card plays out the title tune's last buffers at the start of the idle
+// spell and then sleeps; the closing tune is heard whole from when it is
+// queued, and the picture stands as long after every idle spell.
+TEST(SoundCardOnVirtualTime, TheClosingTuneKeepsItsTimeWhateverTheIdleSpellBeforeIt) {
+  std::optional<double> picture_after_no_idle;
+  for (const auto idle : testing::kIdleSpells) {
+    SCOPED_TRACE(std::to_string(idle.count()) + " s at a prompt");
+    VirtualDevice device;
+    auto speaker = open_sound_speaker(VirtualDevice::library());
+    ASSERT_NE(speaker, nullptr);
+    const double rate = device.rate();
+    std::size_t started = 0;
+    std::size_t queued = 0;
+    {
+      MusicPlatform world{*speaker, device};
+      MusicPlayer music{world.console};
+      // While the game waits at a prompt the device plays on as long as
+      // the card has anything to play, the rest of the title tune's last
+      // buffer; then the card sleeps.
+      const auto play_idle = [&] {
+        const auto buffers = static_cast<std::size_t>(std::chrono::duration<double>(idle).count() * rate /
+                                                      static_cast<double>(device.buffer_frames()));
+        for (std::size_t i = 0; i < buffers && music.queue().state().playing; ++i) device.render();
+      };
+      testing::play_title_idle_closing(music, play_idle,
+                                       {[&] { started = device.pcm.size(); }, [&] { queued = device.pcm.size(); }});
+    }
+    speaker.reset();
+    const std::vector<float> closing(device.pcm.begin() + static_cast<std::ptrdiff_t>(started), device.pcm.end());
+    const Extent tune = sound_extent(closing);
+    ASSERT_LT(tune.first, tune.last);
+    // Heard from its first note to the end of its last, which a gap of 163
+    // ticks follows.
+    EXPECT_NEAR(static_cast<double>(tune.last - tune.first) / rate,
+                testing::kClosingTuneSeconds - ticks_to_seconds(163), 0.003);
+    EXPECT_LT(static_cast<double>(tune.first) / rate, 0.07) << "the closing tune waited behind silence";
+    // The closing picture stands until the tune's last text is queued.
+    const double picture = static_cast<double>(queued - started) / rate;
+    EXPECT_GT(picture, 51.0);
+    EXPECT_LT(picture, 57.0);
+    if (!picture_after_no_idle) picture_after_no_idle = picture;
+    EXPECT_NEAR(picture, *picture_after_no_idle, static_cast<double>(device.buffer_frames()) / rate);
+  }
 }
 
 }  // namespace
