@@ -43,11 +43,14 @@ std::size_t horizontal_cost(int from, int to) {
 }
 
 std::size_t rgb_parameter(int pc_colour) {
+  // Black too: 38;2;0;0;0, the palette's colour 0 being the theme's.
   std::uint32_t rgb = pc_to_rgb(pc_colour);
-  if (rgb == 0) return 2;  // 30 or 40: the palette's black
   return 5 + digits(static_cast<int>(rgb >> 16)) + 1 + digits(static_cast<int>((rgb >> 8) & 255)) + 1 +
          digits(static_cast<int>(rgb & 255));
 }
+
+// 38;5;N or 48;5;N: the fixed colour nearest the PC's.
+std::size_t fixed_parameter(int pc_colour) { return 5 + digits(pc_to_fixed_colour(pc_colour)); }
 
 }  // namespace
 
@@ -61,6 +64,7 @@ std::size_t OutputFloor::colour_cost(const Pen& from, int fg, int bg) const {
   if (fg >= 0 && fg != from.fg) {
     switch (depth_) {
       case ColourDepth::Sixteen: add(2); break;
+      case ColourDepth::Cube: add(fixed_parameter(fg)); break;
       case ColourDepth::Direct: add(rgb_parameter(fg)); break;
       case ColourDepth::Eight:
         if (from.fg < 0 || (from.fg & 7) != (fg & 7)) add(2);
@@ -68,7 +72,9 @@ std::size_t OutputFloor::colour_cost(const Pen& from, int fg, int bg) const {
         break;
     }
   }
-  if (bg != from.bg) add(depth_ == ColourDepth::Direct ? rgb_parameter(bg) : 2);
+  if (bg != from.bg) {
+    add(depth_ == ColourDepth::Direct ? rgb_parameter(bg) : depth_ == ColourDepth::Cube ? fixed_parameter(bg) : 2);
+  }
   return parameters == 0 ? 0 : 3 + length + static_cast<std::size_t>(parameters - 1);
 }
 

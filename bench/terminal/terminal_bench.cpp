@@ -85,7 +85,7 @@ struct CountedConsole {
 
   explicit CountedConsole(const char* term) {
     std::setlocale(LC_ALL, "C.UTF-8");
-    screen = CursesScreen::open({term, pty.out(), pty.in(), true});
+    screen = CursesScreen::open({term, pty.out(), pty.in(), true, {}});
     display = std::make_unique<MeasuredDisplay>(*screen, pty);
     platform = std::make_unique<Platform>(Platform{*display, keyboard, clock, *speaker, files, trace});
     console = std::make_unique<Console>(*platform);
@@ -184,7 +184,7 @@ void BM_BytesDuringPlay(benchmark::State& state, const char* term) {
   std::vector<double> echo_floor;
   for (auto _ : state) {
     test::CountingPty pty{25, 80};
-    auto screen = CursesScreen::open({term, pty.out(), pty.in(), true});
+    auto screen = CursesScreen::open({term, pty.out(), pty.in(), true, {}});
     MeasuredDisplay display{*screen, pty};
     PlayTrace trace{display};
     EchoCountingKeyboard keyboard{keys, display, trace};

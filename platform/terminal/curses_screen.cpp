@@ -44,7 +44,7 @@ int from_environment(const char* name) {
 }  // namespace
 
 std::unique_ptr<CursesScreen> CursesScreen::open(const CursesScreenOptions& options) {
-  std::optional<TerminalCapabilities> caps = load_capabilities(options.term, options.utf8);
+  std::optional<TerminalCapabilities> caps = load_capabilities(options.term, options.utf8, options.identity);
   if (!caps || caps->cup.empty() || options.out == nullptr) return nullptr;
   return std::unique_ptr<CursesScreen>(new CursesScreen(options, std::move(*caps)));
 }
@@ -89,7 +89,9 @@ void CursesScreen::take_modes() {
 std::string CursesScreen::enter() {
   if (entered_) return {};
   entered_ = true;
-  return caps_.smcup + caps_.enacs;
+  // The keypad in transmit mode: the keys then send the strings the
+  // description lists (st sends others for Ins and Del without it).
+  return caps_.smcup + caps_.smkx + caps_.enacs;
 }
 
 void CursesScreen::present(const ScreenView& view) {
@@ -186,12 +188,8 @@ void CursesScreen::leave() {
   if (left_) return;
   std::string out;
   if (entered_) {
-    out += caps_.sgr0;
-    out += with_parameters(caps_.csr, 0, rows_ - 1);
-    out += with_parameters(caps_.cup, rows_ - 1, 0);
     // The terminal's own cursor shape back, once ours was ever set.
-    if (shown_.style) out += caps_.se;
-    out += caps_.cnorm + caps_.rmcup;
+    out = way_out(shown_.style.has_value());
   }
   send(out);
   if (have_modes_) tcsetattr(fd_, TCSADRAIN, &shell_modes_);
@@ -253,10 +251,17 @@ std::string CursesScreen::last_screen_text() const {
   return out;
 }
 
-std::string CursesScreen::reset_bytes() const {
-  return caps_.sgr0 + with_parameters(caps_.csr, 0, rows_ - 1) + with_parameters(caps_.cup, rows_ - 1, 0) +
-         caps_.rmcup + caps_.cnorm + caps_.se;
+std::string CursesScreen::way_out(bool shape_set) const {
+  // The cursor to a fresh line under the game's last line: where the
+  // terminal has no alternate screen, or ignores it (GNU screen's default),
+  // the shell's prompt goes there and not over the game's last line; a line
+  // feed on the bottom line scrolls the game's screen up by one.
+  const int last_row = std::min(rows_, kScreenRows) - 1;
+  return caps_.sgr0 + with_parameters(caps_.csr, 0, rows_ - 1) + with_parameters(caps_.cup, last_row, 0) + "\r\n" +
+         caps_.rmkx + (shape_set ? caps_.se : std::string{}) + caps_.cnorm + caps_.rmcup;
 }
+
+std::string CursesScreen::reset_bytes() const { return way_out(true); }
 
 void CursesScreen::send(const std::string& bytes) {
   std::fflush(options_.out);

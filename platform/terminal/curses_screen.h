@@ -28,6 +28,7 @@ struct CursesScreenOptions {
   std::FILE* out = nullptr;
   std::FILE* in = nullptr;
   bool utf8 = true;       // the locale's character set is UTF-8
+  TerminalIdentity identity;  // what the terminal says of itself besides its description
 };
 
 class CursesScreen {
@@ -61,6 +62,8 @@ class CursesScreen {
 
   // The last screen for the normal screen: rows 1 to the cursor's, with colours.
   std::string last_screen_text() const;
+  // Whether the game draws on a screen of its own, which leaving takes away.
+  bool has_alternate_screen() const { return !caps_.rmcup.empty(); }
   // What puts the terminal's screen, colours and cursor right, for a crash.
   std::string reset_bytes() const;
 
@@ -71,7 +74,9 @@ class CursesScreen {
  private:
   CursesScreen(const CursesScreenOptions& options, TerminalCapabilities caps);
   void take_modes();
-  std::string enter();  // the alternate screen, the first time
+  std::string enter();  // the alternate screen and the keypad's mode, the first time
+  // What every way out sends: colours, margins, modes, a fresh line, the cursor's own shape.
+  std::string way_out(bool shape_set) const;
   void draw();
   std::string frame_bytes();  // the model, blink phase applied, against the front buffer
   void show_notice();

@@ -7,7 +7,8 @@ namespace drovak {
 
 enum class ColourDepth : std::uint8_t {
   Eight,    // colours 0-7; the bright half through bold
-  Sixteen,  // colours 0-15 of the terminal's own palette (16, 88 and 256 colour terminals)
+  Sixteen,  // colours 0-15 of the terminal's own palette (16 and 88 colour terminals)
+  Cube,     // the nearest of colours 16-255 (the 6x6x6 cube and the grey ramp), which themes leave alone
   Direct,   // exact 24-bit colours
 };
 
@@ -17,6 +18,12 @@ int pc_to_terminal_index(int pc_colour);
 
 // The PC colour as 0xRRGGBB (brown is #AA5500, not a dark yellow).
 std::uint32_t pc_to_rgb(int pc_colour);
+
+// The light of a 256-colour terminal's fixed colour 16-255, as 0xRRGGBB.
+std::uint32_t fixed_colour_rgb(int index);
+
+// The fixed colour 16-255 nearest to a PC colour 0-15.
+int pc_to_fixed_colour(int pc_colour);
 
 // The colour value a terminal of this depth is given for a PC colour 0-15, and
 // whether it needs bold to show it (the bright half on an eight-colour terminal).

@@ -20,7 +20,7 @@ namespace {
 std::string string_capability(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
+  return without_padding(value);
 }
 
 bool flag(const char* name) { return tigetflag(name) > 0; }
@@ -50,6 +50,36 @@ char ascii_for_alternate(char letter) {
 
 }  // namespace
 
+std::string without_padding(std::string capability) {
+  // As tputs reads it: "$<", digits with at most one decimal, '*' or '/'
+  // flags, ">". Anything else after "$<" is text.
+  std::size_t at = capability.find("$<");
+  while (at != std::string::npos) {
+    std::size_t i = at + 2;
+    bool digits = false;
+    bool decimal = false;
+    while (i < capability.size()) {
+      char c = capability[i];
+      if (c >= '0' && c <= '9') {
+        digits = true;
+      } else if (c == '.' && !decimal) {
+        decimal = true;
+      } else {
+        break;
+      }
+      ++i;
+    }
+    while (i < capability.size() && (capability[i] == '*' || capability[i] == '/')) ++i;
+    if (digits && i < capability.size() && capability[i] == '>') {
+      capability.erase(at, i + 1 - at);
+      at = capability.find("$<", at);
+    } else {
+      at = capability.find("$<", at + 2);
+    }
+  }
+  return capability;
+}
+
 std::string with_parameters(const std::string& capability, long first, long second) {
   if (capability.empty()) return {};
   // tiparm formats through printf, which was most of what an echoed key cost
@@ -74,7 +104,7 @@ std::string with_parameters(const std::string& capability, long first, long seco
   Remembered& entry = remembered[slot];
   if (pure && entry.first == first && entry.second == second && entry.capability == capability) return entry.text;
   char* text = tiparm(capability.c_str(), first, second);
-  std::string result = text == nullptr ? std::string{} : std::string{text};
+  std::string result = text == nullptr ? std::string{} : without_padding(text);
   if (pure) entry = Remembered{capability, first, second, result};
   return result;
 }
@@ -108,7 +138,8 @@ GlyphTable glyph_table(bool utf8, const std::string& acsc) {
   return GlyphTable(glyphs);
 }
 
-std::optional<TerminalCapabilities> load_capabilities(const std::string& term, bool utf8) {
+std::optional<TerminalCapabilities> load_capabilities(const std::string& term, bool utf8,
+                                                      const TerminalIdentity& identity) {
   int error = 0;
   TERMINAL* saved = cur_term;
   if (setupterm(term.c_str(), STDOUT_FILENO, &error) != OK) {
@@ -133,9 +164,15 @@ std::optional<TerminalCapabilities> load_capabilities(const std::string& term, b
   caps.blink = string_capability("blink");
   caps.setaf = string_capability("setaf");
   caps.setab = string_capability("setab");
-  int colours = tigetnum("colors");
-  caps.colours = colours >= 8 && !caps.setaf.empty() && !caps.setab.empty();
-  caps.depth = colours >= 0x1000000 ? ColourDepth::Direct : colours >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
+  DescribedColours described;
+  described.count = std::max(tigetnum("colors"), 0);
+  described.direct = flag("RGB") || !string_capability("setrgbf").empty();
+  described.settable = !caps.setaf.empty() && !caps.setab.empty();
+  caps.colours = described.count >= 8 && described.settable;
+  caps.depth = choose_colour_depth(described, identity);
+  ColourStrings colour = colour_strings(caps.depth, described, caps.setaf, caps.setab);
+  caps.setaf = colour.setaf;
+  caps.setab = colour.setab;
   caps.smacs = string_capability("smacs");
   caps.rmacs = string_capability("rmacs");
   caps.enacs = string_capability("enacs");
@@ -154,8 +191,15 @@ std::optional<TerminalCapabilities> load_capabilities(const std::string& term, b
   caps.cvvis = string_capability("cvvis");
   caps.ss = string_capability("Ss");
   caps.se = string_capability("Se");
+  if (caps.ss.empty()) {
+    CursorShapeStrings shape = fallback_cursor_shape(identity);
+    caps.ss = shape.ss;
+    caps.se = shape.se;
+  }
   caps.smcup = string_capability("smcup");
   caps.rmcup = string_capability("rmcup");
+  caps.smkx = string_capability("smkx");
+  caps.rmkx = string_capability("rmkx");
   caps.bel = string_capability("bel");
   // Without an alternate set to switch to, its letters are ASCII stand-ins.
   std::string acsc = caps.smacs.empty() ? std::string{} : string_capability("acsc");

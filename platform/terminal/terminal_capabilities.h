@@ -11,6 +11,7 @@
 
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/palette.h"
+#include "platform/terminal/terminal_identity.h"
 
 namespace drovak {
 
@@ -39,6 +40,8 @@ struct TerminalCapabilities {
   // Cursor movement (terminfo names): absolute, along a row, down and up.
   std::string cup, hpa, vpa, cr, cuf, cuf1, cub, cub1, cud, cud1, cuu, cuu1;
   // Attributes and colours; colours is false on a terminal without setaf/setab.
+  // setaf and setab take the values of `depth` (palette.h), which may be more
+  // than the description says (what the terminal says of itself).
   std::string sgr0, bold, blink, setaf, setab;
   bool colours = false;
   ColourDepth depth = ColourDepth::Eight;
@@ -52,8 +55,9 @@ struct TerminalCapabilities {
   std::string rmam, smam;
   // The cursor: hidden, normal, very visible; its shape (DECSCUSR) and reset.
   std::string civis, cnorm, cvvis, ss, se;
-  // The alternate screen, the bell.
-  std::string smcup, rmcup, bel;
+  // The alternate screen, the keypad's transmit mode (the key strings the
+  // description lists), the bell.
+  std::string smcup, rmcup, smkx, rmkx, bel;
   // How each code page 437 code is drawn: UTF-8 glyphs, or in another locale
   // the alternate character set's line drawing, or ASCII stand-ins.
   GlyphTable glyphs;
@@ -61,11 +65,18 @@ struct TerminalCapabilities {
   std::vector<KeySequence> keys;
 };
 
-// Nothing when the database has no entry of that name.
-std::optional<TerminalCapabilities> load_capabilities(const std::string& term, bool utf8);
+// Nothing when the database has no entry of that name. The colours and the
+// cursor's shape as the description and the identity say together; every
+// string without its padding.
+std::optional<TerminalCapabilities> load_capabilities(const std::string& term, bool utf8,
+                                                      const TerminalIdentity& identity = {});
 
-// A capability with its parameters filled in (tiparm); empty when it is empty.
+// A capability with its parameters filled in (tiparm), without padding; empty when it is empty.
 std::string with_parameters(const std::string& capability, long first, long second = 0);
+
+// The string without its padding ($<5>, $<2*/>): delays meant for a real
+// terminal's baud rate, which an emulator would show as text.
+std::string without_padding(std::string capability);
 
 // The glyph table for a locale and a terminal's alternate character set map
 // (terminfo acsc: pairs of a VT100 letter and the byte that draws it).

@@ -155,28 +155,7 @@ bool window_size(int fd, int& rows, int& columns) {
   return true;
 }
 
-bool ends_with(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 }  // namespace
-
-std::vector<std::string> terminal_descriptions(std::string_view term, const char* colorterm) {
-  std::vector<std::string> descriptions;
-  std::string_view says = colorterm == nullptr ? "" : colorterm;
-  if ((says == "truecolor" || says == "24bit") && !ends_with(term, "-direct")) {
-    std::string_view base = term;
-    for (std::string_view suffix : {"-256color", "-88color", "-16color", "-color"}) {
-      if (ends_with(base, suffix)) {
-        base.remove_suffix(suffix.size());
-        break;
-      }
-    }
-    descriptions.push_back(std::string(base) + "-direct");
-  }
-  descriptions.emplace_back(term);
-  return descriptions;
-}
 
 TerminalSession::Opened TerminalSession::open() {
   const char* term_variable = std::getenv("TERM");
@@ -202,10 +181,7 @@ TerminalSession::Opened TerminalSession::open() {
     std::string_view name = codeset;
     utf8 = name == "UTF-8" || name == "utf8";
   }
-  for (const std::string& description : terminal_descriptions(term, std::getenv("COLORTERM"))) {
-    screen = CursesScreen::open({description, stdout, stdin, utf8});
-    if (screen) break;
-  }
+  screen = CursesScreen::open({term, stdout, stdin, utf8, TerminalIdentity::from_environment()});
   if (!screen) {
     default_handlers();
     if (g_have_modes != 0) tcsetattr(g_tty_fd, TCSANOW, &g_original_modes);
@@ -389,7 +365,8 @@ void TerminalSession::finish(bool leave_last_screen) {
   // An ending signal that came in the meantime still ends the program by it.
   if (g_ending_signal != 0) end_by_signal(g_ending_signal);
   finished_ = true;
-  std::string last = leave_last_screen ? screen_->last_screen_text() : std::string{};
+  // Without a screen of its own the game's last screen stays where it is.
+  std::string last = leave_last_screen && screen_->has_alternate_screen() ? screen_->last_screen_text() : std::string{};
   give_back();
   write_all(output_fd_, last);
   g_crash_length = 0;

@@ -26,11 +26,6 @@
 
 namespace drovak {
 
-// The terminal descriptions to try, best first: the exact-colour (-direct)
-// variant when COLORTERM says the terminal has 24-bit colour but TERM names a
-// palette one (xterm-256color -> xterm-direct), then TERM itself.
-std::vector<std::string> terminal_descriptions(std::string_view term, const char* colorterm);
-
 class TerminalSession final : public Display, public Waiter {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;

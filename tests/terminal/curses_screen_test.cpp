@@ -9,7 +9,9 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/terminal/palette.h"
@@ -113,7 +115,7 @@ class CursesScreenTest : public testing::TestWithParam<Kind> {
     unsetenv("COLUMNS");
     terminal_ = std::make_unique<VtermTerminal>(kScreenRows, kScreenColumns, kind.utf8);
     ASSERT_TRUE(terminal_->opened());
-    screen_ = CursesScreen::open({kind.term, terminal_->out(), terminal_->in(), kind.utf8});
+    screen_ = CursesScreen::open({kind.term, terminal_->out(), terminal_->in(), kind.utf8, {}});
     ASSERT_NE(screen_, nullptr);
     ASSERT_EQ(screen_->depth(), kind.depth);
   }
@@ -157,21 +159,11 @@ class CursesScreenTest : public testing::TestWithParam<Kind> {
       // A blank shows only its background: its foreground may be any.
       bool shows_foreground = !hidden && wanted != U' ';
       bool colour_ok = !VTERM_COLOR_IS_DEFAULT_BG(&got.bg) && (!shows_foreground || !VTERM_COLOR_IS_DEFAULT_FG(&got.fg));
-      if (kind.depth == ColourDepth::Direct) {
-        auto rgb_is = [](const VTermColor& c, std::uint32_t rgb) {
-          if (VTERM_COLOR_IS_INDEXED(&c)) return rgb == 0 && c.indexed.idx == 0;  // black from the palette
-          return (std::uint32_t{c.rgb.red} << 16 | std::uint32_t{c.rgb.green} << 8 | c.rgb.blue) == rgb;
-        };
-        colour_ok = colour_ok && rgb_is(got.bg, pc_to_rgb(bg));
-        if (shows_foreground) colour_ok = colour_ok && rgb_is(got.fg, pc_to_rgb(fg));
-      } else {
-        colour_ok = colour_ok && VTERM_COLOR_IS_INDEXED(&got.bg) && got.bg.indexed.idx == pc_to_terminal_index(bg);
-        if (shows_foreground) {
-          bool eight = kind.depth == ColourDepth::Eight;
-          int want_index = eight ? pc_to_terminal_index(fg & 7) : pc_to_terminal_index(fg);
-          colour_ok = colour_ok && VTERM_COLOR_IS_INDEXED(&got.fg) && got.fg.indexed.idx == want_index &&
-                      (got.attrs.bold != 0) == (eight && fg >= 8);
-        }
+      colour_ok = colour_ok && test::shows_pc_colour(got.bg, kind.depth, bg);
+      if (shows_foreground) {
+        bool eight = kind.depth == ColourDepth::Eight;
+        colour_ok = colour_ok && test::shows_pc_colour(got.fg, kind.depth, eight ? fg & 7 : fg) &&
+                    (got.attrs.bold != 0) == (eight && fg >= 8);
       }
       if (!glyph_ok || !colour_ok) {
         ++wrong;
@@ -315,12 +307,11 @@ TEST_P(CursesScreenTest, TheLastScreenIsWrittenWithItsColoursDownToTheCursorsLin
       const Cell& want = cells[static_cast<std::size_t>(r * kScreenColumns) + c];
       VTermScreenCell got = terminal_->cell(r, static_cast<int>(c));
       EXPECT_EQ(got.chars[0], expected_glyph(want.code)) << "row " << r + 1 << " column " << c + 1;
-      if (GetParam().depth != ColourDepth::Direct) {
-        EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&got.fg));
-        EXPECT_EQ(got.fg.indexed.idx, GetParam().depth == ColourDepth::Eight ? pc_to_terminal_index(foreground_of(want.attr) & 7)
-                                                                             : pc_to_terminal_index(foreground_of(want.attr)));
-      }
-      EXPECT_FALSE(VTERM_COLOR_IS_DEFAULT_BG(&got.bg));
+      const ColourDepth depth = GetParam().depth;
+      const int fg = foreground_of(want.attr);
+      EXPECT_TRUE(test::shows_pc_colour(got.fg, depth, depth == ColourDepth::Eight ? fg & 7 : fg))
+          << "row " << r + 1 << " column " << c + 1;
+      EXPECT_TRUE(test::shows_pc_colour(got.bg, depth, background_of(want.attr)));
     }
   }
   // The shell's prompt goes on the cursor's line, which was empty.
@@ -329,13 +320,125 @@ TEST_P(CursesScreenTest, TheLastScreenIsWrittenWithItsColoursDownToTheCursorsLin
   EXPECT_EQ(terminal_->row_text(10)[0], U' ');
 }
 
+// A terminal of one description on a pty, in UTF-8, for the tests of one
+// description each.
+struct OneTerminal {
+  std::unique_ptr<VtermTerminal> terminal;
+  std::unique_ptr<CursesScreen> screen;
+  std::string saved_locale;
+
+  explicit OneTerminal(const char* term) {
+    if (!terminfo_exists(term)) return;
+    const char* saved = std::setlocale(LC_ALL, nullptr);
+    saved_locale = saved == nullptr ? "C" : saved;
+    std::setlocale(LC_ALL, "C.UTF-8");
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    terminal = std::make_unique<VtermTerminal>(kScreenRows, kScreenColumns, true);
+    screen = CursesScreen::open({term, terminal->out(), terminal->in(), true, {}});
+  }
+  ~OneTerminal() {
+    screen.reset();
+    terminal.reset();
+    if (!saved_locale.empty()) std::setlocale(LC_ALL, saved_locale.c_str());
+  }
+  bool ready() const { return screen != nullptr; }
+};
+
+// Rows of plain text, as the console writes a turn.
+CellGrid text_rows(const std::vector<std::string>& lines) {
+  CellGrid cells{};
+  for (Cell& cell : cells) cell = Cell{' ', 0x07};
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    for (std::size_t c = 0; c < lines[r].size(); ++c) {
+      cells[r * kScreenColumns + c] = Cell{static_cast<std::uint8_t>(lines[r][c]), 0x0F};
+    }
+  }
+  return cells;
+}
+
+std::u32string as_u32(const std::string& text) { return std::u32string(text.begin(), text.end()); }
+
+TEST(PlainTerminals, Vt100AndVt102ShowThePlainScreenWithoutTheirPadding) {
+  for (const char* term : {"vt100", "vt102"}) {
+    OneTerminal one(term);
+    if (!one.ready()) GTEST_SKIP() << "no terminfo entry for " << term;
+    std::vector<std::string> lines(kScreenRows);
+    for (int r = 0; r < kScreenRows; ++r) lines[static_cast<std::size_t>(r)] = "line " + std::to_string(r + 1) + " of the turn";
+    lines[24] = "Your commands are: walk, run";
+    CellGrid cells = text_rows(lines);
+    one.screen->present(ScreenView{cells, 10, 5, CursorShape::Underline});
+    ASSERT_TRUE(one.terminal->sync());
+    // A change and a scroll of lines 1-24, the strings vt100 pads most.
+    std::rotate(lines.begin(), lines.begin() + 1, lines.begin() + 24);
+    lines[23] = "a new line";
+    cells = text_rows(lines);
+    one.screen->present(ScreenView{cells, 24, 11, CursorShape::Underline});
+    ASSERT_TRUE(one.terminal->sync());
+    for (int r = 0; r < kScreenRows; ++r) {
+      std::u32string want = as_u32(lines[static_cast<std::size_t>(r)]);
+      EXPECT_EQ(one.terminal->row_text(r).substr(0, want.size() + 2), want + U"  ") << term << " row " << r + 1;
+    }
+    EXPECT_EQ(one.terminal->cursor_row(), 23) << term;
+    EXPECT_EQ(one.terminal->cursor_column(), 10) << term;
+  }
+}
+
+TEST(KeypadMode, TransmitModeWhileTheGameRunsAndBackOnEveryLeaving) {
+  OneTerminal one("st-256color");
+  if (!one.ready()) GTEST_SKIP() << "no terminfo entry for st-256color";
+  CellGrid cells = text_rows({"Command> "});
+  one.screen->present(ScreenView{cells, 1, 10, CursorShape::Underline});
+  ASSERT_TRUE(one.terminal->sync());
+  // st's smkx: application cursor keys and keypad.
+  EXPECT_NE(one.terminal->last_received().find("\x1b[?1h\x1b="), std::string::npos);
+  one.screen->leave();
+  ASSERT_TRUE(one.terminal->sync());
+  EXPECT_NE(one.terminal->last_received().find("\x1b[?1l\x1b>"), std::string::npos);
+  // Taken again after a suspend, and given back in the crash path too.
+  one.screen->resume();
+  ASSERT_TRUE(one.terminal->sync());
+  EXPECT_NE(one.terminal->last_received().find("\x1b[?1h\x1b="), std::string::npos);
+  EXPECT_NE(one.screen->reset_bytes().find("\x1b[?1l\x1b>"), std::string::npos);
+}
+
+TEST(WithoutAlternateScreen, LeavingPutsThePromptOnAFreshLineBelowTheLastScreen) {
+  for (const char* term : {"vt220", "linux"}) {
+    for (bool crash : {false, true}) {
+      OneTerminal one(term);
+      if (!one.ready()) GTEST_SKIP() << "no terminfo entry for " << term;
+      std::vector<std::string> lines(kScreenRows);
+      lines[0] = "The title";
+      lines[24] = "Your commands are: walk, run";
+      CellGrid cells = text_rows(lines);
+      one.screen->present(ScreenView{cells, 10, 5, CursorShape::Underline});
+      ASSERT_TRUE(one.terminal->sync());
+      const std::string reset = one.screen->reset_bytes();
+      if (crash) {
+        one.terminal->feed(reset);
+      } else {
+        one.screen->leave();
+        ASSERT_TRUE(one.terminal->sync());
+      }
+      const std::string what = std::string(term) + (crash ? " after a crash" : " after leaving");
+      ASSERT_FALSE(one.screen->has_alternate_screen()) << what;
+      // The last screen, moved up by a line, and the prompt's line blank under it.
+      EXPECT_EQ(one.terminal->row_text(23).substr(0, 28), as_u32(lines[24])) << what;
+      EXPECT_EQ(one.terminal->row_text(24).substr(0, 5), U"     ") << what;
+      EXPECT_EQ(one.terminal->cursor_row(), 24) << what;
+      EXPECT_EQ(one.terminal->cursor_column(), 0) << what;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, CursesScreenTest,
-                         testing::Values(Kind{"xterm-256color", true, ColourDepth::Sixteen},
+                         testing::Values(Kind{"xterm-256color", true, ColourDepth::Cube},
                                          Kind{"xterm", true, ColourDepth::Eight},
                                          Kind{"linux", true, ColourDepth::Eight, false},
-                                         Kind{"tmux-256color", true, ColourDepth::Sixteen},
+                                         Kind{"tmux-256color", true, ColourDepth::Cube},
                                          Kind{"xterm-direct", true, ColourDepth::Direct},
-                                         Kind{"xterm-256color", false, ColourDepth::Sixteen},
+                                         Kind{"xterm-16color", true, ColourDepth::Sixteen},
+                                         Kind{"xterm-256color", false, ColourDepth::Cube},
                                          Kind{"xterm", false, ColourDepth::Eight}),
                          [](const testing::TestParamInfo<Kind>& info) {
                            std::string name = info.param.term;

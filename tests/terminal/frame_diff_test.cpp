@@ -229,15 +229,9 @@ struct Emulator {
   }
 };
 
-bool colour_is(const VTermColor& got, ColourDepth depth, int pc_colour) {
-  if (depth != ColourDepth::Direct) return VTERM_COLOR_IS_INDEXED(&got) && got.indexed.idx == pc_to_terminal_index(pc_colour);
-  std::uint32_t rgb = pc_to_rgb(pc_colour);
-  if (VTERM_COLOR_IS_INDEXED(&got)) return rgb == 0 && got.indexed.idx == 0;  // black from the palette
-  return (std::uint32_t{got.rgb.red} << 16 | std::uint32_t{got.rgb.green} << 8 | got.rgb.blue) == rgb;
-}
-
 // What is wrong with the emulator's cell, or nothing.
 std::string wrong(const VTermScreenCell& got, const Cell& want, ColourDepth depth) {
+  auto colour_is = [](const VTermColor& colour, ColourDepth d, int pc) { return test::shows_pc_colour(colour, d, pc); };
   char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
   if (glyph != cp437_to_unicode(want.code)) return "glyph";
   if (!colour_is(got.bg, depth, (want.attr >> 4) & 7)) return "background";
@@ -297,7 +291,7 @@ void change(Screen& screen, std::mt19937& rng) {
 
 TEST(FrameDiff, RandomScreensShowExactlyInAnEmulatorOfEveryTerminalType) {
   std::vector<std::pair<std::string, std::optional<TerminalCapabilities>>> terminals;
-  for (const char* term : {"xterm-256color", "xterm", "linux", "tmux-256color", "xterm-direct"}) {
+  for (const char* term : {"xterm-256color", "xterm", "linux", "tmux-256color", "xterm-direct", "xterm-16color"}) {
     terminals.emplace_back(term, load_capabilities(term, true));
   }
   // A sparer terminal: no moves along one row or one column alone, no

@@ -7,8 +7,32 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace drovak::test {
+
+bool shows_pc_colour(VTermColor got, ColourDepth depth, int pc_colour) {
+  const std::uint32_t want = pc_to_rgb(pc_colour);
+  switch (depth) {
+    case ColourDepth::Eight:
+    case ColourDepth::Sixteen:
+      return VTERM_COLOR_IS_INDEXED(&got) && got.indexed.idx == pc_to_terminal_index(pc_colour);
+    case ColourDepth::Cube: {
+      // By xterm's palette, which the 256-colour terminals share (libvterm's
+      // own cube has other steps).
+      if (!VTERM_COLOR_IS_INDEXED(&got) || got.indexed.idx < 16) return false;
+      const std::uint32_t light = fixed_colour_rgb(got.indexed.idx);
+      for (int shift : {16, 8, 0}) {
+        if (std::abs(static_cast<int>(light >> shift & 0xFF) - static_cast<int>(want >> shift & 0xFF)) > 10) return false;
+      }
+      return true;
+    }
+    case ColourDepth::Direct:
+      return VTERM_COLOR_IS_RGB(&got) &&
+             (std::uint32_t{got.rgb.red} << 16 | std::uint32_t{got.rgb.green} << 8 | got.rgb.blue) == want;
+  }
+  return false;
+}
 
 VtermTerminal::VtermTerminal(int rows, int columns, bool utf8) {
   winsize size{};

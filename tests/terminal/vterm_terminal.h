@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/terminal/palette.h"
+
 namespace drovak::test {
 
 // The bytes as libvterm reads them: it takes the ITU form of a direct colour,
@@ -18,6 +20,12 @@ namespace drovak::test {
 // the terminals after it read it right; dropping the empty field gives libvterm
 // the form it knows.
 std::string for_libvterm(std::string bytes);
+
+// Whether libvterm's cell colour shows the PC colour as the depth promises:
+// the terminal's own palette index (eight or sixteen colours), one of the
+// fixed colours 16-255 within 10/255 per channel, or exactly in 24 bits,
+// black included.
+bool shows_pc_colour(VTermColor got, ColourDepth depth, int pc_colour);
 
 class VtermTerminal {
  public:
