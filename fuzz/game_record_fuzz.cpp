@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   fuzz::check(parsed.record.keys.size() <= size, "more keys than bytes");
+  // A cut can only be the last line, without its line end, after the first.
+  fuzz::check(!parsed.cut_line || (*parsed.cut_line >= 2 && !text.ends_with('\n')), "a cut that is not at the end");
 
   TextOutput out;
   RecordWriter writer(out);

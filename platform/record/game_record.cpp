@@ -61,6 +61,43 @@ std::string time_of_day_text(const TimeOfDay& time) {
   return text;
 }
 
+std::optional<std::string> record_header_problem(std::string_view line) {
+  if (line == kRecordHeader) return std::nullopt;
+  constexpr std::string_view kFormat = "drovak record ";
+  if (line.starts_with(kFormat)) {
+    return "a record of version '" + printable(line.substr(kFormat.size())) + "': this drovak-replay reads version 1";
+  }
+  return "not a drovak record: the first line is not '" + std::string(kRecordHeader) + "'";
+}
+
+RecordLine read_record_line(std::string_view line) {
+  RecordLine read;
+  const auto fail = [&](std::string message, int column = 0) {
+    read = RecordLine{};
+    read.error = RecordError{0, column, std::move(message)};
+    return read;
+  };
+  if (trimmed(line).empty() || line.starts_with('#')) return read;
+
+  const std::size_t space = line.find(' ');
+  const std::string_view word = line.substr(0, space);
+  const std::string_view value = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+  if (word == "seed") {
+    read.seed = parse_seed(trimmed(value));
+    if (!read.seed) return fail("the seed must be a whole number from 0 to 255, not '" + printable(value) + "'");
+  } else if (word == "time") {
+    read.time = parse_time_of_day(trimmed(value));
+    if (!read.time) return fail("the time must be HH:MM:SS.CC within a day, not '" + printable(value) + "'");
+  } else if (word == kKeysWord) {
+    ParsedKeys keys = parse_key_notation(value);
+    if (keys.error) return fail(keys.error->message, static_cast<int>(kKeysWord.size()) + 1 + keys.error->column);
+    read.keys = std::move(keys.keys);
+  } else {
+    return fail("unknown line '" + printable(word) + "': a record line starts with seed, time or keys");
+  }
+  return read;
+}
+
 ParsedRecord parse_record(std::string_view text) {
   ParsedRecord result;
   int number = 0;
@@ -74,46 +111,33 @@ ParsedRecord parse_record(std::string_view text) {
   while (!text.empty() || number == 0) {
     ++number;
     const std::size_t end = text.find('\n');
+    const bool line_ended = end != std::string_view::npos;
     std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    text.remove_prefix(line_ended ? end + 1 : text.size());
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     if (!header_seen) {
       if (line.empty() && text.empty()) return fail("an empty file, not a drovak record");
-      if (line == kRecordHeader) {
-        header_seen = true;
-        continue;
-      }
-      constexpr std::string_view kFormat = "drovak record ";
-      if (line.starts_with(kFormat)) {
-        return fail("a record of version '" + printable(line.substr(kFormat.size())) +
-                    "': this drovak-replay reads version 1");
-      }
-      return fail("not a drovak record: the first line is not '" + std::string(kRecordHeader) + "'");
+      if (auto problem = record_header_problem(line)) return fail(std::move(*problem));
+      header_seen = true;
+      continue;
     }
-    if (trimmed(line).empty() || line.starts_with('#')) continue;
-
-    const std::size_t space = line.find(' ');
-    const std::string_view word = line.substr(0, space);
-    const std::string_view value = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
-    if (word == "seed") {
-      const auto seed = parse_seed(trimmed(value));
-      if (!seed) return fail("the seed must be a whole number from 0 to 255, not '" + printable(value) + "'");
-      if (result.record.seed) return fail("a second seed line: a game reads its seed once");
-      result.record.seed = *seed;
-    } else if (word == "time") {
-      const auto time = parse_time_of_day(trimmed(value));
-      if (!time) return fail("the time must be HH:MM:SS.CC within a day, not '" + printable(value) + "'");
-      result.record.times.push_back(*time);
-    } else if (word == kKeysWord) {
-      ParsedKeys keys = parse_key_notation(value);
-      if (keys.error) {
-        return fail(keys.error->message, static_cast<int>(kKeysWord.size()) + 1 + keys.error->column);
-      }
-      result.record.keys.insert(result.record.keys.end(), keys.keys.begin(), keys.keys.end());
-    } else {
-      return fail("unknown line '" + printable(word) + "': a record line starts with seed, time or keys");
+    RecordLine read = read_record_line(line);
+    if (!read.error && read.seed && result.record.seed) {
+      read.error = RecordError{0, 0, "a second seed line: a game reads its seed once"};
     }
+    if (read.error) {
+      // A last line without its line end is a record cut short there (a full
+      // disk, a kill while it was written): all before it still replays.
+      if (!line_ended) {
+        result.cut_line = number;
+        return result;
+      }
+      return fail(std::move(read.error->message), read.error->column);
+    }
+    if (read.seed) result.record.seed = read.seed;
+    if (read.time) result.record.times.push_back(*read.time);
+    result.record.keys.insert(result.record.keys.end(), read.keys.begin(), read.keys.end());
   }
   return result;
 }

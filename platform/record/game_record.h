@@ -46,9 +46,27 @@ struct RecordError {
 struct ParsedRecord {
   GameRecord record;
   std::optional<RecordError> error;  // set when the text is malformed; record is then empty
+  // The last line, when it has no line end and cannot be read: the record
+  // was cut there, and `record` holds all the lines before it.
+  std::optional<int> cut_line;
 };
 
 ParsedRecord parse_record(std::string_view text);
+
+// Why a record's first line is not that of a record this program reads.
+std::optional<std::string> record_header_problem(std::string_view line);
+
+// What one line after the first holds: nothing (a blank line, a comment), a
+// seed, a time, or keys; or why it cannot be read (`line` left 0).
+struct RecordLine {
+  std::optional<std::uint8_t> seed;
+  std::optional<TimeOfDay> time;
+  std::vector<Key> keys;
+  std::optional<RecordError> error;
+};
+
+// The line without its line end (and without a "\r" before it).
+RecordLine read_record_line(std::string_view line);
 
 // Where a record's text goes, piece by piece, as the game reads.
 class RecordOutput {

@@ -101,7 +101,19 @@ void RecordFile::abandon() {
 RecordFile::~RecordFile() { ::close(fd_); }
 
 void RecordFile::write(std::string_view text) {
-  if (!failure_ && !write_all(fd_, text)) failure_ = std::strerror(errno);
+  if (failure_) return;
+  if (write_all(fd_, text)) {
+    written_ += text.size();
+    return;
+  }
+  failure_ = std::strerror(errno);
+  // A piece written in part (the disk filled up, the file reached its size
+  // limit) is taken back: the record ends with its last whole piece, never
+  // inside a key or a line. A pipe's reader has what it has.
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+    [[maybe_unused]] const int ignored = ::ftruncate(fd_, static_cast<off_t>(written_));
+  }
 }
 
 }  // namespace drovak

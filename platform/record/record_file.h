@@ -1,8 +1,10 @@
 #pragma once
-// The file a game record goes to. Each piece is written to it at once (no
-// buffer of ours), so a game ended by a signal or a crash leaves on disk all
-// that it read.
+// The file a game record goes to. Each piece (a line, or a key of a line
+// being typed) is written to it at once and whole, in one write (no buffer of
+// ours), so a game ended by a signal or a crash leaves on disk all that it
+// read, and a write that fails part way is taken back to the last whole piece.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +49,7 @@ class RecordFile final : public RecordOutput {
   RecordFile(int fd, std::string path, bool created);
 
   int fd_;
+  std::size_t written_ = 0;  // the bytes of the pieces written whole
   std::string path_;
   std::string shown_path_;
   bool created_;

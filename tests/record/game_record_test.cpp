@@ -136,7 +136,7 @@ TEST(GameRecord, AMalformedRecordIsRefusedWithItsLineAndReason) {
       {"drovak record 1\ntime 24:00:00.00\n", 2, 0, "the time must be HH:MM:SS.CC within a day, not '24:00:00.00'"},
       {"drovak record 1\ntime 12:00\n", 2, 0, "the time must be HH:MM:SS.CC"},
       {"drovak record 1\nkeys walk{Enter}\nkeys go{Walk}\n", 3, 8, "unknown key name {Walk}"},
-      {"drovak record 1\nkeys ab{Ent", 2, 8, "unclosed key name"},
+      {"drovak record 1\nkeys ab{Ent\n", 2, 8, "unclosed key name"},
       {"drovak record 1\nkey walk\n", 2, 0, "unknown line 'key': a record line starts with seed, time or keys"},
       {"drovak record 1\nwalk\n", 2, 0, "unknown line 'walk'"},
       {"drovak record 1\n seed 1\n", 2, 0, "unknown line ''"},
@@ -151,6 +151,53 @@ TEST(GameRecord, AMalformedRecordIsRefusedWithItsLineAndReason) {
     EXPECT_THAT(parsed.error->message, HasSubstr(c.reason)) << c.text;
     for (const char m : parsed.error->message) EXPECT_GE(static_cast<unsigned char>(m), 0x20) << c.text;
     EXPECT_TRUE(parsed.record.keys.empty() && parsed.record.times.empty() && !parsed.record.seed) << c.text;
+  }
+}
+
+// A record cut short (a full disk, a size limit, an older writer) ends in a
+// line without its line end that cannot be read: the lines before it replay.
+// The same fault anywhere else, or with its line end, is an error.
+TEST(GameRecord, ALastLineCutShortIsLeftOutAndTheLinesBeforeItAreRead) {
+  const std::string whole = "drovak record 1\nkeys {Enter}\nseed 88\nkeys n{Enter}\n";
+  const std::vector<Key> keys = {named(KeyName::Enter), ch('n'), named(KeyName::Enter)};
+  struct Case {
+    std::string cut;  // after the whole lines
+    int line;
+  };
+  const std::vector<Case> cases = {
+      {"keys status{Ente", 5},  // inside a key name
+      {"keys {", 5},
+      {"seed 8x", 5},           // a value cut: "seed 88" cannot be told from "seed 8"
+      {"seed ", 5},
+      {"seed 1", 5},            // a second seed line, cut
+      {"time 12:01:5", 5},
+      {"tim", 5},
+      {"k", 5},
+  };
+  for (const Case& c : cases) {
+    const ParsedRecord parsed = parse_record(whole + c.cut);
+    EXPECT_FALSE(parsed.error.has_value()) << c.cut << ": " << parsed.error->message;
+    EXPECT_EQ(parsed.cut_line, c.line) << c.cut;
+    EXPECT_EQ(parsed.record.seed, std::optional<std::uint8_t>(88)) << c.cut;
+    EXPECT_THAT(parsed.record.keys, ElementsAreArray(keys)) << c.cut;
+    EXPECT_TRUE(parsed.record.times.empty()) << c.cut;
+
+    const ParsedRecord ended = parse_record(whole + c.cut + "\n");
+    EXPECT_TRUE(ended.error.has_value()) << c.cut << " with its line end";
+    EXPECT_FALSE(ended.cut_line.has_value()) << c.cut;
+    const ParsedRecord inside = parse_record(whole + c.cut + "\nkeys x");
+    EXPECT_TRUE(inside.error.has_value()) << c.cut << " before another line";
+    EXPECT_EQ(inside.error ? inside.error->line : 0, c.line) << c.cut;
+  }
+  // A last line without its end that reads whole is no cut: a game killed
+  // while a line was typed, or a file edited by hand.
+  const std::pair<std::string, std::size_t> read_whole[] = {
+      {"keys sta", 3}, {"seed 7", 0}, {"time 12:00:00.00", 0}, {"# a note", 0}};
+  for (const auto& [last, key_count] : read_whole) {
+    const ParsedRecord parsed = parse_record("drovak record 1\n" + last);
+    EXPECT_FALSE(parsed.cut_line.has_value()) << last;
+    EXPECT_FALSE(parsed.error.has_value()) << last;
+    EXPECT_EQ(parsed.record.keys.size(), key_count) << last;
   }
 }
 

@@ -269,6 +269,30 @@ TEST(RecordFile, AFailedWriteIsKeptAndNothingIsWrittenAfterIt) {
   EXPECT_EQ(testing::read_text(path).find('x'), std::string::npos);
 }
 
+// A write that stops part way (the size limit reached inside "{Enter}") is
+// taken back: the file ends with the last whole key, and reads whole.
+TEST(RecordFile, APieceWrittenInPartIsTakenBack) {
+  const testing::TempDir dir;
+  const auto path = dir.path() / "game.rec";
+  auto opened = RecordFile::open(path.string(), false);
+  ASSERT_TRUE(opened.file) << opened.error;
+  {
+    const FileSizeLimit limit(30);
+    RecordWriter record(*opened.file);
+    for (const char c : std::string("status")) record.key(Key::character(static_cast<std::uint8_t>(c)));
+    EXPECT_FALSE(opened.file->failure().has_value());
+    record.key(Key::named(KeyName::Enter));
+    ASSERT_TRUE(opened.file->failure().has_value());
+    EXPECT_EQ(*opened.file->failure(), "File too large");
+  }
+  const std::string text = testing::read_text(path);
+  EXPECT_EQ(text, "drovak record 1\nkeys status");
+  const ParsedRecord parsed = parse_record(text);
+  EXPECT_FALSE(parsed.error.has_value());
+  EXPECT_FALSE(parsed.cut_line.has_value());
+  EXPECT_EQ(parsed.record.keys.size(), 6u);
+}
+
 TEST(GameRecording, StartsWithTheFirstLineAndSaysWhenTheRecordStopsShort) {
   const testing::TempDir dir;
   const auto path = dir.path() / "game.rec";

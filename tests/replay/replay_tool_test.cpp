@@ -286,6 +286,30 @@ TEST(ReplayTool, ARecordPlaysAsItsSeedTimeAndKeysGivenAsOptions) {
   EXPECT_THAT(std::string(events.back()["text"][1]), HasSubstr("The time is now 09:05:34."));
 }
 
+// A record that a full disk cut inside its last line replays up to the line
+// before, and says so; the same line with lines after it is an error.
+TEST(ReplayTool, ARecordCutInsideItsLastLineReplaysUpToTheLineBefore) {
+  const TempDir dir;
+  const std::string whole = "drovak record 1\nkeys {Enter}\nseed 42\nkeys n{Enter}\nkeys walk{Enter}\n";
+  const std::string record = dir.write_text("game.rec", whole);
+  const std::string cut = dir.write_text("cut.rec", whole + "keys status{Ente");
+  const test::ChildResult from_whole = replay({"--from", record, "--data", kPictures});
+  const test::ChildResult from_cut = replay({"--from", cut, "--data", kPictures});
+  EXPECT_EQ(from_cut.exit_status, 0) << test::describe(from_cut);
+  EXPECT_EQ(from_cut.err, "drovak-replay: " + cut +
+                              ":6: the record is cut short inside its last line, which is left out; replayed up "
+                              "to line 5\n");
+  ASSERT_FALSE(from_whole.out.empty());
+  EXPECT_TRUE(from_cut.out == from_whole.out) << "the cut record does not replay the lines before its cut";
+
+  const std::string inside = dir.write_text("inside.rec", whole + "keys status{Ente\nkeys end{Enter}\n");
+  const test::ChildResult refused = replay({"--from", inside});
+  EXPECT_EQ(refused.exit_status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "drovak-replay: " + inside + ":6:12: unclosed key name (write {{ for the character {)\n");
+}
+
 TEST(ReplayTool, AMalformedRecordIsRefusedWithTheFileLineAndReason) {
   const TempDir dir;
   const std::string record =

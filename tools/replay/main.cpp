@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   if (options.record_file) {
     drovak::LoadedRecord loaded = drovak::load_record(*options.record_file);
     if (loaded.error) return usage_error(*loaded.error);
+    if (loaded.notice) std::cerr << "drovak-replay: " << *loaded.notice << '\n';
     return finished(drovak::run_replay(options, std::move(loaded.record), std::cout));
   }
   drovak::LoadedKeys loaded = drovak::load_keys(options.keys_file);

@@ -70,15 +70,21 @@ LoadedRecord load_record(const std::string& file) {
   std::string text;
   const std::string shown = printable_path(file);
   if (const auto failure = read_whole_file(file, text)) {
-    return {{}, "cannot read record '" + shown + "': " + *failure};
+    return {{}, "cannot read record '" + shown + "': " + *failure, std::nullopt};
   }
   ParsedRecord parsed = parse_record(text);
   if (parsed.error) {
     std::string where = shown + ":" + std::to_string(parsed.error->line) + ":";
     if (parsed.error->column > 0) where += std::to_string(parsed.error->column) + ":";
-    return {{}, where + " " + parsed.error->message};
+    return {{}, where + " " + parsed.error->message, std::nullopt};
   }
-  return {std::move(parsed.record), std::nullopt};
+  std::optional<std::string> notice;
+  if (parsed.cut_line) {
+    notice = shown + ":" + std::to_string(*parsed.cut_line) +
+             ": the record is cut short inside its last line, which is left out; replayed up to line " +
+             std::to_string(*parsed.cut_line - 1);
+  }
+  return {std::move(parsed.record), std::nullopt, std::move(notice)};
 }
 
 LoadedKeys load_keys(const std::string& file) {

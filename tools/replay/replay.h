@@ -24,6 +24,9 @@ LoadedKeys load_keys(const std::string& file);
 struct LoadedRecord {
   GameRecord record;
   std::optional<std::string> error;  // "FILE:LINE: reason", for the one-line report
+  // When the record's last line is cut short: "FILE:LINE: ...", the line
+  // said on standard error before the record, up to that line, is replayed.
+  std::optional<std::string> notice;
 };
 
 // Reads and parses a game record written by drovak --record.
