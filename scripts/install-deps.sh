@@ -11,7 +11,8 @@
 #            descriptions with exact colours                       (scripts/play)
 #   package  play, and what builds the Debian package             (scripts/package)
 #   test     package, and what the tests and benchmarks need: GoogleTest,
-#            Google Benchmark, libvterm, tmux, faketime           (scripts/test)
+#            Google Benchmark, libvterm, tmux, faketime, kitty's terminal
+#            description (scripts/test)
 #   fuzz     play, and clang-14 with its sanitizer runtime        (the fuzz preset)
 #   sound-bench  test, and PulseAudio and its command-line tools (for bench_sound_card
 #            to record through a sound server)
@@ -27,7 +28,7 @@ packages_for() {
     package) packages_for play; echo file dpkg-dev ;;
     test)
       packages_for package
-      echo libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux faketime
+      echo libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux faketime kitty-terminfo
       ;;
     fuzz) packages_for play; echo clang-14 libclang-rt-14-dev ;;
     sound-bench) packages_for test; echo pulseaudio pulseaudio-utils ;;
