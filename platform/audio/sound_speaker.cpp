@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -44,6 +45,29 @@ class QuietStandardError {
   int saved_;
 };
 
+// The sound libraries write files while the device is opened (PulseAudio's
+// client sizes a 64 MiB shared-memory pool). Under a file-size limit such a
+// write must fail, and with it the device, or the library falls back to
+// another way; the signal the limit sends would end the game instead.
+class NoFileSizeSignal {
+ public:
+  NoFileSizeSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    saved_ok_ = sigaction(SIGXFSZ, &ignore, &saved_) == 0;
+  }
+  ~NoFileSizeSignal() {
+    if (saved_ok_) sigaction(SIGXFSZ, &saved_, nullptr);
+  }
+  NoFileSizeSignal(const NoFileSizeSignal&) = delete;
+  NoFileSizeSignal& operator=(const NoFileSizeSignal&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+  bool saved_ok_ = false;
+};
+
 // The callback renders into a long buffer, chosen for a loaded machine. Once
 // a buffer has ended in silence it sleeps (holding SDL's device lock, which
 // SDL takes around every callback) until there is more to play: the device
@@ -56,6 +80,7 @@ class SoundSpeaker final : public Speaker {
  public:
   static std::unique_ptr<SoundSpeaker> open(const SdlAudioLibrary* sdl) {
     const QuietStandardError quiet;
+    const NoFileSizeSignal no_limit_signal;
     if (sdl == nullptr || sdl->init_subsystem(SDL_INIT_AUDIO) != 0) return nullptr;
     // From here on the speaker's destructor quits the subsystem again.
     auto speaker = std::unique_ptr<SoundSpeaker>(new SoundSpeaker(*sdl));

@@ -98,10 +98,11 @@ std::chrono::milliseconds theme_length() {
   return std::chrono::milliseconds(ticks * 1000 * kTicksDivisor / kTimerInputHz);
 }
 
-TEST_F(Surroundings, WithoutASoundDeviceTheThemePlaysSilentlyInItsOwnTime) {
-  // Return at the banner, then the input ends at the instructions question,
-  // after the theme has played in the foreground.
-  ChildSetup setup = game("\n");
+// Return at the banner, then the input ends at the instructions question,
+// after the theme has played in the foreground, silently or on whatever sound
+// card could be opened.
+void expect_the_theme_in_its_own_time(ChildSetup setup) {
+  setup.input_text = "\n";
   setup.time_limit = 180s;
   const ChildResult result = run_child(setup);
 
@@ -109,12 +110,46 @@ TEST_F(Surroundings, WithoutASoundDeviceTheThemePlaysSilentlyInItsOwnTime) {
   EXPECT_EQ(result.exit_status, 0) << describe(result);
   EXPECT_NE(result.out.find("Would you like instructions? "), std::string::npos) << describe(result);
   EXPECT_EQ(result.err, "");
-  // The silent speaker keeps the tune's timing: the program cannot have got to
-  // the question before the tune was over (a lower bound only; a slow machine
+  // The speaker keeps the tune's timing: the program cannot have got to the
+  // question before the tune was over (a lower bound only; a slow machine
   // just takes longer).
   const auto theme = theme_length();
   ASSERT_GT(theme, 30s);
   EXPECT_GE(result.elapsed, theme * 9 / 10) << "the theme of " << theme.count() << " ms was not waited for";
+}
+
+TEST_F(Surroundings, WithoutASoundDeviceTheThemePlaysSilentlyInItsOwnTime) {
+  expect_the_theme_in_its_own_time(game(""));
+}
+
+// Under a file-size limit PulseAudio's client cannot size its shared memory:
+// the sound card is given up (or opened without it), not the game.
+TEST_F(Surroundings, UnderAFileSizeLimitTheThemeStillPlaysInItsOwnTime) {
+  const auto prlimit = test::find_on_path("prlimit");
+  if (!prlimit) GTEST_SKIP() << "prlimit (util-linux) is not installed";
+  ChildSetup setup = game("");
+  // Not over ssh, where the game would not look for a sound card at all.
+  setup.arguments = {"env", "-u", "SSH_CONNECTION", "-u", "SSH_TTY", *prlimit, "--fsize=1048576", kDrovak};
+  setup.environment = {{"SDL_AUDIODRIVER", "pulseaudio"}};
+  expect_the_theme_in_its_own_time(setup);
+}
+
+// A sound card that the limit stops while it plays: SDL's disk driver writes
+// what it plays to a file, which the limit cuts off five seconds into the
+// theme. With the limit's signal ignored the write fails instead of ending the
+// game, the device is lost, and the tune goes on silently in its own time.
+TEST_F(Surroundings, ASoundCardStoppedByAFileSizeLimitWhilePlayingKeepsTheThemesTime) {
+  const auto prlimit = test::find_on_path("prlimit");
+  if (!prlimit) GTEST_SKIP() << "prlimit (util-linux) is not installed";
+  constexpr std::uintmax_t kLimit = 1048576;
+  const fs::path played = dir_ / "played.raw";
+  ChildSetup setup = game("");
+  setup.arguments = {"sh", "-c", "trap '' XFSZ; exec \"$@\"", "sh", "env", "-u", "SSH_CONNECTION", "-u", "SSH_TTY",
+                     *prlimit, "--fsize=" + std::to_string(kLimit), kDrovak};
+  setup.environment = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", played.string()}};
+  expect_the_theme_in_its_own_time(setup);
+  std::error_code error;
+  EXPECT_EQ(fs::file_size(played, error), kLimit) << "the sound card did not play up to the limit";
 }
 
 TEST_F(Surroundings, ABadTitlePictureEndsWithTheFatalReportAndNoKeyWait) {
