@@ -1,7 +1,8 @@
-// The page around the game: the canvas, the keys, the audio, the mute and
-// play-again buttons, and a read-only view for the tests. The C++ back ends
-// call in through DrovakPage (page_library.js); the page calls the game's
-// exported functions (web/drovak_web.cpp).
+// The page around the game: the canvas sized to the window, the keys (a
+// keyboard's, a phone's text field and the command keys), the audio, the
+// page's buttons, loading and its failure, and a read-only view for the
+// tests. The C++ back ends call in through DrovakPage (page_library.js);
+// the page calls the game's exported functions (web/drovak_web.cpp).
 'use strict';
 
 (function () {
@@ -12,6 +13,15 @@
   const CHARACTER_PHASE_MS = 16000 / 70;
   const CURSOR_PHASE_MS = 8000 / 70;
   const MUTE_KEY = 'drovak.muted';
+  const BAR_KEY = 'drovak.commandKeys';
+  const TURN_KEY = 'drovak.fullScreenTurned';
+
+  function remembered(key) {
+    try { return localStorage.getItem(key); } catch (e) { return null; }  // storage may be off
+  }
+  function remember(key, value) {
+    try { localStorage.setItem(key, value); } catch (e) { /* not remembered */ }
+  }
 
   if (typeof WebAssembly !== 'object') {
     document.getElementById('frame').textContent = 'Drovak needs a browser with WebAssembly.';
@@ -22,6 +32,18 @@
   const keys = document.getElementById('keys');
   const muteButton = document.getElementById('mute');
   const againButton = document.getElementById('again');
+  const pageElement = document.getElementById('page');
+  const controls = document.getElementById('controls');
+  const commandBar = document.getElementById('command-bar');
+  const barButton = document.getElementById('bar');
+  const typeButton = document.getElementById('type');
+  const fullscreenButton = document.getElementById('fullscreen');
+  const turnChoice = document.getElementById('turn');
+  const turnBox = document.getElementById('turn-full');
+  const statusBox = document.getElementById('status');
+  const statusText = document.getElementById('status-text');
+  const retryButton = document.getElementById('retry');
+  const touch = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
 
   // The pictures are fetched while the program loads; a missing one is
   // simply not there, and the game reports it as the terminal does.
@@ -49,10 +71,17 @@
   }
 
   // ---- Sound.
-  let muted = false;
-  try { muted = localStorage.getItem(MUTE_KEY) === '1'; } catch (e) { /* storage may be off */ }
+  let muted = remembered(MUTE_KEY) === '1';
   let audio = null;
   let gain = null;
+  // The page puts the audio to sleep (suspends it) once the last sound has
+  // played, so an idle page costs the browser's audio nothing, and wakes it
+  // when the game asks the audio clock's time for the next sound.
+  const ASLEEP_AFTER_S = 0.25;
+  let playingUntil = 0;  // on the audio clock: the end of the last sound queued
+  let idleTimer = null;
+  let asleep = false;    // suspended by the page, not by the browser
+  let waking = false;    // asked to run again after sleeping
   if (!hooks.virtualTime) {
     try {
       const AudioContextClass = window.AudioContext || window.webkitAudioContext;
@@ -60,26 +89,54 @@
       gain = audio.createGain();
       gain.gain.value = muted ? 0 : 1;
       gain.connect(audio.destination);
-      audio.addEventListener('statechange', wakeGame);
+      audio.addEventListener('statechange', () => {
+        if (audio.state === 'running') {
+          waking = false;
+          if (playingUntil > 0) sleepWhenPlayed();
+        }
+        wakeGame();
+      });
     } catch (e) {
       audio = null;
     }
+  }
+  function sleepWhenPlayed() {
+    if (idleTimer !== null) clearTimeout(idleTimer);
+    const left = playingUntil + ASLEEP_AFTER_S - audio.currentTime;
+    idleTimer = setTimeout(() => {
+      idleTimer = null;
+      // Not running (waking, or held by the browser): the next start rearms it.
+      if (audio.state !== 'running') return;
+      if (audio.currentTime < playingUntil + ASLEEP_AFTER_S - 0.005) {
+        sleepWhenPlayed();
+        return;
+      }
+      asleep = true;
+      audio.suspend().catch(() => {});
+    }, Math.max(0, left * 1000));
+  }
+  function wakeAudio() {
+    asleep = false;
+    waking = true;
+    askedAt = performance.now();
+    audio.resume().then(wakeGame, () => {});
   }
   const audioLog = [];
   // Browsers let a page sound only after a key or a click: the first one
   // starts the audio. Where the browser still refuses (a setting that blocks
   // all sound), the tunes keep their time silently on the page's clock, a
-  // second after the visitor's first key or click.
+  // second after the visitor's first key or click (or after the page asked
+  // a sleeping audio to wake).
   const REFUSED_AFTER_MS = 1000;
-  let gestureAt = null;
+  let askedAt = null;
   let refusalTimer = null;
   function startAudio() {
-    if (gestureAt === null) gestureAt = performance.now();
-    if (audio && audio.state !== 'running') audio.resume().then(wakeGame, () => {});
+    if (askedAt === null) askedAt = performance.now();
+    if (audio && audio.state !== 'running' && !asleep) audio.resume().then(wakeGame, () => {});
   }
   function audioRefused() {
-    if (gestureAt === null) return false;
-    const waited = performance.now() - gestureAt;
+    if (askedAt === null) return false;
+    const waited = performance.now() - askedAt;
     if (waited >= REFUSED_AFTER_MS) return true;
     if (refusalTimer === null) {
       refusalTimer = setTimeout(() => {
@@ -89,12 +146,16 @@
     }
     return false;
   }
+  // Whether sound queued now on the audio clock will be heard in its time.
+  function audioClockRuns() {
+    return audio !== null && (audio.state === 'running' || (waking && !audioRefused()));
+  }
   function showMute() {
     muteButton.textContent = muted ? 'Sound off' : 'Sound on';
   }
   muteButton.addEventListener('click', () => {
     muted = !muted;
-    try { localStorage.setItem(MUTE_KEY, muted ? '1' : '0'); } catch (e) { /* not remembered */ }
+    remember(MUTE_KEY, muted ? '1' : '0');
     if (gain) gain.gain.value = muted ? 0 : 1;
     showMute();
     startAudio();
@@ -121,22 +182,105 @@
     blinkTimer = setTimeout(blinkPhases, (Math.floor(now / period) + 1) * period - now + 1);
   }
 
-  // ---- Whole-pixel scaling to fit the window. A window with less room than
-  // the screen's 640x400 device pixels gets it shrunk to fit, smoothed (no
-  // whole scale is left there), rather than cut off at its edges.
+  // ---- The screen as large as the window allows: the largest whole number
+  // of device pixels a pixel that fits (crisp), unless none fits or it would
+  // leave more than a quarter of the room unused; then a smooth scale to the
+  // most that fits. The controls go below the screen or beside it, whichever
+  // leaves the larger screen; below it (a phone held upright) they fill what
+  // the screen leaves.
+  const SMALLEST = 0.25;
+  function screenScale(deviceWidth, deviceHeight) {
+    const most = Math.max(0, Math.min(deviceWidth / 640, deviceHeight / 400));
+    const whole = Math.floor(most);
+    if (whole >= 1 && whole >= most * 0.75) return { scale: whole, crisp: true };
+    return { scale: Math.max(most, SMALLEST), crisp: false };
+  }
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const controls = document.getElementById('controls').offsetHeight + 16;
     // The layout viewport: a phone's zoom changes innerWidth, not this.
     const { clientWidth, clientHeight } = document.documentElement;
-    const room = Math.min(clientWidth * ratio / 640, Math.max(0, clientHeight - controls) * ratio / 400);
-    const shrunk = room < 1;
-    const scale = shrunk ? Math.max(room, 0.25) : Math.floor(room);
-    canvas.classList.toggle('shrunk', shrunk);
-    canvas.style.width = (640 * scale / ratio) + 'px';
+    let best = null;
+    const arrange = (layout, measuring) => {
+      pageElement.classList.toggle('below', layout === 'below');
+      pageElement.classList.toggle('beside', layout === 'beside');
+      pageElement.classList.toggle('measuring', measuring);
+      pageElement.classList.toggle('with-bar', !commandBar.hidden);
+      pageElement.classList.toggle('fill', !measuring && layout === 'below' && !commandBar.hidden);
+    };
+    for (const layout of ['below', 'beside']) {
+      arrange(layout, true);
+      const style = getComputedStyle(controls);
+      const needs = controls.getBoundingClientRect();
+      const across = needs.width + parseFloat(style.marginLeft) + parseFloat(style.marginRight);
+      const down = needs.height + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+      const room = layout === 'below' ? [clientWidth, clientHeight - down] : [clientWidth - across, clientHeight];
+      const size = screenScale(room[0] * ratio, room[1] * ratio);
+      if (best === null || size.scale > best.scale * 1.02) best = { layout, ...size };
+    }
+    arrange(best.layout, false);
+    canvas.classList.toggle('smooth', !best.crisp);
+    canvas.style.width = (640 * best.scale / ratio) + 'px';
   }
   window.addEventListener('resize', fit);
-  fit();
+
+  // ---- Full screen, on the button, or when a phone is turned on its side
+  // if the player asked for that. A browser may refuse it without a tap:
+  // then the next tap on the page asks again.
+  const landscape = matchMedia('(orientation: landscape)');
+  let fullOnTap = false;
+  let fullByTurning = false;
+  function enterFullScreen() {
+    fullOnTap = false;
+    if (document.fullscreenElement) return Promise.resolve();
+    return document.documentElement.requestFullscreen().catch(() => { fullOnTap = true; });
+  }
+  function showFullScreen() {
+    fullscreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+  }
+  if (document.fullscreenEnabled) {
+    fullscreenButton.hidden = false;
+    fullscreenButton.addEventListener('click', () => {
+      fullByTurning = false;
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      else enterFullScreen();
+    });
+    document.addEventListener('fullscreenchange', () => {
+      showFullScreen();
+      fit();
+    });
+    if (touch) {
+      turnChoice.hidden = false;
+      turnBox.checked = remembered(TURN_KEY) === '1';
+      turnBox.addEventListener('change', () => remember(TURN_KEY, turnBox.checked ? '1' : '0'));
+      landscape.addEventListener('change', () => {
+        if (!turnBox.checked) return;
+        if (landscape.matches) {
+          fullByTurning = true;
+          enterFullScreen();
+        } else if (fullByTurning) {
+          fullByTurning = false;
+          fullOnTap = false;
+          if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+        }
+      });
+    }
+  }
+
+  // ---- The command keys: shown on touch screens unless the player hid
+  // them, remembered across visits; offered to everyone.
+  function showBar(shown) {
+    commandBar.hidden = !shown;
+    barButton.textContent = shown ? 'Hide command keys' : 'Show command keys';
+    barButton.setAttribute('aria-expanded', shown ? 'true' : 'false');
+    fit();
+  }
+  barButton.addEventListener('click', () => {
+    showBar(commandBar.hidden);
+    remember(BAR_KEY, commandBar.hidden ? 'hidden' : 'shown');
+  });
+  const barChoice = remembered(BAR_KEY);
+  typeButton.hidden = !touch;
+  showBar(barChoice === null ? touch : barChoice === 'shown');
 
   // ---- Keys.
   function withString(text, call) {
@@ -145,6 +289,9 @@
     Module.stringToUTF8(text, pointer, size);
     try { return call(pointer); } finally { Module._free(pointer); }
   }
+  let running = false;
+  let ended = null;
+  // Text that came whole: a paste, a phone's keyboard, a command key.
   function typeText(text) {
     if (!text) return;
     if (!running) {
@@ -152,10 +299,30 @@
       return;
     }
     if (early.length > 0) typeEarly();
+    if (ended !== null) {
+      // Return alone on the last screen starts a new game; the rest has no one to read it.
+      if (/^(\r\n|\r|\n)$/.test(text)) playAgain();
+      return;
+    }
     withString(text, (pointer) => Module._drovak_web_text(pointer));
     wakeGame();
   }
-  let running = false;
+  // A key by its KeyboardEvent name: true when the page took it.
+  function pressKey(key, modifiers) {
+    if (!running) {
+      early.push({ key, modifiers });
+      return true;
+    }
+    if (early.length > 0) typeEarly();
+    if (ended !== null) {
+      if (key !== 'Enter') return false;
+      playAgain();
+      return true;
+    }
+    const taken = withString(key, (pointer) => Module._drovak_web_key(pointer, modifiers));
+    if (taken) wakeGame();
+    return taken;
+  }
   // Keys typed while the program still loads are kept for its first prompt:
   // the plain keys of the game (characters and the editing keys without Ctrl,
   // Alt or Meta); shortcuts and function keys stay the browser's.
@@ -176,54 +343,114 @@
     wakeGame();
   }
   // Keys anywhere on the page are the game's, but Return and Space on a
-  // focused button, which press it.
+  // focused button or box, which press it.
   document.addEventListener('keydown', (event) => {
     startAudio();
-    if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) return;
-    if (event.isComposing || event.keyCode === 229) return;  // the input event brings the text
+    const onControl = event.target instanceof HTMLButtonElement || event.target instanceof HTMLInputElement;
+    if (onControl && (event.key === 'Enter' || event.key === ' ')) return;
+    // An input method at work (a phone's keyboard composing a word): its
+    // text comes through the text field.
+    if (event.isComposing || event.keyCode === 229) return;
     if (!running) {
       keepEarly(event);
       return;
     }
-    if (early.length > 0) typeEarly();
     // Once the program has ended its last screen stands and keys are the
-    // browser's again: Tab reaches the play-again button.
-    if (ended !== null) return;
+    // browser's again (Tab reaches the play-again button), but Return, which
+    // starts a new game.
+    if (ended !== null) {
+      if (event.key === 'Enter' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+        event.preventDefault();
+        playAgain();
+      }
+      return;
+    }
     if (event.target !== keys) keys.focus();
     const modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0) | (event.shiftKey ? 8 : 0);
-    const taken = withString(event.key, (pointer) => Module._drovak_web_key(pointer, modifiers));
-    if (taken) {
-      event.preventDefault();
-      wakeGame();
-    }
+    if (pressKey(event.key, modifiers)) event.preventDefault();
   });
-  // A phone's keyboard and input methods deliver text rather than keys.
-  keys.addEventListener('input', () => {
+
+  // A phone's keyboard and input methods deliver text rather than keys, and
+  // may compose a word in the field before they commit it ("g", "gu",
+  // "gun", then "gun" for good). The field holds only what is not yet the
+  // game's: text is taken from it once committed, so each character reaches
+  // the game once, whatever order the browser's events come in.
+  let composing = false;
+  function takeField() {
     const text = keys.value;
+    if (!text) return;
     keys.value = '';
     typeText(text);
+  }
+  keys.addEventListener('compositionstart', () => { composing = true; });
+  keys.addEventListener('compositionend', () => {
+    composing = false;
+    takeField();
+  });
+  keys.addEventListener('input', (event) => {
+    if (composing || event.isComposing) return;
+    takeField();
+  });
+  // An empty field has nothing for a phone's Backspace to delete and no
+  // line for its Return to break: those come as edits with no key to see.
+  const EDIT_KEYS = { deleteContentBackward: 'Backspace', deleteContentForward: 'Delete',
+                      insertLineBreak: 'Enter', insertParagraph: 'Enter' };
+  keys.addEventListener('beforeinput', (event) => {
+    if (composing || event.isComposing || !EDIT_KEYS[event.inputType] || keys.value !== '') return;
+    event.preventDefault();
+    startAudio();
+    pressKey(EDIT_KEYS[event.inputType], 0);
   });
   keys.addEventListener('paste', (event) => {
     event.preventDefault();
     typeText((event.clipboardData || window.clipboardData).getData('text'));
   });
   for (const kind of ['pointerdown', 'touchend']) {
-    document.addEventListener(kind, () => { startAudio(); });
+    document.addEventListener(kind, () => {
+      startAudio();
+      if (fullOnTap) enterFullScreen();
+    });
   }
   window.addEventListener('focus', () => keys.focus());
   keys.focus();
 
-  againButton.addEventListener('click', () => {
+  // A tap on "Tap to type" (or on the screen, which the field covers) brings
+  // up the device's keyboard.
+  typeButton.addEventListener('click', () => keys.focus());
+  // The command keys type what the keys would: a word and Return, or one
+  // key. They leave the focus (and a phone's keyboard) where it was.
+  commandBar.addEventListener('mousedown', (event) => event.preventDefault());
+  commandBar.addEventListener('click', (event) => {
+    const button = event.target.closest('button');
+    if (!button) return;
+    startAudio();
+    if (button.dataset.text) typeText(button.dataset.text + '\n');
+    else pressKey(button.dataset.key, 0);
+  });
+
+  function playAgain() {
     againButton.hidden = true;
     ended = null;
     Module._drovak_web_play_again();
     keys.focus();
     wakeGame();
-  });
+  }
+  againButton.addEventListener('click', playAgain);
+
+  // ---- Loading, and a failure to load told in words.
+  function failed(words) {
+    statusBox.hidden = false;
+    statusText.textContent = words;
+    retryButton.hidden = false;
+  }
+  retryButton.addEventListener('click', () => window.location.reload());
+  // A script that does not arrive (its error does not bubble: caught on the way down).
+  window.addEventListener('error', (event) => {
+    if (event.target instanceof HTMLScriptElement) failed(`The game could not start: ${event.target.getAttribute('src')} did not load.`);
+  }, true);
 
   // ---- What the C++ back ends call (page_library.js).
   let inputs = 0;
-  let ended = null;
   window.DrovakPage = {
     virtualTime: !!hooks.virtualTime,
     sleep(milliseconds, resume) {
@@ -242,21 +469,27 @@
     },
     audioNow() {
       // Without Web Audio the tunes keep their time silently on the page's clock.
-      if (!audio || (audio.state !== 'running' && audioRefused())) return performance.now() / 1000;
-      return audio.state === 'running' ? audio.currentTime : -1;
+      if (!audio) return performance.now() / 1000;
+      // Asked the time, a sleeping audio wakes for the next sound, which is
+      // queued on its clock (stood still meanwhile): it is heard as it runs again.
+      if (asleep) wakeAudio();
+      if (audioClockRuns()) return audio.currentTime;
+      return audioRefused() ? performance.now() / 1000 : -1;
     },
     audioRate() {
       return audio ? audio.sampleRate : 48000;
     },
     audioPlay(samples, at) {
       if (hooks.audioLog) audioLog.push({ at, frames: samples.length, now: audio ? audio.currentTime : 0 });
-      if (!audio || audio.state !== 'running') return;
+      if (!audioClockRuns()) return;
       const buffer = audio.createBuffer(1, samples.length, audio.sampleRate);
       buffer.copyToChannel(samples, 0);
       const source = audio.createBufferSource();
       source.buffer = buffer;
       source.connect(gain);
       source.start(at);
+      playingUntil = Math.max(playingUntil, at + samples.length / audio.sampleRate);
+      sleepWhenPlayed();
     },
     inputStarted(seq) {
       inputs = seq;
@@ -301,6 +534,9 @@
     audioLog() {
       return audioLog.slice();
     },
+    audioTime() {
+      return audio ? audio.currentTime : null;
+    },
   });
 
   // ---- The Emscripten module: the pictures go into its file system first.
@@ -318,9 +554,15 @@
     }],
     onRuntimeInitialized() {
       running = true;
+      statusBox.hidden = true;
       // The program starts right after this and runs to its first wait; the
       // keys kept meanwhile go to it then.
       setTimeout(typeEarly, 0);
+    },
+    // The program's code did not arrive, or would not compile.
+    onAbort(what) {
+      failed(running ? 'The game stopped on an error of its own.' : 'The game could not start: its program did not load.');
+      console.warn(what);
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

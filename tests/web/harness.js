@@ -15,6 +15,17 @@ const DATA = process.env.DROVAK_DATA;
 // Long enough for any prompt on virtual time; DROVAK_WEB_TIMEOUT (ms) for runs in real time.
 const TIMEOUT = Number(process.env.DROVAK_WEB_TIMEOUT || 20000);
 
+// The window the cases run in (DROVAK_WEB_DEVICE): a desktop's, a phone's
+// held upright (touch, three device pixels a CSS pixel), a laptop's.
+const DEVICES = {
+  desktop: { width: 800, height: 600 },
+  phone: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  laptop: { width: 1366, height: 658 },
+};
+const DEVICE_NAME = process.env.DROVAK_WEB_DEVICE || 'desktop';
+const DEVICE = DEVICES[DEVICE_NAME];
+if (!DEVICE) throw new Error(`DROVAK_WEB_DEVICE=${DEVICE_NAME}: one of ${Object.keys(DEVICES).join(' ')}`);
+
 function findOnPath(names) {
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
     for (const name of names) {
@@ -35,10 +46,10 @@ async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'drovak-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-                '--window-size=800,600'];
+                `--window-size=${DEVICE.width},${DEVICE.height}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath, headless: true, args, env: { ...process.env, TZ: 'UTC' },
-                                           defaultViewport: { width: 800, height: 600 } });
+                                           defaultViewport: DEVICE });
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -73,6 +84,17 @@ async function openGame(browser, site, { time, virtualTime = true, audioLog = fa
   if (before) await page.evaluateOnNewDocument(before);
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
+  await freezeClock(page, time, { virtualTime, audioLog });
+  await page.goto(site);
+  page.problems = problems;
+  await settle(page);
+  await expectScreenSize(page);
+  return page;
+}
+
+// The page's clock stood still at `time` from its next load on, and the test
+// hooks it is to find (virtual time by default).
+async function freezeClock(page, time, hooks = { virtualTime: true }) {
   await page.evaluateOnNewDocument((t, hooks) => {
     const fixed = new Date(2026, 11, 22, t.hours, t.minutes, t.seconds, t.hundredths * 10).getTime();
     const RealDate = Date;
@@ -85,11 +107,63 @@ async function openGame(browser, site, { time, virtualTime = true, audioLog = fa
     }
     window.Date = FrozenDate;
     window.drovakTestHooks = hooks;
-  }, time, { virtualTime, audioLog });
-  await page.goto(site);
-  page.problems = problems;
-  await settle(page);
-  return page;
+  }, time, hooks);
+}
+
+// Where the screen and the page's controls lie in the window, in CSS pixels.
+async function layout(page) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));  // a resize is handled
+  return page.evaluate(() => {
+    const box = (element) => {
+      const r = element.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+    };
+    const screen = document.getElementById('screen');
+    const { clientWidth, clientHeight } = document.documentElement;
+    return { screen: box(screen), controls: box(document.getElementById('controls')),
+             window: [clientWidth, clientHeight], ratio: devicePixelRatio,
+             smooth: getComputedStyle(screen).imageRendering === 'auto' };
+  });
+}
+
+// The screen as large as the window allows, its controls beside it or
+// below it, all of it in the window: on a phone it fills the width; on a
+// desktop's or laptop's window it reaches the room's edge across or down,
+// unless a whole number of device pixels a pixel (crisp) fits and falls
+// short of that by no more than a quarter.
+function expectLarge(at, where) {
+  const { screen, controls, window: [width, height] } = at;
+  const slack = 0.02;
+  assert.ok(screen.left >= -slack && screen.top >= -slack && screen.right <= width + slack &&
+            screen.bottom <= height + slack && controls.right <= width + slack && controls.bottom <= height + slack,
+            `${where}: the screen and its controls lie in the window (${JSON.stringify(at)})`);
+  assert.ok(Math.abs(screen.height * 1.6 - screen.width) < 1, `${where}: the screen keeps its shape`);
+  const beside = controls.left >= screen.right - slack;
+  const gap = 16;  // the controls' margins, 8 CSS pixels a side
+  const room = beside ? [width - controls.width - gap, height] : [width, height - controls.height - gap];
+  const most = Math.min(room[0] / 640, room[1] / 400) * 640;  // the widest screen that fits, in CSS pixels
+  const scale = screen.width * at.ratio / 640;
+  if (!at.smooth) {
+    assert.ok(Math.abs(scale - Math.round(scale)) < 1e-3 && scale >= 1, `${where}: crisp at ${scale} device pixels a pixel`);
+    assert.ok(screen.width >= most * 0.75 - 1, `${where}: crisp at ${screen.width} CSS pixels of ${most} that fit`);
+  } else {
+    assert.ok(screen.width >= most - 1, `${where}: smoothed to ${screen.width} CSS pixels, ${most} fit`);
+  }
+  return { scale, beside };
+}
+
+async function expectScreenSize(page) {
+  const at = await layout(page);
+  const where = `the ${DEVICE_NAME}'s window`;
+  const { scale } = expectLarge(at, where);
+  if (DEVICE_NAME === 'phone') {
+    assert.ok(at.screen.width >= 0.9 * at.window[0], `${where}: the screen is ${at.screen.width} of ${at.window[0]} wide`);
+  } else if (DEVICE_NAME === 'laptop') {
+    // No whole scale but 1 fits: a screen 640 pixels wide would leave half the width unused.
+    assert.ok(at.smooth && at.screen.width >= 960, `${where}: the screen is ${at.screen.width} wide at ${scale}`);
+  } else {
+    assert.ok(!at.smooth && scale === 1, `${where}: crisp at ${scale}`);
+  }
 }
 
 async function state(page) {
@@ -192,7 +266,9 @@ function expectScreen(shown, snapshot, when) {
 
 // Types the keys one by one and compares the page's screen with the
 // replay's at every prompt and at the end.
-async function playAndCompare(page, keysText, events, { afterKey = null } = {}) {
+// Each step types something (by default one key, as h.type does) and is
+// followed by a comparison wherever a prompt started.
+async function playAndCompare(page, keysText, events, { afterKey = null, steps = null } = {}) {
   const waits = events.filter((e) => e.event === 'wait');
   let seen = 0;
   const check = async () => {
@@ -206,12 +282,13 @@ async function playAndCompare(page, keysText, events, { afterKey = null } = {}) 
     return s;
   };
   let s = await check();
-  for (const key of parseKeys(keysText)) {
+  const keys = parseKeys(keysText);
+  for (const step of steps ? steps(keys, page) : keys.map((key) => ({ key, run: () => type(page, key) }))) {
     assert.strictEqual(s.ended, null, 'the game ended before its keys did');
-    await type(page, key);
+    await step.run();
     await settle(page);
     s = await check();
-    if (afterKey) await afterKey(key, page);
+    if (afterKey) await afterKey(step.key, page);
   }
   assert.strictEqual(seen, waits.length, 'the prompts the page showed');
   console.log(`${seen} prompts matched the replay's`);
@@ -223,6 +300,6 @@ function endOf(events) {
 }
 
 module.exports = {
-  SITE, REPLAY, DATA, TIMEOUT, launch, openGame, state, settle, parseKeys, type, replay, replayMusic, screen,
-  expectScreen, playAndCompare, endOf, timeForSeed, timeText, tickByte,
+  SITE, REPLAY, DATA, TIMEOUT, DEVICE, DEVICE_NAME, launch, layout, expectLarge, openGame, freezeClock, state, settle,
+  parseKeys, type, replay, replayMusic, screen, expectScreen, playAndCompare, endOf, timeForSeed, timeText, tickByte,
 };

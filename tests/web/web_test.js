@@ -24,13 +24,14 @@ const EDITOR_KEYS = '\nn\n' +
   'end\n\n';
 
 // Plays `keys` on the page and on the replay, from the same seed and time.
-async function game(site, keys, seed, { data, afterKey } = {}) {
+async function game(site, keys, seed, { data, afterKey, steps, before } = {}) {
   const time = h.timeForSeed(seed);
   const events = h.replay(keys, time, data);
   const browser = await h.launch();
   try {
     const page = await h.openGame(browser, site, { time });
-    const s = await h.playAndCompare(page, keys, events, { afterKey });
+    if (before) await before(page);
+    const s = await h.playAndCompare(page, keys, events, { afterKey, steps });
     const end = h.endOf(events);
     assert.ok(end, 'the replay ends the program');
     assert.strictEqual(s.ended, end.status, 'the exit status');
@@ -41,6 +42,23 @@ async function game(site, keys, seed, { data, afterKey } = {}) {
   } finally {
     await browser.close();
   }
+}
+
+// A new page whose request for the file at `held` (a path) waits for
+// release(), and the paths it asked for, in order.
+async function holding(browser, held) {
+  const page = await browser.newPage();
+  await page.setRequestInterception(true);
+  let release;
+  const gate = new Promise((resolve) => { release = resolve; });
+  const asked = [];
+  page.on('request', async (request) => {
+    const name = new URL(request.url()).pathname;
+    asked.push(name);
+    if (name === held) await gate;
+    request.continue();
+  });
+  return { page, release, asked };
 }
 
 // The site without one of its files, as a host would serve it.
@@ -121,6 +139,25 @@ function musicOf(events) {
   return { texts, entries: played.flatMap((e) => e.entries) };
 }
 
+// The replay's events up to the instructions' question, Return typed at the
+// banner, and the theme's entries among them.
+function opening(time) {
+  const events = h.replay('\n', time);
+  const waits = events.filter((e) => e.event === 'wait');
+  return { events, theme: musicOf(events.slice(0, events.indexOf(waits[1]))) };
+}
+
+// The audio's chunks each queued before it is due, each starting where the one before ends.
+function expectBackToBack(chunks, rate) {
+  chunks.forEach((chunk, i) => {
+    assert.ok(chunk.now < chunk.at, `chunk ${i + 1} queued at ${chunk.now} s for ${chunk.at} s`);
+    if (i > 0) {
+      const gap = chunk.at - (chunks[i - 1].at + chunks[i - 1].frames / rate);
+      assert.ok(Math.abs(gap) < 1e-6, `chunk ${i + 1} starts ${gap} s after the one before ends`);
+    }
+  });
+}
+
 // The page's notes are the entries, each starting within a sample of where
 // the entries before it end, however many came before: no drift. (The
 // fraction of a sample left over by the entry before the first, the bell's,
@@ -146,11 +183,14 @@ async function pressReturn(page) {
 }
 
 // Renders cells with the font as the PC would show them, and compares a
-// screenshot of the canvas with it pixel for pixel. A blinking cell may be
-// caught in either phase.
+// screenshot of the canvas with it pixel for pixel (where the window shows
+// it at other than one device pixel a pixel, the canvas's own pixels, which
+// the browser scales). A blinking cell may be caught in either phase.
 async function expectCanvasShows(page, shown, font) {
   const canvas = await page.$('#screen');
-  const shot = await canvas.screenshot({ encoding: 'base64' });
+  const asDrawn = await canvas.evaluate((c) => c.getBoundingClientRect().width * devicePixelRatio === 640);
+  const shot = asDrawn ? await canvas.screenshot({ encoding: 'base64' })
+                       : (await canvas.evaluate((c) => c.toDataURL('image/png'))).split(',')[1];
   const faults = await page.evaluate(async (png, cells, fontBytes) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + png;
@@ -338,9 +378,7 @@ Object.assign(CASES, {
   // for the theme's texts, back to back to the sample, 40.35 s long.
   async 'theme-notes'(site) {
     const time = h.timeForSeed(0);
-    const events = h.replay('\n', time);
-    const waits = events.filter((e) => e.event === 'wait');
-    const theme = musicOf(events.slice(0, events.indexOf(waits[1])));
+    const { theme } = opening(time);
     const browser = await h.launch();
     try {
       const page = await h.openGame(browser, site, { time });
@@ -380,8 +418,9 @@ Object.assign(CASES, {
       // With the keyboard alone: keys are the browser's once the program has
       // ended, so Tab reaches the button and Return presses it.
       let tabs = 0;
+      const controls = await page.$$eval('button, input', (all) => all.length);
       while (!(await page.evaluate(() => document.activeElement && document.activeElement.id === 'again'))) {
-        assert.ok(++tabs <= 3, 'Tab does not reach the play-again button');
+        assert.ok(++tabs <= controls, 'Tab does not reach the play-again button');
         await page.keyboard.press('Tab');
       }
       await page.keyboard.press('Enter');
@@ -390,6 +429,15 @@ Object.assign(CASES, {
       assert.deepStrictEqual([again.inputs, again.ended], [1, null], 'a new game at the banner');
       h.expectScreen(await h.screen(page), events.find((e) => e.event === 'wait'), 'the banner again');
       assert.ok(await page.$eval('#again', (b) => b.hidden), 'the play-again button goes');
+      // The same game again; at its end Return alone starts another, and
+      // the button is there for it as well.
+      await h.playAndCompare(page, keys, events);
+      assert.ok(await page.$eval('#again', (b) => !b.hidden), 'the play-again button shows after the second game');
+      await pressReturn(page);
+      const third = await h.state(page);
+      assert.deepStrictEqual([third.inputs, third.ended], [1, null], 'Return on the last screen: a new game at the banner');
+      h.expectScreen(await h.screen(page), events.find((e) => e.event === 'wait'), 'the banner after Return');
+      assert.ok(await page.$eval('#again', (b) => b.hidden), 'the play-again button goes after Return');
     } finally {
       await browser.close();
     }
@@ -404,15 +452,8 @@ Object.assign(CASES, {
     const waits = events.filter((e) => e.event === 'wait');
     const browser = await h.launch();
     try {
-      const page = await browser.newPage();
-      await page.setRequestInterception(true);
-      let release;
-      const held = new Promise((resolve) => { release = resolve; });
-      page.on('request', async (request) => {
-        if (request.url().endsWith('.wasm')) await held;
-        request.continue();
-      });
-      await page.evaluateOnNewDocument(() => { window.drovakTestHooks = { virtualTime: true }; });
+      const { page, release } = await holding(browser, '/drovak.wasm');
+      await h.freezeClock(page, time);
       await page.goto(site, { waitUntil: 'domcontentloaded' });
       for (const key of h.parseKeys(keys)) await h.type(page, key);
       assert.strictEqual((await h.state(page)).running, false, 'the keys came before the program');
@@ -426,45 +467,56 @@ Object.assign(CASES, {
   },
 
   // Windows of every size: the whole screen is in the window, never cut off
-  // at an edge; where there is room, each pixel of it is a whole number of
-  // device pixels (crisp), the largest that fits; a smaller window (a phone
-  // of one device pixel per pixel) gets it shrunk to fit instead.
+  // at an edge, and as large as it allows: crisp (a whole number of device
+  // pixels a pixel) where such a scale fits and fills at least three
+  // quarters of the room the controls leave; smoothed to the whole room
+  // otherwise (a phone, a laptop's short window, a window smaller than the
+  // screen). Browser zoom shrinks the window in CSS pixels and raises the
+  // device pixels a CSS pixel, as the viewports below do. (`wide`: the
+  // device pixels across the screen takes at the least.)
   async window(site) {
     const browser = await h.launch();
+    const phone = { isMobile: true, hasTouch: true };
     try {
       const page = await h.openGame(browser, site, { time: h.timeForSeed(0) });
       const windows = [
         { width: 800, height: 600, deviceScaleFactor: 1, scale: 1 },
         { width: 1400, height: 900, deviceScaleFactor: 1, scale: 2 },
         { width: 1000, height: 700, deviceScaleFactor: 1.5, scale: 2 },
+        { width: 1920, height: 970, deviceScaleFactor: 1, scale: 2 },
         { width: 375, height: 667, deviceScaleFactor: 2, scale: 1 },
-        // A phone (its page may zoom out to content wider than the window).
-        { width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true, scale: 1 },
-        { width: 667, height: 375, deviceScaleFactor: 3, isMobile: true, hasTouch: true, scale: 2 },
-        { width: 500, height: 400, deviceScaleFactor: 1, scale: null },
-        { width: 360, height: 640, deviceScaleFactor: 1, scale: null },
-        { width: 900, height: 300, deviceScaleFactor: 1, scale: null },
+        // Laptops: only a screen 640 wide would fit whole, half their width.
+        { width: 1366, height: 658, deviceScaleFactor: 1, scale: 'smooth', wide: 1000 },
+        { width: 1440, height: 790, deviceScaleFactor: 1, scale: 'smooth', wide: 1000 },
+        { width: 1536, height: 754, deviceScaleFactor: 1, scale: 'smooth', wide: 1000 },
+        { width: 1366, height: 658, deviceScaleFactor: 2, scale: 3 },
+        // 1366x658 at zoom 1.25, 2 and 3.
+        { width: 1093, height: 526, deviceScaleFactor: 1.25, scale: 'smooth', wide: 1000 },
+        { width: 683, height: 329, deviceScaleFactor: 2, scale: 'smooth', wide: 900 },
+        { width: 455, height: 219, deviceScaleFactor: 3, scale: 'smooth', wide: 1000 },
+        // Phones (a phone's page may zoom out to content wider than the window).
+        { width: 390, height: 844, deviceScaleFactor: 3, ...phone, scale: 'smooth', wide: 1170 },
+        { width: 844, height: 390, deviceScaleFactor: 3, ...phone, scale: 'smooth', wide: 1800 },
+        { width: 375, height: 667, deviceScaleFactor: 2, ...phone, scale: 1 },
+        { width: 667, height: 375, deviceScaleFactor: 3, ...phone, scale: 2 },
+        // Smaller than the screen.
+        { width: 500, height: 400, deviceScaleFactor: 1, scale: 'smooth' },
+        { width: 360, height: 640, deviceScaleFactor: 1, scale: 'smooth' },
+        { width: 900, height: 300, deviceScaleFactor: 1, scale: 'smooth' },
       ];
-      for (const { scale, ...viewport } of windows) {
+      for (const { scale, wide = 0, ...viewport } of windows) {
         await page.setViewport(viewport);
         if (viewport.isMobile) await h.settle(page);  // loaded afresh as a phone's page
-        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));  // the resize is handled
-        const at = await page.$eval('#screen', (c) => {
-          const r = c.getBoundingClientRect();
-          const controls = document.getElementById('controls').getBoundingClientRect();
-          return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, controls: controls.bottom,
-                   inner: [innerWidth, innerHeight], ratio: devicePixelRatio, smooth: getComputedStyle(c).imageRendering };
-        });
+        const at = await h.layout(page);
         const where = `a window of ${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}`;
-        assert.ok(at.left >= 0 && at.top >= 0 && at.right <= at.inner[0] + 0.01 && at.controls <= at.inner[1] + 0.01,
-                  `${where}: the screen and its buttons lie in the window (${JSON.stringify(at)})`);
-        const shown = at.width * at.ratio / 640;  // to the layout's 1/64 of a CSS pixel
-        if (scale === null) {
-          assert.ok(shown < 1 && shown > 0.25, `${where}: shrunk to fit, ${shown}`);
-          assert.strictEqual(at.smooth, 'auto', `${where}: smoothed when shrunk`);
+        const shown = h.expectLarge(at, where);
+        if (scale === 'smooth') {
+          assert.ok(at.smooth, `${where}: smoothed at ${shown.scale}`);
+          const device = at.screen.width * at.ratio;
+          assert.ok(device >= wide - 1, `${where}: ${device} device pixels wide, ${wide} expected`);
         } else {
-          assert.ok(Math.abs(shown - scale) < 1e-3, `${where}: ${shown} device pixels a pixel, ${scale} expected`);
-          assert.notStrictEqual(at.smooth, 'auto', `${where}: crisp`);
+          assert.ok(Math.abs(shown.scale - scale) < 1e-3, `${where}: ${shown.scale} device pixels a pixel, ${scale} expected`);
+          assert.ok(!at.smooth, `${where}: crisp`);
         }
       }
       assert.deepStrictEqual(page.problems, [], 'errors on the page');
@@ -479,9 +531,7 @@ Object.assign(CASES, {
   // cells in the font's glyphs.
   async realtime(site) {
     const time = h.timeForSeed(0);
-    const events = h.replay('\n', time);
-    const waits = events.filter((e) => e.event === 'wait');
-    const theme = musicOf(events.slice(0, events.indexOf(waits[1])));
+    const { events, theme } = opening(time);
     const title = events.find((e) => e.event === 'picture');
     const browser = await h.launch();
     try {
@@ -494,10 +544,6 @@ Object.assign(CASES, {
       h.expectScreen({ ...shown, cursor: title.cursor }, title, 'the title picture during the theme');
       assert.strictEqual(shown.shape, 'hidden', 'the cursor during the theme');
       await expectCanvasShows(page, shown, fs.readFileSync(process.env.DROVAK_FONT));
-
-      // Crisp: a whole number of device pixels for each pixel of the screen.
-      const scale = await page.$eval('#screen', (c) => c.getBoundingClientRect().width * window.devicePixelRatio / 640);
-      assert.ok(Number.isInteger(scale) && scale >= 1, `the canvas is scaled by ${scale}`);
 
       // The blinking characters of the picture blink at the PC's rate: shown
       // and hidden in turn, 16 frames of 70 Hz (229 ms) each.
@@ -525,13 +571,7 @@ Object.assign(CASES, {
       const chunks = await page.evaluate(() => window.drovak.audioLog());
       const { rate, notes } = await page.evaluate(() => window.drovak.notes());
       assert.ok(chunks.length > 40, `${chunks.length} chunks in 2 s`);
-      chunks.forEach((chunk, i) => {
-        assert.ok(chunk.now < chunk.at, `chunk ${i + 1} queued at ${chunk.now} s for ${chunk.at} s`);
-        if (i > 0) {
-          const gap = chunk.at - (chunks[i - 1].at + chunks[i - 1].frames / rate);
-          assert.ok(Math.abs(gap) < 1e-6, `chunk ${i + 1} starts ${gap} s after the one before ends`);
-        }
-      });
+      expectBackToBack(chunks, rate);
       const heard = chunks[chunks.length - 1].now - chunks[0].at;
       assert.ok(heard > 1.5, `the audio clock ran ${heard} s of 2`);
       const taken = theme.entries.slice(0, notes.length);
@@ -542,6 +582,96 @@ Object.assign(CASES, {
       assert.deepStrictEqual(page.problems, [], 'errors on the page');
     } finally {
       await browser.close();
+    }
+  },
+});
+
+// In real time: the audio sleeps once nothing plays (the opening bell,
+// started by a click, has ended) and wakes for the theme, whose chunks are
+// each queued ahead of their time on its clock, back to back, the first
+// one as soon as it would be after any silence: no gap, no late note.
+Object.assign(CASES, {
+  async 'audio-idle'(site) {
+    const time = h.timeForSeed(0);
+    const { theme } = opening(time);
+    const browser = await h.launch();
+    try {
+      const page = await h.openGame(browser, site, { time, virtualTime: false, audioLog: true });
+      await page.click('#screen');
+      await page.waitForFunction(() => window.drovak.audioLog().length > 0, { timeout: h.TIMEOUT, polling: 10 });
+      await page.waitForFunction(() => window.drovak.state().audio === 'suspended', { timeout: h.TIMEOUT, polling: 10 });
+      const bell = await page.evaluate(() => window.drovak.audioLog());
+      const { rate } = await page.evaluate(() => window.drovak.notes());
+      const bellEnd = bell[bell.length - 1].at + bell[bell.length - 1].frames / rate;
+      const asleepAt = await page.evaluate(() => window.drovak.audioTime());
+      assert.ok(asleepAt >= bellEnd && asleepAt < bellEnd + 1, `asleep at ${asleepAt} s, the bell over at ${bellEnd} s`);
+      await h.type(page, { name: 'Enter' });
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      assert.strictEqual((await h.state(page)).audio, 'running', 'awake for the theme');
+      const chunks = (await page.evaluate(() => window.drovak.audioLog())).slice(bell.length);
+      assert.ok(chunks.length > 30, `${chunks.length} chunks of the theme in 1.5 s`);
+      assert.ok(chunks[0].at - chunks[0].now <= 0.031, `the theme's first chunk queued ${chunks[0].at - chunks[0].now} s ahead`);
+      expectBackToBack(chunks, rate);
+      const { notes } = await page.evaluate(() => window.drovak.notes());
+      expectNotes(notes, rate, theme.entries.slice(0, notes.length), 'the theme so far', { timing: false });
+      console.log(`the bell in ${bell.length} chunks, over at ${bellEnd.toFixed(3)} s; asleep at ${asleepAt.toFixed(3)} s; ` +
+                  `the theme from ${chunks[0].at.toFixed(3)} s, queued at ${chunks[0].now.toFixed(3)} s`);
+      assert.deepStrictEqual(page.problems, [], 'errors on the page');
+    } finally {
+      await browser.close();
+    }
+  },
+});
+
+// The page's loading: "Loading…" over the black screen while the program
+// comes, its code asked for while drovak.js still comes, not after it (and
+// once); a site without either file says so in words, with a button that
+// tries again, which plays once the file is there.
+Object.assign(CASES, {
+  async loading(site) {
+    const browser = await h.launch();
+    try {
+      const { page, release, asked } = await holding(browser, '/drovak.js');
+      await page.evaluateOnNewDocument(() => { window.drovakTestHooks = { virtualTime: true }; });
+      await page.goto(site, { waitUntil: 'domcontentloaded' });
+      await page.waitForFunction(() => performance.getEntriesByType('resource').some((r) => r.name.endsWith('/drovak.wasm')),
+                                 { timeout: h.TIMEOUT, polling: 10 });
+      assert.ok(asked.includes('/drovak.wasm'), `the program's code asked for while drovak.js comes: ${asked}`);
+      assert.strictEqual(await page.$eval('#status', (s) => (s.hidden ? '' : s.innerText.trim())), 'Loading…');
+      release();
+      await h.settle(page);
+      assert.ok(await page.$eval('#status', (s) => s.hidden), 'the word goes once the program runs');
+      assert.deepStrictEqual(asked.filter((name) => name === '/drovak.wasm'), ['/drovak.wasm'], 'the code fetched once');
+      const console = [];
+      page.on('console', (message) => console.push(message.text()));
+      await page.reload();
+      await h.settle(page);
+      assert.deepStrictEqual(console.filter((text) => /preload/i.test(text)), [], 'the browser\'s word on the preload');
+    } finally {
+      await browser.close();
+    }
+    const banner = h.replay('', h.timeForSeed(0)).find((e) => e.event === 'wait');
+    for (const [file, words] of [['drovak.wasm', 'its program did not load'], ['drovak.js', 'drovak.js did not load']]) {
+      const dir = siteWithout(file);
+      const bare = await serve(dir);
+      const other = await h.launch();
+      try {
+        const page = await other.newPage();
+        await page.evaluateOnNewDocument(() => { window.drovakTestHooks = { virtualTime: true }; });
+        await page.goto(bare.url);
+        await page.waitForFunction(() => !document.getElementById('retry').hidden, { timeout: h.TIMEOUT, polling: 10 });
+        assert.strictEqual(await page.$eval('#status-text', (p) => p.textContent), `The game could not start: ${words}.`);
+        assert.ok(await page.$eval('#status', (s) => !s.hidden), `without ${file}: the words show`);
+        fs.copyFileSync(path.join(h.SITE, file), path.join(dir, file));
+        await page.click('#retry');
+        await h.settle(page);
+        assert.ok(await page.$eval('#status', (s) => s.hidden), `${file} back: the game runs`);
+        h.expectScreen(await h.screen(page), banner, `${file} back: the banner`);
+      } finally {
+        await other.close();
+        bare.close();
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
     }
   },
 });
@@ -564,7 +694,11 @@ async function main() {
   }
 }
 
+// The cases played by touch, which play games as these do.
+Object.assign(CASES, require('./touch_cases')({ game, golden, goldenSeed, EDITOR_KEYS }));
+
 // Run as a script it plays a case; required, it lends its games and sites.
+module.exports = { game, siteWithout, golden, goldenSeed, EDITOR_KEYS };
 if (require.main === module) {
   main().then(() => console.log('passed'), (error) => {
     console.error(error.stack || error);
@@ -572,4 +706,3 @@ if (require.main === module) {
   });
 }
 
-module.exports = { game, siteWithout, golden, goldenSeed, EDITOR_KEYS };
