@@ -170,7 +170,10 @@ void CursesScreen::redraw() {
     return;
   }
   shown_.forget();
-  std::string out = enter() + clear_for_game(caps_, shown_);
+  // The keypad's mode again too: whatever ran while the game was stopped may
+  // have reset it.
+  std::string out = entered_ ? caps_.smkx : enter();
+  out += clear_for_game(caps_, shown_);
   send(out + frame_bytes());
 }
 

@@ -111,15 +111,23 @@ ColourStrings colour_strings(ColourDepth depth, const DescribedColours& describe
 
 CursorShapeStrings fallback_cursor_shape(const TerminalIdentity& identity) {
   switch (family_of(identity)) {
-    // DECSCUSR, 0 giving back the shape the terminal is set to; GNU screen
-    // passes it on to the terminal it runs in.
+    // DECSCUSR, 0 giving back the shape the terminal is set to; tmux and GNU
+    // screen pass it on to the terminal they run in.
     case TerminalFamily::Kitty:
     case TerminalFamily::Urxvt:
     case TerminalFamily::Mlterm:
     case TerminalFamily::Screen:
+    case TerminalFamily::Tmux:
+    case TerminalFamily::Xterm:
+    case TerminalFamily::St:
       return {"\x1b[%p1%d q", "\x1b[0 q"};
-    default: return {};
+    case TerminalFamily::Vte:
+      if (identity.vte >= 4000) return {"\x1b[%p1%d q", "\x1b[0 q"};  // VTE 0.40 on
+      return {};
+    case TerminalFamily::Konsole:
+    case TerminalFamily::Other: break;
   }
+  return {};
 }
 
 }  // namespace drovak

@@ -392,6 +392,10 @@ TEST(KeypadMode, TransmitModeWhileTheGameRunsAndBackOnEveryLeaving) {
   ASSERT_TRUE(one.terminal->sync());
   // st's smkx: application cursor keys and keypad.
   EXPECT_NE(one.terminal->last_received().find("\x1b[?1h\x1b="), std::string::npos);
+  // Again with a whole redraw (after a stop from outside, whatever ran meanwhile).
+  one.screen->redraw();
+  ASSERT_TRUE(one.terminal->sync());
+  EXPECT_NE(one.terminal->last_received().find("\x1b[?1h\x1b="), std::string::npos);
   one.screen->leave();
   ASSERT_TRUE(one.terminal->sync());
   EXPECT_NE(one.terminal->last_received().find("\x1b[?1l\x1b>"), std::string::npos);

@@ -149,6 +149,9 @@ TEST(CursorShape, SetWhereTheDescriptionSaysOrTheTerminalIsKnownToTakeIt) {
       {"mlterm", term("mlterm"), true},
       {"GNU screen, which passes it on", with(term("screen"), [](TerminalIdentity& i) { i.screen = true; }), true},
       {"screen's entry without GNU screen (a shell over ssh)", term("screen"), false},
+      {"tmux as TERM=screen", with(term("screen"), [](TerminalIdentity& i) { i.tmux = true; }), true},
+      {"xterm under an entry without Ss", with(term("xterm-color"), [](TerminalIdentity& i) { i.xterm = true; }), true},
+      {"xterm-color without xterm saying so", term("xterm-color"), false},
       {"the Linux console", term("linux"), false},
   };
   for (const Case& c : cases) {
