@@ -165,6 +165,10 @@ int main(int argc, char** argv) {
   // The record file is refused, like a bad argument, before the terminal is touched.
   std::unique_ptr<drovak::GameRecording> recording;
   if (options.record_file) {
+    // A record that reaches the file-size limit (ulimit -f) is a write that
+    // fails with EFBIG, as on a full disk: the record stops short and says
+    // so, where SIGXFSZ would kill the game (its first line included).
+    std::signal(SIGXFSZ, SIG_IGN);
     auto started = drovak::GameRecording::start(*options.record_file, options.overwrite_record);
     if (!started.recording) {
       std::fprintf(stderr, "drovak: %s\n", started.error.c_str());

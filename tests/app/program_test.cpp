@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,55 @@ TEST(GameProgram, RedirectedPlayIsRecordedAndTheRecordReplaysIt) {
   const test::ChildResult again = play({"--overwrite", "--record", "game.rec"}, "\n");
   EXPECT_EQ(again.exit_status, 1) << test::describe(again);
   EXPECT_EQ(testing::read_text(record), "drovak record 1\nkeys {Enter}\n");
+}
+
+// A file-size limit reached by the record is a record that stops short, as on
+// a full disk, not a game killed by SIGXFSZ: with no byte allowed the record
+// is refused at the start, with 40 the game plays on and its record ends with
+// its last whole line, which replays.
+TEST(GameProgram, AFileSizeLimitStopsTheRecordShortNotTheGame) {
+  const std::optional<std::string> prlimit = test::find_on_path("prlimit");
+  if (!prlimit) GTEST_SKIP() << "prlimit (util-linux) is not installed";
+  const testing::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "DROVAK!.SCR");  // the game ends at its first picture
+  struct Case {
+    std::vector<std::string> limited;  // the command that sets the limit, before the game's
+    int status;
+    std::string err;
+    std::optional<std::string> record;  // nothing: no file left behind
+  };
+  const std::string picture_failure = "drovak: picture DROVAK!.SCR: " + dir.path().string() +
+                                      "/DROVAK!.SCR cannot be read; searched " + dir.path().string() + "\n";
+  const std::vector<Case> cases = {
+      {{"/bin/sh", "-c", "ulimit -f 0 && exec \"$@\"", "sh"}, 2,
+       "drovak: cannot write the record file 'game.rec': File too large\n", std::nullopt},
+      {{*prlimit, "--fsize=0"}, 2, "drovak: cannot write the record file 'game.rec': File too large\n",
+       std::nullopt},
+      {{*prlimit, "--fsize=40"}, 1,
+       picture_failure + "drovak: the record file 'game.rec' stops short: File too large\n",
+       "drovak record 1\nkeys x{Enter}\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = ::testing::PrintToString(c.limited);
+    std::filesystem::remove(dir.path() / "game.rec");
+    test::ChildSetup setup;
+    setup.arguments = c.limited;
+    setup.arguments.insert(setup.arguments.end(), {DROVAK_GAME, "--record", "game.rec"});
+    setup.directory = dir.path();
+    setup.environment = {{"SSH_CONNECTION", "10.0.0.1 1 10.0.0.2 22"}};  // no sound card
+    setup.input_text = "x\n\nq\n";
+    const test::ChildResult result = test::run_child(setup);
+    EXPECT_EQ(result.signal, 0) << shown << " (SIGXFSZ is " << SIGXFSZ << ")";
+    EXPECT_EQ(result.exit_status, c.status) << shown << test::describe(result);
+    EXPECT_EQ(result.err, c.err) << shown;
+    EXPECT_EQ(std::filesystem::exists(dir.path() / "game.rec"), c.record.has_value()) << shown;
+    if (!c.record) continue;
+    EXPECT_EQ(testing::read_text(dir.path() / "game.rec"), *c.record) << shown;
+    const test::ChildResult replayed =
+        test::run({DROVAK_REPLAY, "--from", (dir.path() / "game.rec").string(), "--data", dir.path().string()});
+    EXPECT_EQ(replayed.exit_status, 0) << test::describe(replayed);
+    EXPECT_EQ(replayed.err, "");
+  }
 }
 
 // The record going to a pipe whose reader leaves once the first line is in:
