@@ -185,20 +185,22 @@
   // ---- The screen as large as the window allows: the largest whole number
   // of device pixels a pixel that fits (crisp), unless none fits or it would
   // leave more than a quarter of the room unused; then a smooth scale to the
-  // most that fits. The controls go below the screen or beside it, whichever
+  // most that fits. A touch screen held upright is filled across whatever
+  // the scale. The controls go below the screen or beside it, whichever
   // leaves the larger screen; below it (a phone held upright) they fill what
   // the screen leaves.
   const SMALLEST = 0.25;
-  function screenScale(deviceWidth, deviceHeight) {
+  function screenScale(deviceWidth, deviceHeight, fillAcross) {
     const most = Math.max(0, Math.min(deviceWidth / 640, deviceHeight / 400));
     const whole = Math.floor(most);
-    if (whole >= 1 && whole >= most * 0.75) return { scale: whole, crisp: true };
+    if (whole >= 1 && whole >= most * (fillAcross ? 0.99 : 0.75)) return { scale: whole, crisp: true };
     return { scale: Math.max(most, SMALLEST), crisp: false };
   }
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     // The layout viewport: a phone's zoom changes innerWidth, not this.
     const { clientWidth, clientHeight } = document.documentElement;
+    const upright = touch && clientHeight > clientWidth;
     let best = null;
     const arrange = (layout, measuring) => {
       pageElement.classList.toggle('below', layout === 'below');
@@ -214,7 +216,7 @@
       const across = needs.width + parseFloat(style.marginLeft) + parseFloat(style.marginRight);
       const down = needs.height + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
       const room = layout === 'below' ? [clientWidth, clientHeight - down] : [clientWidth - across, clientHeight];
-      const size = screenScale(room[0] * ratio, room[1] * ratio);
+      const size = screenScale(room[0] * ratio, room[1] * ratio, upright);
       if (best === null || size.scale > best.scale * 1.02) best = { layout, ...size };
     }
     arrange(best.layout, false);
@@ -376,6 +378,12 @@
   // game's: text is taken from it once committed, so each character reaches
   // the game once, whatever order the browser's events come in.
   let composing = false;
+  // The word being composed shows beside the screen, where the game cannot show it yet.
+  const composed = document.getElementById('composing');
+  function showComposed(text) {
+    composed.textContent = text;
+    composed.hidden = !text;
+  }
   function takeField() {
     const text = keys.value;
     if (!text) return;
@@ -383,8 +391,10 @@
     typeText(text);
   }
   keys.addEventListener('compositionstart', () => { composing = true; });
+  keys.addEventListener('compositionupdate', (event) => showComposed(event.data));
   keys.addEventListener('compositionend', () => {
     composing = false;
+    showComposed('');
     takeField();
   });
   keys.addEventListener('input', (event) => {

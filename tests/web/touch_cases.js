@@ -78,9 +78,14 @@ function keyboardSteps(style, { edits = {} } = {}) {
           await c.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
           await h.settle(page);
           assert.deepStrictEqual(await h.screen(page), before, `the game saw "${text}" while it was composed`);
+          assert.strictEqual(await page.$eval('#composing', (c) => (c.hidden ? null : c.textContent)), text,
+                             'the word composed shows beside the screen');
         } });
       });
-      steps.push({ key, run: insert(word) });
+      steps.push({ key, run: async () => {
+        await insert(word)();
+        assert.ok(await page.$eval('#composing', (c) => c.hidden), `"${word}" committed, the word composed goes`);
+      } });
     }
     return steps;
   };

@@ -323,7 +323,8 @@ Object.assign(CASES, {
   },
 
   // The README's pictures of the page (not a test): the title picture during
-  // the theme, and a turn in progress. node web_test.js screenshots DIR
+  // the theme, and a turn in progress, on a desktop and on a phone.
+  // node web_test.js screenshots DIR
   async screenshots(site) {
     const dir = process.argv[3];
     if (!dir) throw new Error('usage: node web_test.js screenshots DIR');
@@ -342,6 +343,15 @@ Object.assign(CASES, {
         await h.settle(turn);
       }
       await turn.screenshot({ path: path.join(dir, 'web-turn.png') });
+      // The same turn on a phone held upright, its command keys below the screen.
+      const phone = await h.openGame(browser, site, { time });
+      await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      await h.settle(phone);
+      for (const key of h.parseKeys('\nn\nwalk\ngun\nstatus\nwa')) {
+        await h.type(phone, key);
+        await h.settle(phone);
+      }
+      await phone.screenshot({ path: path.join(dir, 'web-phone.png') });
     } finally {
       await browser.close();
     }
@@ -470,8 +480,8 @@ Object.assign(CASES, {
   // at an edge, and as large as it allows: crisp (a whole number of device
   // pixels a pixel) where such a scale fits and fills at least three
   // quarters of the room the controls leave; smoothed to the whole room
-  // otherwise (a phone, a laptop's short window, a window smaller than the
-  // screen). Browser zoom shrinks the window in CSS pixels and raises the
+  // otherwise (a laptop's short window, a window smaller than the screen)
+  // and on a touch screen held upright, which it fills across. Browser zoom shrinks the window in CSS pixels and raises the
   // device pixels a CSS pixel, as the viewports below do. (`wide`: the
   // device pixels across the screen takes at the least.)
   async window(site) {
@@ -497,7 +507,8 @@ Object.assign(CASES, {
         // Phones (a phone's page may zoom out to content wider than the window).
         { width: 390, height: 844, deviceScaleFactor: 3, ...phone, scale: 'smooth', wide: 1170 },
         { width: 844, height: 390, deviceScaleFactor: 3, ...phone, scale: 'smooth', wide: 1800 },
-        { width: 375, height: 667, deviceScaleFactor: 2, ...phone, scale: 1 },
+        { width: 375, height: 667, deviceScaleFactor: 2, ...phone, scale: 'smooth', wide: 750 },
+        { width: 390, height: 844, deviceScaleFactor: 2, ...phone, scale: 'smooth', wide: 780 },
         { width: 667, height: 375, deviceScaleFactor: 3, ...phone, scale: 2 },
         // Smaller than the screen.
         { width: 500, height: 400, deviceScaleFactor: 1, scale: 'smooth' },
