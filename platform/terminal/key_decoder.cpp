@@ -54,7 +54,10 @@ std::optional<Key> tilde_key(int number) {
 }
 
 // SS3 finals: cursor keys in application mode, rxvt's Ctrl+arrows (lower case)
-// and the keypad in application mode.
+// and the keypad in application mode, which the game switches on (smkx): its
+// digit keys' codes come from st, urxvt and mlterm for the keypad's
+// Num Lock-off keys (SS3 t for its Left), its digits themselves arriving
+// as digits.
 Key ss3_key(std::uint8_t final, int modifier) {
   if (auto key = letter_key(final)) return with_modifier(*key, modifier);
   switch (final) {
@@ -67,12 +70,19 @@ Key ss3_key(std::uint8_t final, int modifier) {
     case 'k': return Key::character('+');
     case 'l': return Key::character(',');
     case 'm': return Key::character('-');
-    case 'n': return Key::character('.');
     case 'o': return Key::character('/');
     case 'X': return Key::character('=');
-    default: break;
+    // The keypad's editing keys, as its keys are marked beside their digits.
+    case 'n': return named(KeyName::Delete);
+    case 'p': return named(KeyName::Insert);
+    case 'q': return with_modifier(named(KeyName::End), modifier);
+    case 'r': return named(KeyName::Down);
+    case 't': return with_modifier(named(KeyName::Left), modifier);
+    case 'v': return with_modifier(named(KeyName::Right), modifier);
+    case 'w': return named(KeyName::Home);
+    case 'x': return named(KeyName::Up);
+    default: break;  // 5, Page Up and Page Down have no meaning here
   }
-  if (final >= 'p' && final <= 'y') return Key::character(static_cast<std::uint8_t>('0' + final - 'p'));
   return unmapped();
 }
 

@@ -62,6 +62,23 @@ TEST(KeyDecoder, DecodesEveryTerminalsEditingKeys) {
       {"xterm app", "\x1bOM", named(KeyName::Enter)},
       {"old xterm", "\x1bO5D", named(KeyName::CtrlLeft)},
       {"old xterm", "\x1bO5F", named(KeyName::CtrlEnd)},
+      // the keypad in application mode with Num Lock off (st, urxvt, mlterm)
+      {"keypad", "\x1bOt", named(KeyName::Left)},
+      {"keypad", "\x1bOv", named(KeyName::Right)},
+      {"keypad", "\x1bOx", named(KeyName::Up)},
+      {"keypad", "\x1bOr", named(KeyName::Down)},
+      {"keypad", "\x1bOw", named(KeyName::Home)},
+      {"keypad", "\x1bOq", named(KeyName::End)},
+      {"keypad", "\x1bO5q", named(KeyName::CtrlEnd)},
+      {"keypad", "\x1bO5t", named(KeyName::CtrlLeft)},
+      {"keypad", "\x1bOp", named(KeyName::Insert)},
+      {"keypad", "\x1bOn", named(KeyName::Delete)},
+      {"keypad", "\x1bOs", named(KeyName::Unmapped)},  // Page Down
+      {"keypad", "\x1bOu", named(KeyName::Unmapped)},  // 5
+      {"keypad", "\x1bOk", Key::character('+')},
+      {"keypad", "\x1bOm", Key::character('-')},
+      {"keypad", "\x1bOj", Key::character('*')},
+      {"keypad", "\x1bOo", Key::character('/')},
       // the Linux console
       {"linux", "\x1b[1~", named(KeyName::Home)},
       {"linux", "\x1b[4~", named(KeyName::End)},
