@@ -245,6 +245,7 @@
       fullByTurning = false;
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       else enterFullScreen();
+      keys.focus();
     });
     document.addEventListener('fullscreenchange', () => {
       showFullScreen();
@@ -279,6 +280,7 @@
   barButton.addEventListener('click', () => {
     showBar(commandBar.hidden);
     remember(BAR_KEY, commandBar.hidden ? 'hidden' : 'shown');
+    keys.focus();
   });
   const barChoice = remembered(BAR_KEY);
   typeButton.hidden = !touch;
@@ -434,6 +436,11 @@
     const button = event.target.closest('button');
     if (!button) return;
     startAudio();
+    // A word still being composed comes first: leaving the field commits it.
+    if (composing) {
+      keys.blur();
+      keys.focus();
+    }
     if (button.dataset.text) typeText(button.dataset.text + '\n');
     else pressKey(button.dataset.key, 0);
   });

@@ -122,6 +122,30 @@ function commandKeySteps(keys, page) {
   return steps;
 }
 
+// Each line composed on a phone's keyboard and left uncommitted, then
+// Return on the command keys (the keys hold letters and Return alone).
+function uncommittedSteps(keys, page) {
+  const steps = [];
+  let line = '';
+  for (const key of keys) {
+    if (key.name !== 'Enter') {
+      line += key.char;
+      continue;
+    }
+    const text = line;
+    if (text) {
+      steps.push({ key: { char: text }, run: async () => {
+        const cdp = page.imeSession = page.imeSession || await page.target().createCDPSession();
+        await unnamedKey(cdp);
+        await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+      } });
+    }
+    steps.push({ key, run: () => TAP(page, '#command-bar [data-key="Enter"]') });
+    line = '';
+  }
+  return steps;
+}
+
 // The command keys shown, as on a touch screen, or by their button.
 async function showCommandKeys(page) {
   if (await page.$eval('#command-bar', (bar) => bar.hidden)) await page.click('#bar');
@@ -151,6 +175,8 @@ module.exports = ({ game, golden, goldenSeed, EDITOR_KEYS }) => ({
       await game(site, golden(name), goldenSeed(name), { before: showCommandKeys, steps: commandKeySteps });
     }
     await game(site, EDITOR_KEYS, 17, { before: showCommandKeys, steps: commandKeySteps });
+    // Return tapped while the keyboard still composes a word: the word first.
+    await game(site, '\nn\nwalk\nstatus\nend\n\n', 17, { before: showCommandKeys, steps: uncommittedSteps });
   },
 
   // The command keys shown on a touch screen (hidden elsewhere), hidden and
