@@ -439,15 +439,20 @@ Object.assign(CASES, {
       assert.deepStrictEqual([again.inputs, again.ended], [1, null], 'a new game at the banner');
       h.expectScreen(await h.screen(page), events.find((e) => e.event === 'wait'), 'the banner again');
       assert.ok(await page.$eval('#again', (b) => b.hidden), 'the play-again button goes');
-      // The same game again; at its end Return alone starts another, and
-      // the button is there for it as well.
-      await h.playAndCompare(page, keys, events);
-      assert.ok(await page.$eval('#again', (b) => !b.hidden), 'the play-again button shows after the second game');
-      await pressReturn(page);
-      const third = await h.state(page);
-      assert.deepStrictEqual([third.inputs, third.ended], [1, null], 'Return on the last screen: a new game at the banner');
-      h.expectScreen(await h.screen(page), events.find((e) => e.event === 'wait'), 'the banner after Return');
-      assert.ok(await page.$eval('#again', (b) => b.hidden), 'the play-again button goes after Return');
+      // The same game again; at its end Return alone starts another (the
+      // keyboard's, and on a touch screen the command keys'), and the button
+      // is there for it as well.
+      for (const how of h.DEVICE.hasTouch ? ['key', 'command key'] : ['key']) {
+        await h.playAndCompare(page, keys, events);
+        assert.ok(await page.$eval('#again', (b) => !b.hidden), 'the play-again button shows after the game');
+        if (how === 'key') await page.keyboard.press('Enter');
+        else await page.tap('#command-bar [data-key="Enter"]');
+        await h.settle(page);
+        const next = await h.state(page);
+        assert.deepStrictEqual([next.inputs, next.ended], [1, null], `Return (the ${how}) on the last screen: a new game`);
+        h.expectScreen(await h.screen(page), events.find((e) => e.event === 'wait'), `the banner after Return (the ${how})`);
+        assert.ok(await page.$eval('#again', (b) => b.hidden), `the play-again button goes after Return (the ${how})`);
+      }
     } finally {
       await browser.close();
     }
