@@ -79,7 +79,15 @@ std::size_t CountingPty::settle() {
 PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env, int rows,
                        int columns) {
   winsize size = size_of(rows, columns);
-  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  // The modes a new pty starts with, read before the program can change them.
+  int master = -1;
+  int slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, &size) == 0) {
+    tcgetattr(slave, &initial_modes_);
+    close(slave);
+    close(master);
+  }
+  pid_ = forkpty(&master_, nullptr, &initial_modes_, &size);
   if (pid_ == 0) {
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> args;
@@ -98,6 +106,22 @@ PtyProgram::~PtyProgram() {
     waitpid(pid_, nullptr, 0);
   }
   if (master_ >= 0) close(master_);
+}
+
+void PtyProgram::signal(int number) const {
+  if (pid_ > 0) kill(pid_, number);
+}
+
+termios PtyProgram::modes() const {
+  termios now{};
+  // The master side reads the modes the program set on its side.
+  tcgetattr(master_, &now);
+  return now;
+}
+
+void PtyProgram::hang_up() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
 }
 
 void PtyProgram::type(const std::string& bytes) {

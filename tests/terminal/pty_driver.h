@@ -3,6 +3,7 @@
 // a display sends, and runs a program on a pty of its own to time its answers.
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <atomic>
 #include <chrono>
@@ -45,6 +46,9 @@ class PtyProgram {
   ~PtyProgram();
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
+  // Sends a signal to the program while it runs; once it has ended (pid() is
+  // -1) nothing is sent, since kill(-1) would reach every process.
+  void signal(int number) const;
   void type(const std::string& bytes);
   // Reads until `text` has come (true), or `limit` passes.
   bool read_until(const std::string& text, std::chrono::milliseconds limit);
@@ -62,8 +66,14 @@ class PtyProgram {
   const std::string& transcript() const { return transcript_; }
   // CPU time the program has used so far, user and system.
   std::chrono::microseconds cpu_time() const;
+  // The terminal's modes as they started, and as they are now.
+  const termios& initial_modes() const { return initial_modes_; }
+  termios modes() const;
+  // Closes the terminal's far side, as closing a terminal window does.
+  void hang_up();
 
  private:
+  termios initial_modes_{};
   pid_t pid_ = -1;
   int master_ = -1;
   std::string seen_;

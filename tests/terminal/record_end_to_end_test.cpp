@@ -326,10 +326,7 @@ TEST(RecordOnTerminal, APipeWhoseReaderLeftDoesNotEndTheGame) {
   game.type("w");  // written to the record: the pipe has no reader any more
   const std::optional<int> ended = game.wait_for_exit(1s);
   ASSERT_EQ(ended, std::nullopt) << "the game ended (128 + 13 is SIGPIPE)";
-  // Only a game still running is signalled: pid() is -1 once it has ended,
-  // and kill(-1) would reach every process.
-  ASSERT_GT(game.pid(), 0);
-  kill(game.pid(), SIGTERM);
+  game.signal(SIGTERM);
   EXPECT_EQ(game.wait_for_exit(10s), 128 + SIGTERM);
 }
 
