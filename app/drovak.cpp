@@ -117,8 +117,8 @@ int play_redirected(Files& files, Trace& trace, RecordWriter* record) {
   std::signal(SIGPIPE, SIG_IGN);
   RedirectedDisplay display{STDOUT_FILENO};
   RedirectedKeyboard keyboard{STDIN_FILENO, &display};
-  // No terminal to follow while the game waits.
-  ThreadWaiter waiter;
+  // No terminal to follow while the game waits; only whether its output is still read.
+  RedirectedWaiter waiter{display};
   RealClock clock{waiter};
   ReadSeams read{keyboard, clock, record};
   std::unique_ptr<Speaker> speaker = choose_speaker(waiter);
@@ -129,6 +129,11 @@ int play_redirected(Files& files, Trace& trace, RecordWriter* record) {
   // A reader that went away is a quiet end; output that could not be written is a failure.
   if (display.write_error() != 0) {
     std::fprintf(stderr, "Drovak: cannot write its output: %s\n", std::strerror(display.write_error()));
+    return 1;
+  }
+  if (keyboard.ran_on()) {
+    std::fprintf(stderr, "Drovak: its input is not lines of text: a line runs on past %zu MiB without a line end; "
+                 "it ends there\n", RedirectedKeyboard::kLongestUnendedLine >> 20);
     return 1;
   }
   return status;
@@ -147,6 +152,11 @@ int print(const std::string& text) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  // A write past a file-size limit (ulimit -f) fails with EFBIG and is
+  // reported where it happens, as on a full disk (redirected output, a record
+  // that then stops short, its first line included), instead of SIGXFSZ
+  // ending the game with the terminal as the game had set it.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const drovak::GameCommand command = drovak::parse_game_command_line(arguments);
   // Answered or refused before the terminal is taken over.
@@ -165,10 +175,6 @@ int main(int argc, char** argv) {
   // The record file is refused, like a bad argument, before the terminal is touched.
   std::unique_ptr<drovak::GameRecording> recording;
   if (options.record_file) {
-    // A record that reaches the file-size limit (ulimit -f) is a write that
-    // fails with EFBIG, as on a full disk: the record stops short and says
-    // so, where SIGXFSZ would kill the game (its first line included).
-    std::signal(SIGXFSZ, SIG_IGN);
     auto started = drovak::GameRecording::start(*options.record_file, options.overwrite_record);
     if (!started.recording) {
       std::fprintf(stderr, "drovak: %s\n", started.error.c_str());

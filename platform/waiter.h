@@ -29,6 +29,12 @@ class Waiter {
   // Any thread: ends the wait in progress, or the next one. Never blocks on
   // anything the game thread holds while it draws.
   virtual void wake() = 0;
+
+  // Game thread, never blocks. True once nobody can see or answer the game
+  // any more (its terminal hung up, the reader of its output went away):
+  // from then on every wait returns at once, what is left of a tune counts as
+  // played, and the game ends at its next read, as at the end of its input.
+  virtual bool gone() const { return false; }
 };
 
 // A waiter with nothing to follow meanwhile: redirected streams, the tests.

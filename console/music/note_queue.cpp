@@ -72,10 +72,7 @@ void NoteQueue::entry_progress(std::uint32_t ticks_left) {
 
 void NoteQueue::drop_all() {
   std::lock_guard lock(mutex_);
-  entries_.clear();
-  tones_queued_ = 0;
-  running_ = false;
-  forget_playing();
+  count_all_played();
   progressed();
 }
 
@@ -88,6 +85,13 @@ bool NoteQueue::foreground_over() const {
   if (tones_queued_ > 0) return false;
   if (!playing_ || *playing_ == SoundEntry::Kind::Gap) return true;
   return playing_ticks_left_ < kForegroundEndTicks;
+}
+
+void NoteQueue::count_all_played() {
+  entries_.clear();
+  tones_queued_ = 0;
+  running_ = false;
+  forget_playing();
 }
 
 void NoteQueue::forget_playing() {
@@ -110,6 +114,11 @@ void NoteQueue::wait(std::unique_lock<std::mutex>& lock, const std::function<boo
   const bool own_clock = speaker_.has_own_clock();
   lock.lock();
   while (!done()) {
+    if (waiter_.gone()) {
+      // Nobody hears or sees the game any more: what is queued counts as played.
+      count_all_played();
+      continue;
+    }
     if (own_clock) {
       // The platform's wait follows the terminal meanwhile; the speaker's
       // progress (or a wake that came before the wait began) ends it.
@@ -123,13 +132,8 @@ void NoteQueue::wait(std::unique_lock<std::mutex>& lock, const std::function<boo
     lock.unlock();
     const bool played = speaker_.play_on();
     lock.lock();
-    if (!played) {
-      // Nothing sounds the queue: its entries count as played at once.
-      entries_.clear();
-      tones_queued_ = 0;
-      running_ = false;
-      forget_playing();
-    }
+    // Nothing sounds the queue: its entries count as played at once.
+    if (!played) count_all_played();
   }
 }
 

@@ -37,8 +37,9 @@ TimeOfDay RealClock::time_of_day() {
 void RealClock::wait(std::chrono::microseconds duration) {
   if (duration.count() <= 0) return;
   const auto deadline = std::chrono::steady_clock::now() + duration;
-  // A wake (a speaker's progress) ends the waiter's wait early; the pause goes on.
-  while (std::chrono::steady_clock::now() < deadline) waiter_.wait(deadline);
+  // A wake (a speaker's progress) ends the waiter's wait early; the pause goes
+  // on, unless nobody is there to wait for any more.
+  while (std::chrono::steady_clock::now() < deadline && !waiter_.gone()) waiter_.wait(deadline);
 }
 
 }  // namespace drovak

@@ -1,5 +1,6 @@
 #include "platform/terminal/redirected.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,7 +43,25 @@ void RedirectedDisplay::send() {
   pending_.clear();
 }
 
+bool RedirectedDisplay::reader_gone() {
+  if (closed_) return true;
+  // Asked for nothing: only a hangup or an error comes back (a closed pipe's
+  // writing end reports POLLERR, a socket or terminal POLLHUP).
+  pollfd output{fd_, 0, 0};
+  if (poll(&output, 1, 0) == 1 && (output.revents & (POLLERR | POLLHUP)) != 0) closed_ = true;
+  return closed_;
+}
+
 void RedirectedDisplay::present(const ScreenView&) { send(); }
+
+void RedirectedWaiter::wait(std::optional<TimePoint> deadline) {
+  constexpr std::chrono::milliseconds kLookAgain{100};
+  if (output_.reader_gone()) return;
+  const TimePoint soon = std::chrono::steady_clock::now() + kLookAgain;
+  // A return before the deadline is allowed: the caller looks again.
+  waiter_.wait(deadline && *deadline < soon ? *deadline : soon);
+  output_.reader_gone();
+}
 
 void RedirectedDisplay::wrote_char(std::uint8_t code) {
   if (closed_) return;
@@ -91,14 +110,28 @@ std::deque<Key> keys_of_line(std::string_view line) {
   return keys;
 }
 
-RedirectedKeyboard::RedirectedKeyboard(int fd, const RedirectedDisplay* output) : fd_(fd), output_(output) {}
+RedirectedKeyboard::RedirectedKeyboard(int fd, RedirectedDisplay* output) : fd_(fd), output_(output) {}
 
 void RedirectedKeyboard::keep(std::string_view bytes) {
   // 255 characters take at most this many bytes; the rest of a longer line is
   // never typed, so it is not kept either (an endless line stays small).
   constexpr std::size_t kKeptBytes = kLongestLine * 4;
   line_.append(bytes.substr(0, kKeptBytes - std::min(kKeptBytes, line_.size())));
+  line_length_ += bytes.size();
   in_line_ = true;
+}
+
+bool RedirectedKeyboard::wait_for_input() {
+  if (output_ == nullptr) return true;
+  for (;;) {
+    // The output is watched for its reader going away, as the input for a line.
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {output_->fd(), 0, 0}};
+    const int ready = poll(fds, 2, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready > 0 && (fds[1].revents & (POLLERR | POLLHUP)) != 0 && output_->reader_gone()) return false;
+    // Readable, at its end, or not to be polled (a regular file, an error): the read says which.
+    return true;
+  }
 }
 
 bool RedirectedKeyboard::next_line() {
@@ -114,9 +147,19 @@ bool RedirectedKeyboard::next_line() {
         return take_line();
       }
     }
+    if (line_length_ > kLongestUnendedLine) {
+      // No line end in sight: not text to be typed. Read on, endless input
+      // (/dev/zero) would use a whole processor for ever.
+      ran_on_ = ended_ = true;
+      return false;
+    }
     // A last line without its line end still counts.
     if (ended_) return in_line_ && take_line();
-    char chunk[4096];
+    if (!wait_for_input()) {
+      ended_ = true;
+      return false;
+    }
+    char chunk[65536];
     ssize_t n = ::read(fd_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -130,6 +173,7 @@ bool RedirectedKeyboard::next_line() {
 bool RedirectedKeyboard::take_line() {
   keys_ = keys_of_line(line_);
   line_.clear();
+  line_length_ = 0;
   in_line_ = false;
   return true;
 }

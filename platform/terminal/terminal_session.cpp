@@ -28,8 +28,15 @@ using namespace std::chrono_literals;
 
 // The PC's blink: about 4.4 phases a second.
 constexpr auto kBlinkPhase = 229ms;
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process and that no fault
+// raises: each ends the game once the terminal is given back. The real-time
+// signals too (their default ends the process); SIGXFSZ is ignored for the
+// whole program instead (app/drovak.cpp), so that a write past a file-size
+// limit fails and is reported.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
+                                  SIGUSR2, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGXCPU, SIGSTKFLT};
+// The signals of a fault in the program itself: the terminal is put right from the handler.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 // What the signal handlers and the sound card's thread share with the game's
 // thread: flags, a self-pipe that ends its wait, and precomputed bytes for a
@@ -105,16 +112,29 @@ void install(int signal_number, void (*handler)(int), int flags) {
   sigaction(signal_number, &action, nullptr);
 }
 
-bool ignored(int signal_number) {
+// The ending signals whose handler is ours, to be made default again at the end.
+bool g_ending_ours[NSIG] = {};
+
+template <typename Each>
+void for_each_ending_signal(Each each) {
+  for (int s : kEndingSignals) each(s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) each(s);
+}
+
+bool default_action(int signal_number) {
   struct sigaction current {};
-  return sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+  return sigaction(signal_number, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+         current.sa_handler == SIG_DFL;
 }
 
 void install_handlers() {
-  // A signal the player's shell told us to ignore (nohup, a background job) stays ignored.
-  for (int s : kEndingSignals) {
-    if (!ignored(s)) install(s, on_ending_signal, SA_RESTART);
-  }
+  // A signal the player's shell told us to ignore (nohup, a background job)
+  // stays ignored; one that the game ignores itself (SIGPIPE while recording)
+  // or that a library already handles stays as it is.
+  for_each_ending_signal([](int s) {
+    g_ending_ours[s] = default_action(s);
+    if (g_ending_ours[s]) install(s, on_ending_signal, SA_RESTART);
+  });
   for (int s : kCrashSignals) install(s, on_crash, SA_RESETHAND | SA_NODEFER);
   install(SIGWINCH, on_resize, SA_RESTART);
   install(SIGTSTP, on_suspend, SA_RESTART);
@@ -122,9 +142,10 @@ void install_handlers() {
 }
 
 void default_handlers() {
-  for (int s : kEndingSignals) {
-    if (!ignored(s)) std::signal(s, SIG_DFL);
-  }
+  for_each_ending_signal([](int s) {
+    if (g_ending_ours[s]) std::signal(s, SIG_DFL);
+    g_ending_ours[s] = false;
+  });
   for (int s : kCrashSignals) std::signal(s, SIG_DFL);
   std::signal(SIGWINCH, SIG_DFL);
   std::signal(SIGTSTP, SIG_DFL);
@@ -185,6 +206,15 @@ TerminalSession::Opened TerminalSession::open() {
   if (!screen) {
     default_handlers();
     if (g_have_modes != 0) tcsetattr(g_tty_fd, TCSANOW, &g_original_modes);
+    // The description is read from a file, and terminfo says only "not
+    // found" whatever the reason. With no file descriptor left (ulimit -n)
+    // that is not an unknown terminal type: a descriptor asked for now says so.
+    if (const int probe = dup(STDOUT_FILENO); probe >= 0) {
+      close(probe);
+    } else {
+      return {nullptr, "Drovak cannot read the description of terminal type \"" + printable(term) + "\": " +
+                           std::strerror(errno)};
+    }
     return {nullptr, "Drovak: unknown terminal type \"" + printable(term) + "\"; try TERM=xterm-256color."};
   }
   std::unique_ptr<TerminalSession> session{new TerminalSession(std::move(screen), utf8)};
@@ -256,7 +286,8 @@ TerminalSession::Woke TerminalSession::wait_for(std::optional<TimePoint> deadlin
     // What the terminal did (a resize, a continue) may be what a wait for the
     // screen waits for: it looks again.
     const bool followed = handle_signals();
-    if (!for_input && (g_woken.exchange(0) != 0 || followed)) return Woke::Woken;
+    if (!for_input && (g_woken.exchange(0) != 0 || followed || hung_up_)) return Woke::Woken;
+    if (for_input && hung_up_) return Woke::Input;
     std::optional<TimePoint> until = blink();
     const auto now = std::chrono::steady_clock::now();
     if (deadline) {
@@ -269,8 +300,12 @@ TerminalSession::Woke TerminalSession::wait_for(std::optional<TimePoint> deadlin
       auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - now);
       timeout_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 60'000));
     }
-    pollfd fds[2] = {{g_wake_pipe[0], POLLIN, 0}, {input_fd_, POLLIN, 0}};
-    int ready = poll(fds, for_input ? 2 : 1, timeout_ms);
+    // The terminal is watched for a hangup in every wait, for keys only in a
+    // wait for them: a terminal closed with SIGHUP ignored (nohup) ends any wait.
+    pollfd fds[3] = {{g_wake_pipe[0], POLLIN, 0},
+                     {input_fd_, static_cast<short>(for_input ? POLLIN : 0), 0},
+                     {output_fd_ == input_fd_ ? -1 : output_fd_, 0, 0}};
+    int ready = poll(fds, 3, timeout_ms);
     // The flags say what happened; the pipe's bytes only ended the poll.
     if (ready > 0 && fds[0].revents != 0) drain_wake_pipe();
     if (ready < 0 && errno != EINTR) {
@@ -278,9 +313,15 @@ TerminalSession::Woke TerminalSession::wait_for(std::optional<TimePoint> deadlin
       handle_signals();
       return for_input ? Woke::Input : Woke::Woken;
     }
+    if (ready > 0 && ((fds[1].revents | fds[2].revents) & (POLLHUP | POLLERR | POLLNVAL)) != 0) hung_up_ = true;
     if (for_input && ready > 0 && fds[1].revents != 0) {
       handle_signals();  // a Ctrl+C typed with the keys ends the game first
       return Woke::Input;
+    }
+    if (hung_up_) {
+      // Nobody is there: the read finds the end of the keys, every other wait is over.
+      handle_signals();
+      return for_input ? Woke::Input : Woke::Woken;
     }
   }
 }
@@ -369,6 +410,9 @@ void TerminalSession::finish(bool leave_last_screen) {
   std::string last = leave_last_screen && screen_->has_alternate_screen() ? screen_->last_screen_text() : std::string{};
   give_back();
   write_all(output_fd_, last);
+  // Keys typed while the game no longer read them (during the closing) were
+  // meant for the game, not for the shell: thrown away, as after Ctrl+C.
+  tcflush(input_fd_, TCIFLUSH);
   g_crash_length = 0;
   default_handlers();
 }
@@ -377,7 +421,7 @@ void TerminalSession::present(const ScreenView& view) {
   if (finished_) return;
   screen_->present(view);
   // Too small: the game waits here until the terminal is large enough again.
-  while (!screen_->fits() && !finished_) wait_for(std::nullopt, false);
+  while (!screen_->fits() && !finished_ && !hung_up_) wait_for(std::nullopt, false);
 }
 
 void TerminalSession::redraw() {

@@ -46,6 +46,8 @@ class TerminalSession final : public Display, public Waiter {
   // Waiter, on the game's thread; wake() from any thread or a signal handler.
   void wait(std::optional<TimePoint> deadline) override;
   void wake() override;
+  // The terminal hung up (closed with SIGHUP ignored): every wait is over at once.
+  bool gone() const override { return hung_up_; }
 
   // Waits until typed bytes can be read (true) or the deadline passes (false).
   bool wait_for_input(std::optional<TimePoint> deadline);
@@ -86,6 +88,7 @@ class TerminalSession final : public Display, public Waiter {
   std::vector<KeySequence> described_keys_;
   TimePoint blink_epoch_;
   bool finished_ = false;
+  bool hung_up_ = false;
   std::string restore_size_;  // CSI 8;rows;cols t when the size was asked to change
   std::function<void()> silence_;
 };

@@ -200,5 +200,41 @@ TEST(MusicPlayerSpeakers, ASpeakerThatPlaysNothingNeverHoldsTheGameUp) {
   }
 }
 
+// Nobody sees or hears the game any more (its terminal hung up, the reader of
+// its output went away): every wait returns at once.
+class GoneWaiter final : public Waiter {
+ public:
+  void wait(std::optional<TimePoint>) override {}
+  void wake() override {}
+  bool gone() const override { return true; }
+};
+
+// A speaker on a thread of its own that never takes an entry.
+class StalledSpeaker final : public Speaker {
+ public:
+  bool has_own_clock() const override { return true; }
+  void bell() override {}
+  void silence() override {}
+};
+
+TEST(MusicPlayerSpeakers, WhenNobodyIsThereWhatIsQueuedCountsAsPlayedAtOnce) {
+  testing::SteppedSpeaker stepped;
+  StalledSpeaker stalled;
+  for (Speaker* speaker : {static_cast<Speaker*>(&stepped), static_cast<Speaker*>(&stalled)}) {
+    GoneWaiter waiter;
+    NoteQueue queue{*speaker, waiter};
+    speaker->attach(&queue);
+    // More entries than the queue holds: the adding waits for room, then for the end.
+    for (const SoundEntry& entry : entries_of("L1 " + std::string(50, 'C'))) queue.add(entry, {});
+    queue.wait_foreground_end({});
+    queue.wait_until_played();
+    const auto state = queue.state();
+    EXPECT_EQ(state.queued, 0U);
+    EXPECT_FALSE(state.running);
+    speaker->attach(nullptr);
+  }
+  EXPECT_EQ(stepped.ticks, 0U) << "the tune was played to nobody";
+}
+
 }  // namespace
 }  // namespace drovak

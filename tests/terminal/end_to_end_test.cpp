@@ -220,7 +220,7 @@ TEST(CtrlL, SendsTheWholeScreenAgainWithoutTheBell) {
   // The game reads on.
   game.type("a");
   ASSERT_TRUE(game.read_until("a", 5s));
-  kill(game.pid(), SIGTERM);
+  game.signal(SIGTERM);
   EXPECT_EQ(game.wait_for_exit(10s), 128 + SIGTERM);
 }
 
@@ -456,6 +456,51 @@ TEST_F(EndToEnd, ResizesAndCtrlZDuringTunesAndPausesLoseNothingAndGiveTheTermina
   for (const char* ext : {".before", ".stopped", ".after"}) std::remove((stem + ext).c_str());
 }
 
+// Keys typed while the game no longer reads them (the closing picture and its
+// tune) were meant for the game: once it has ended by itself they are thrown
+// away, as after Ctrl+C, and never run as the shell's next command.
+TEST_F(EndToEnd, ALineTypedDuringTheClosingNeverRunsInTheShell) {
+  if (faketime_.empty()) GTEST_SKIP() << "libfaketime is not installed: the seed cannot be fixed";
+  auto events = replay("\nn\nend\n\n");
+  std::vector<Snapshot> prompts = waits(events);
+  std::vector<Snapshot> pictures;
+  for (const auto& e : events) {
+    if (e["event"] == "picture") pictures.push_back(test::snapshot_of(e));
+  }
+  ASSERT_EQ(prompts.size(), 4U);
+  ASSERT_EQ(pictures.size(), 2U);
+  const std::string stem = testing::TempDir() + "drovak-closing-" + std::to_string(getpid());
+  auto pane = start_shell();
+  ASSERT_TRUE(pane->started());
+  ASSERT_TRUE(pane->wait_for_text("$", 10s));
+  pane->type("clear");
+  pane->press("Enter");
+  pane->type("FAKETIME='" + std::string(kFrozenTime) + "' LD_PRELOAD='" + LIBFAKETIME + "' " + DROVAK_GAME);
+  pane->press("Enter");
+  const std::string replies[] = {"", "n", "end", ""};
+  for (std::size_t i = 0; i < prompts.size(); ++i) {
+    expect_shows(*pane, prompts[i], kTuneLimit, "input " + std::to_string(i + 1));
+    if (HasFailure()) return;
+    if (!replies[i].empty()) pane->type(replies[i]);
+    pane->press("Enter");
+  }
+  expect_shows(*pane, pictures[1], 30s, "the closing picture");
+  pane->type("touch " + stem + ".leaked");
+  pane->press("Enter");
+  // Still the game's: the line went to the game, not to a shell already back.
+  ASSERT_TRUE(shows(pane->screen(), pictures[1])) << "the game had ended before the line was typed";
+  ASSERT_TRUE(pane->wait_for([](const std::vector<std::string>& rows) {
+    return std::find(rows.begin(), rows.end(), "$") != rows.end();
+  }, kTuneLimit)) << test::join_rows(pane->screen());
+  pane->type("echo EXIT=$?");
+  pane->press("Enter");
+  ASSERT_TRUE(pane->wait_for_text("EXIT=0\n", 20s)) << test::join_rows(pane->screen());
+  const std::string shown = test::join_rows(pane->screen());
+  EXPECT_FALSE(std::ifstream(stem + ".leaked").good()) << "the line typed during the closing ran in the shell";
+  EXPECT_EQ(shown.find("leaked"), std::string::npos) << "keys typed during the closing reached the shell\n" << shown;
+  std::remove((stem + ".leaked").c_str());
+}
+
 TEST(Redirected, PipedLinesPlayAsPlainTextAndTheEndOfInputEndsWithStatusZero) {
   auto finished = test::run({DROVAK_GAME}, "walk\n");
   EXPECT_EQ(finished.exit_status, 0);
@@ -466,10 +511,44 @@ TEST(Redirected, PipedLinesPlayAsPlainTextAndTheEndOfInputEndsWithStatusZero) {
 }
 
 TEST(Redirected, OutputThatCannotBeWrittenEndsTheGameWithOneLineAndStatusOne) {
-  // Standard error goes where the test reads; standard output to a full disk.
-  auto finished = test::run({"sh", "-c", "exec \"$0\" 2>&1 >/dev/full", DROVAK_GAME}, "\nn\nwalk\n");
-  EXPECT_EQ(finished.exit_status, 1);
-  EXPECT_EQ(finished.out, "Drovak: cannot write its output: No space left on device\n");
+  const std::string file = testing::TempDir() + "drovak-limited-" + std::to_string(getpid());
+  struct Case {
+    const char* name;
+    std::string shell;  // how standard output is set up; standard error goes where the test reads
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a full disk", "exec \"$0\" 2>&1 >/dev/full", "No space left on device"},
+      // A few kilobytes: the banner fits, the title picture does not. Past the
+      // limit a write fails (EFBIG) instead of the signal ending the game.
+      {"a file-size limit", "ulimit -f 4; exec \"$0\" 2>&1 >\"$1\"", "File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto finished = test::run({"sh", "-c", c.shell, DROVAK_GAME, file}, "\nn\nwalk\n");
+    EXPECT_EQ(finished.signal, 0) << test::describe(finished);
+    EXPECT_EQ(finished.exit_status, 1);
+    EXPECT_EQ(finished.out, std::string("Drovak: cannot write its output: ") + c.reason + "\n");
+  }
+  std::remove(file.c_str());
+}
+
+TEST(Redirected, EndlessInputWithoutALineEndEndsWithOneLineInsteadOfReadingForEver) {
+  // /dev/zero: NUL bytes without end and never a line end. Read for ever, it
+  // would use a whole processor and never end.
+  test::ChildSetup setup;
+  setup.arguments = {"sh", "-c", "exec \"$0\" </dev/zero 2>&1", DROVAK_GAME};
+  setup.environment = {{"SSH_CONNECTION", "10.0.0.1 1 10.0.0.2 22"}};
+  setup.time_limit = 30s;
+  const auto finished = test::run_child(setup);
+  ASSERT_FALSE(finished.timed_out) << "the game read its endless input for " << setup.time_limit.count() << " s";
+  EXPECT_EQ(finished.exit_status, 1) << test::describe(finished);
+  const std::string line =
+      "Drovak: its input is not lines of text: a line runs on past 256 MiB without a line end; it ends there\n";
+  ASSERT_GE(finished.out.size(), line.size()) << test::describe(finished);
+  // After the banner, the one line that says why.
+  EXPECT_EQ(finished.out.substr(finished.out.size() - line.size()), line) << test::describe(finished);
+  EXPECT_NE(finished.out.find("Please press [Return] to continue"), std::string::npos);
 }
 
 TEST(Redirected, OutputThatCannotBeWrittenEndsTheGameAlsoWhenTheKeysComeFromATerminal) {
@@ -479,6 +558,32 @@ TEST(Redirected, OutputThatCannotBeWrittenEndsTheGameAlsoWhenTheKeysComeFromATer
   EXPECT_EQ(game.wait_for_exit(30s), 1);
   // The terminal's line discipline turns the line end into CR LF.
   EXPECT_EQ(game.transcript(), "Drovak: cannot write its output: No space left on device\r\n");
+}
+
+TEST(Redirected, AReaderThatGoesAwayEndsTheGameAtOnceWhereverItWaits) {
+  struct Case {
+    const char* name;
+    std::string typed;     // then the input stays open and silent, as a terminal nobody types at
+    std::size_t read = 0;  // bytes read before the reader goes away, as `| head -c N` does
+  };
+  const Case cases[] = {
+      {"at the banner's prompt", "", 10},
+      // The picture is out and its tune of some 40 seconds plays.
+      {"during the title tune", "\n", 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ChildSetup setup;
+    setup.arguments = {DROVAK_GAME};
+    setup.environment = {{"SSH_CONNECTION", "10.0.0.1 1 10.0.0.2 22"}};
+    test::Child game{setup};
+    ASSERT_TRUE(game.started());
+    game.write_input(c.typed);
+    EXPECT_EQ(game.read_output(c.read, 30s).size(), c.read);
+    game.close_output();
+    // Long before the tune would be over, and with the status of a quiet end.
+    EXPECT_EQ(game.wait(10s), 0) << "the game went on after its reader had gone";
+  }
 }
 
 TEST(Redirected, AClosedOutputEndsTheGameCleanly) {

@@ -25,7 +25,7 @@ TEST(TerminalSize, ASmallTerminalIsAskedToGrowAndGetsItsOldSizeBack) {
   ASSERT_TRUE(game.read_until("this one has 80 by 24", 10s)) << "no notice while it is too small";
   game.resize(25, 80);  // what a terminal that honours the request does
   ASSERT_TRUE(game.read_until("Please press", 10s)) << "no banner once it fits";
-  kill(game.pid(), SIGTERM);
+  game.signal(SIGTERM);
   EXPECT_EQ(game.wait_for_exit(10s), 128 + SIGTERM);
   const std::string& written = game.transcript();
   auto request = written.find("\x1b[8;25;80t");
@@ -38,7 +38,7 @@ TEST(TerminalSize, ATerminalLargeEnoughIsLeftAtItsSize) {
   test::PtyProgram game{{DROVAK_GAME}, env_for("xterm-256color"), 30, 100};
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(game.read_until("Please press", 10s));
-  kill(game.pid(), SIGTERM);
+  game.signal(SIGTERM);
   EXPECT_EQ(game.wait_for_exit(10s), 128 + SIGTERM);
   EXPECT_EQ(game.transcript().find("\x1b[8;"), std::string::npos);
 }
@@ -59,6 +59,33 @@ TEST(UnusableTerminal, SaysSoInOneLineAndSuggestsATerminalType) {
     ASSERT_TRUE(game.started());
     EXPECT_EQ(game.wait_for_exit(10s), 1) << term;
     // The terminal's line discipline turns the line end into CR LF.
+    EXPECT_EQ(game.transcript(), line + "\r\n");
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(UnusableTerminal, FewFileDescriptorsAreNamedAsTheCause) {
+  if (kSanitized) GTEST_SKIP() << "a sanitizer's runtime takes descriptors of its own before the game starts";
+  // Three descriptors are the standard ones; the self-pipe takes two more,
+  // reading the terminal's description one (for a moment). Descriptors 3 and
+  // 4 are made free, whatever the test itself left open.
+  const std::pair<int, std::string> cases[] = {
+      {4, "Drovak cannot watch for signals: Too many open files"},
+      {5, "Drovak cannot read the description of terminal type \"xterm-256color\": Too many open files"},
+  };
+  for (const auto& [limit, line] : cases) {
+    SCOPED_TRACE(limit);
+    const std::string shell = "exec 3>&- 4>&-; ulimit -n " + std::to_string(limit) + "; exec \"$0\"";
+    test::PtyProgram game{{"sh", "-c", shell, DROVAK_GAME}, env_for("xterm-256color")};
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(game.wait_for_exit(10s), 1);
     EXPECT_EQ(game.transcript(), line + "\r\n");
   }
 }
