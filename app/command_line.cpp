@@ -3,11 +3,13 @@
 #include <set>
 
 #include "platform/printable.h"
+#include "platform/record/game_record.h"  // parse_seed
 
 namespace drovak {
 namespace {
 
-constexpr std::string_view kUsage = "usage: drovak [--record FILE [--overwrite]] | drovak --help | drovak --version";
+constexpr std::string_view kUsage =
+    "usage: drovak [--seed N] [--record FILE [--overwrite]] | drovak --help | drovak --version";
 
 constexpr std::string_view kAbout =
     "Drovak: a turn-based text fighting game on an 80x25 colour text screen. A lone\n"
@@ -28,8 +30,8 @@ constexpr std::string_view kAbout =
     "  Ctrl+C                 quit at once (Ctrl+Z suspends the game)\n"
     "  Ctrl+L                 redraw the whole screen\n"
     "\n"
-    "  --record FILE          write the game down for drovak-replay --from FILE: the\n"
-    "                         seed, the time and the keys typed; nothing else\n"
+    "  --seed N               play the game of seed N (0 to 255), not the clock's\n"
+    "  --record FILE          write the game down, to replay (drovak-replay --from)\n"
     "  --overwrite            let --record replace a FILE that exists\n"
     "\n";
 
@@ -44,7 +46,7 @@ GameCommand parse_game_command_line(std::span<const std::string_view> arguments)
     const std::string_view argument = arguments[i];
     if (argument == "--help") return ShowGameHelp{};
     if (argument == "--version") return ShowGameVersion{};
-    if (argument != "--record" && argument != "--overwrite") {
+    if (argument != "--record" && argument != "--overwrite" && argument != "--seed") {
       if (argument.starts_with('-') && argument != "-") {
         return error("unknown option '" + printable(argument) + "'; " + std::string(kUsage));
       }
@@ -57,8 +59,15 @@ GameCommand parse_game_command_line(std::span<const std::string_view> arguments)
       options.overwrite_record = true;
       continue;
     }
+    if (argument == "--seed") {
+      if (i + 1 == arguments.size()) return error("--seed needs a number from 0 to 255; " + std::string(kUsage));
+      const std::string_view value = arguments[++i];
+      options.seed = parse_seed(value);
+      if (!options.seed) return error("--seed must be a whole number from 0 to 255, not '" + printable(value) + "'");
+      continue;
+    }
     if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
-      return error("--record needs a file name; " + std::string(kUsage));
+      return error(std::string(argument) + " needs a file name; " + std::string(kUsage));
     }
     options.record_file = std::string(arguments[++i]);
   }

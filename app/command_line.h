@@ -2,6 +2,7 @@
 // The game's command line, read into what to do before the terminal is taken
 // over: play, or answer --help or --version, or refuse in one line.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -12,8 +13,9 @@
 
 namespace drovak {
 
-// drovak [--record FILE [--overwrite]]: play.
+// drovak [--seed N] [--record FILE [--overwrite]]: play.
 struct PlayOptions {
+  std::optional<std::uint8_t> seed;        // nothing: the clock's, as the game always did
   std::optional<std::string> record_file;  // where to write what the game reads
   bool overwrite_record = false;           // the player says an existing file may go
 };

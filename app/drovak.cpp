@@ -22,11 +22,13 @@
 #include "app/terminal_bell_speaker.h"
 #include "platform/audio/speakers.h"
 #include "platform/files/disk_files.h"
-#include "platform/record/game_record.h"
+#include "platform/chosen_seed_clock.h"
 #include "platform/platform.h"
+#include "platform/record/game_record.h"
 #include "platform/record/game_recording.h"
 #include "platform/record/recording_clock.h"
 #include "platform/record/recording_keyboard.h"
+#include "platform/record/check_recording_trace.h"
 #include "platform/terminal/real_clock.h"
 #include "platform/terminal/redirected.h"
 #include "platform/terminal/terminal_keyboard.h"
@@ -55,28 +57,42 @@ std::unique_ptr<Speaker> choose_speaker(Waiter& waiter) {
   return make_silent_speaker(waiter);
 }
 
-// The keyboard and the clock the game reads: the real ones, written down on
-// the way when the game is recorded.
+// How this game is played: the seed the player chose, the record it is written to.
+struct Choices {
+  std::optional<std::uint8_t> seed;
+  RecordWriter* record = nullptr;
+};
+
+// The keyboard, the clock and the trace the game reads and tells: the real
+// ones, the clock's seed the chosen one, and all written down on the way when
+// the game is recorded (the chosen seed as any other).
 class ReadSeams {
  public:
-  ReadSeams(Keyboard& keyboard, Clock& clock, RecordWriter* record) : keyboard_(keyboard), clock_(clock) {
-    if (record == nullptr) return;
-    keyboard_ = recording_keyboard_.emplace(keyboard, *record);
-    clock_ = recording_clock_.emplace(clock, *record);
+  ReadSeams(Keyboard& keyboard, Clock& clock, Trace& trace, const Choices& choices)
+      : keyboard_(keyboard), clock_(clock), trace_(trace) {
+    if (choices.seed) clock_ = seeded_clock_.emplace(clock, *choices.seed);
+    if (choices.record == nullptr) return;
+    keyboard_ = recording_keyboard_.emplace(keyboard, *choices.record);
+    clock_ = recording_clock_.emplace(clock_.get(), *choices.record);
+    trace_ = check_recording_trace_.emplace(trace, *choices.record);
   }
   Keyboard& keyboard() { return keyboard_; }
   Clock& clock() { return clock_; }
+  Trace& trace() { return trace_; }
 
  private:
+  std::optional<ChosenSeedClock> seeded_clock_;
   std::optional<RecordingKeyboard> recording_keyboard_;
   std::optional<RecordingClock> recording_clock_;
+  std::optional<CheckRecordingTrace> check_recording_trace_;
   std::reference_wrapper<Keyboard> keyboard_;
   std::reference_wrapper<Clock> clock_;
+  std::reference_wrapper<Trace> trace_;
 };
 
 // The game's exit status; nothing when the terminal was refused (the reason is
 // on standard error) and the game never started.
-std::optional<int> play_on_terminal(Files& files, Trace& trace, RecordWriter* record) {
+std::optional<int> play_on_terminal(Files& files, Trace& trace, const Choices& choices) {
   auto opened = TerminalSession::open();
   if (!opened.session) {
     std::fprintf(stderr, "%s\n", opened.error.c_str());
@@ -103,8 +119,8 @@ std::optional<int> play_on_terminal(Files& files, Trace& trace, RecordWriter* re
   TerminalKeyboard terminal_keyboard{session};
   BeforeFirstKey keyboard{terminal_keyboard, std::move(before_first_key)};
   RealClock clock{session};
-  ReadSeams read{keyboard, clock, record};
-  Platform platform{session, read.keyboard(), read.clock(), *speaker, files, trace};
+  ReadSeams read{keyboard, clock, trace, choices};
+  Platform platform{session, read.keyboard(), read.clock(), *speaker, files, read.trace()};
   int status = run_program(platform);
   speaker->silence();
   // The game ended by itself: its last screen stays above the shell's prompt.
@@ -112,7 +128,7 @@ std::optional<int> play_on_terminal(Files& files, Trace& trace, RecordWriter* re
   return status;
 }
 
-int play_redirected(Files& files, Trace& trace, RecordWriter* record) {
+int play_redirected(Files& files, Trace& trace, const Choices& choices) {
   // A reader that goes away shows up as EPIPE from write, and the game ends.
   std::signal(SIGPIPE, SIG_IGN);
   RedirectedDisplay display{STDOUT_FILENO};
@@ -120,9 +136,9 @@ int play_redirected(Files& files, Trace& trace, RecordWriter* record) {
   // No terminal to follow while the game waits; only whether its output is still read.
   RedirectedWaiter waiter{display};
   RealClock clock{waiter};
-  ReadSeams read{keyboard, clock, record};
+  ReadSeams read{keyboard, clock, trace, choices};
   std::unique_ptr<Speaker> speaker = choose_speaker(waiter);
-  Platform platform{display, read.keyboard(), read.clock(), *speaker, files, trace};
+  Platform platform{display, read.keyboard(), read.clock(), *speaker, files, read.trace()};
   int status = run_program(platform);
   speaker->silence();
   display.finish();
@@ -175,7 +191,7 @@ int main(int argc, char** argv) {
   // The record file is refused, like a bad argument, before the terminal is touched.
   std::unique_ptr<drovak::GameRecording> recording;
   if (options.record_file) {
-    auto started = drovak::GameRecording::start(*options.record_file, options.overwrite_record);
+    auto started = drovak::GameRecording::start(*options.record_file, options.overwrite_record, DROVAK_VERSION);
     if (!started.recording) {
       std::fprintf(stderr, "drovak: %s\n", started.error.c_str());
       return 2;
@@ -186,13 +202,13 @@ int main(int argc, char** argv) {
     // as the game set it.
     std::signal(SIGPIPE, SIG_IGN);
   }
-  drovak::RecordWriter* record = recording ? &recording->writer() : nullptr;
+  const drovak::Choices choices{options.seed, recording ? &recording->writer() : nullptr};
 
   drovak::DiskFiles disk;
   drovak::PictureWatch pictures{disk};
   const std::optional<int> played = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)
-                                        ? drovak::play_on_terminal(pictures, pictures, record)
-                                        : drovak::play_redirected(pictures, pictures, record);
+                                        ? drovak::play_on_terminal(pictures, pictures, choices)
+                                        : drovak::play_redirected(pictures, pictures, choices);
   if (!played) {
     // Nothing was played: a new record file is not left behind to be refused next time.
     if (recording) recording->abandon();

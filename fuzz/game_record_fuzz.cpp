@@ -1,8 +1,10 @@
-// A game record (drovak-replay --from FILE) under any bytes: a malformed one
-// is refused with a line and a one-line reason and gives nothing; a
-// well-formed one, written again as the game writes records, reads back as
-// the same seed, times and keys.
+// A game record (drovak-replay --from FILE, drovak --watch FILE), of either
+// version, under any bytes: a malformed one is refused with a line and a
+// one-line reason and gives nothing; a well-formed one, written again as the
+// game writes records, reads back as the same seed, times, keys and their
+// times, game version and screen checks.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -55,16 +57,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A cut can only be the last line, without its line end, after the first.
   fuzz::check(!parsed.cut_line || (*parsed.cut_line >= 2 && !text.ends_with('\n')), "a cut that is not at the end");
 
+  const GameRecord& record = parsed.record;
+  fuzz::check(record.format == 1 || record.format == 2, "a record of a version that is not read");
+  fuzz::check(record.key_gaps_ms.size() == record.keys.size(), "keys without their times");
+  for (std::size_t i = 0; i < record.checks.size(); ++i) {
+    fuzz::check(record.checks[i].wait == static_cast<int>(i) + 1, "the checks are not of waits 1, 2, 3...");
+  }
+  fuzz::check(record.format == 2 || (record.checks.empty() && !record.game_version),
+              "a version 1 record with what only version 2 holds");
+
   TextOutput out;
-  RecordWriter writer(out);
-  if (parsed.record.seed) writer.seed(*parsed.record.seed);
-  for (const TimeOfDay& time : parsed.record.times) writer.time(time);
-  for (const Key& key : parsed.record.keys) writer.key(key);
-  writer.finish();
+  RecordWriter writer(out, record.game_version.value_or("unknown"));
+  if (record.seed) writer.seed(*record.seed);
+  for (const TimeOfDay& time : record.times) writer.time(time);
+  for (std::size_t i = 0; i < record.keys.size(); ++i) {
+    writer.key(record.keys[i], std::chrono::milliseconds(record.key_gaps_ms[i]));
+  }
+  for (const ScreenCheck& check : record.checks) writer.check(check.wait, check.hash);
   const ParsedRecord again = parse_record(out.text);
   fuzz::check(!again.error, "a record as the game writes it is refused");
   fuzz::check(again.record.seed == parsed.record.seed, "the seed written back reads differently");
   fuzz::check(same_times(again.record.times, parsed.record.times), "the times written back read differently");
   fuzz::check(again.record.keys == parsed.record.keys, "the keys written back read differently");
+  fuzz::check(again.record.key_gaps_ms == record.key_gaps_ms, "the keys' times written back read differently");
+  fuzz::check(again.record.game_version == record.game_version.value_or("unknown"),
+              "the game's version written back reads differently");
+  fuzz::check(again.record.checks.size() == record.checks.size(), "the checks written back read differently");
+  for (std::size_t i = 0; i < record.checks.size(); ++i) {
+    fuzz::check(again.record.checks[i].hash == record.checks[i].hash, "a check written back reads differently");
+  }
   return 0;
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "platform/headless/key_notation.h"
 #include "platform/printable.h"
+#include "platform/record/screen_check.h"
 
 namespace drovak {
 namespace {
@@ -30,6 +32,182 @@ std::string_view trimmed(std::string_view text) {
 }
 
 constexpr std::string_view kKeysWord = "keys";
+constexpr std::string_view kKeyWord = "key";
+
+// A whole number in decimal digits only, at most `largest`.
+std::optional<std::uint32_t> parse_count(std::string_view text, std::uint32_t largest) {
+  if (!all_digits(text)) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > largest) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+std::optional<std::uint32_t> parse_hash(std::string_view text) {
+  if (text.size() != 8) return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : text) {
+    int digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      return std::nullopt;
+    }
+    value = value << 4 | static_cast<std::uint32_t>(digit);
+  }
+  return value;
+}
+
+// The longest game version a record may name.
+constexpr std::size_t kLongestVersion = 64;
+
+class RecordParser {
+ public:
+  ParsedRecord parse(std::string_view text);
+
+ private:
+  // Each returns the reason when the line is malformed.
+  std::optional<RecordError> header(std::string_view line, bool last);
+  std::optional<RecordError> line(std::string_view word, std::string_view value);
+  std::optional<RecordError> keys(std::string_view value, int column_before);
+  std::optional<RecordError> key(std::string_view value);
+  std::optional<RecordError> check(std::string_view value);
+  RecordError error(std::string message, int column = 0) const { return RecordError{number_, column, std::move(message)}; }
+
+  GameRecord record_;
+  int number_ = 0;
+};
+
+std::optional<RecordError> RecordParser::header(std::string_view line, bool last) {
+  if (line.empty() && last) return error("an empty file, not a drovak record");
+  if (line == kRecordHeader) {
+    record_.format = 2;
+    return std::nullopt;
+  }
+  if (line == kRecordHeaderVersion1) {
+    record_.format = 1;
+    return std::nullopt;
+  }
+  constexpr std::string_view kFormat = "drovak record ";
+  if (line.starts_with(kFormat)) {
+    return error("a record of version '" + printable(line.substr(kFormat.size())) +
+                 "': this version of drovak reads versions 1 and 2");
+  }
+  return error("not a drovak record: the first line is not '" + std::string(kRecordHeader) + "'");
+}
+
+std::optional<RecordError> RecordParser::keys(std::string_view value, int column_before) {
+  ParsedKeys keys = parse_key_notation(value);
+  if (keys.error) return error(keys.error->message, column_before + keys.error->column);
+  record_.keys.insert(record_.keys.end(), keys.keys.begin(), keys.keys.end());
+  record_.key_gaps_ms.resize(record_.keys.size(), 0);
+  return std::nullopt;
+}
+
+std::optional<RecordError> RecordParser::key(std::string_view value) {
+  const std::size_t space = value.find(' ');
+  const auto gap = parse_count(value.substr(0, space), kLongestKeyGapMs);
+  if (!gap || space == std::string_view::npos) {
+    return error("a key line is 'key MS KEY', MS the milliseconds since the key before, at most " +
+                 std::to_string(kLongestKeyGapMs) + ", not '" + printable(value) + "'");
+  }
+  const std::string_view text = value.substr(space + 1);
+  const int column_before = static_cast<int>(kKeyWord.size() + 1 + space + 1);
+  ParsedKeys keys = parse_key_notation(text);
+  if (keys.error) return error(keys.error->message, column_before + keys.error->column);
+  if (keys.keys.size() != 1) {
+    return error("a key line holds one key, not " + std::to_string(keys.keys.size()) + ": '" + printable(text) + "'",
+                 column_before + 1);
+  }
+  record_.keys.push_back(keys.keys.front());
+  record_.key_gaps_ms.push_back(*gap);
+  return std::nullopt;
+}
+
+std::optional<RecordError> RecordParser::check(std::string_view value) {
+  const std::size_t space = value.find(' ');
+  const int expected = static_cast<int>(record_.checks.size()) + 1;
+  const auto wait = parse_count(value.substr(0, space), std::numeric_limits<int>::max());
+  const auto hash = space == std::string_view::npos ? std::nullopt : parse_hash(trimmed(value.substr(space + 1)));
+  if (!wait || !hash) {
+    return error("a check line is 'check N HASH', N the input wait and HASH eight hexadecimal digits, not '" +
+                 printable(value) + "'");
+  }
+  if (static_cast<int>(*wait) != expected) {
+    return error("the check of wait " + std::to_string(*wait) + " where the check of wait " +
+                 std::to_string(expected) + " comes next");
+  }
+  record_.checks.push_back(ScreenCheck{expected, *hash, number_});
+  return std::nullopt;
+}
+
+std::optional<RecordError> RecordParser::line(std::string_view word, std::string_view value) {
+  const bool version2 = record_.format >= 2;
+  if (word == "seed") {
+    const auto seed = parse_seed(trimmed(value));
+    if (!seed) return error("the seed must be a whole number from 0 to 255, not '" + printable(value) + "'");
+    if (record_.seed) return error("a second seed line: a game reads its seed once");
+    record_.seed = *seed;
+  } else if (word == "time") {
+    const auto time = parse_time_of_day(trimmed(value));
+    if (!time) return error("the time must be HH:MM:SS.CC within a day, not '" + printable(value) + "'");
+    record_.times.push_back(*time);
+  } else if (word == kKeysWord) {
+    return keys(value, static_cast<int>(kKeysWord.size()) + 1);
+  } else if (version2 && word == kKeyWord) {
+    return key(value);
+  } else if (version2 && word == "check") {
+    return check(value);
+  } else if (version2 && word == "game") {
+    const std::string_view version = trimmed(value);
+    if (version.empty() || version.size() > kLongestVersion) {
+      return error("the game line names the version of drovak that wrote the record, not '" + printable(value) + "'");
+    }
+    if (record_.game_version) return error("a second game line: a record is written by one game");
+    record_.game_version = std::string(version);
+  } else {
+    return error("unknown line '" + printable(word) + "': a record line starts with " +
+                 (version2 ? "game, seed, time, key, keys or check" : "seed, time or keys"));
+  }
+  return std::nullopt;
+}
+
+ParsedRecord RecordParser::parse(std::string_view text) {
+  bool header_seen = false;
+  while (!text.empty() || number_ == 0) {
+    ++number_;
+    const std::size_t end = text.find('\n');
+    const bool line_ended = end != std::string_view::npos;
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(line_ended ? end + 1 : text.size());
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+    std::optional<RecordError> fault;
+    if (!header_seen) {
+      fault = header(line, text.empty());
+      header_seen = true;
+    } else if (trimmed(line).empty() || line.starts_with('#')) {
+      continue;
+    } else {
+      const std::size_t space = line.find(' ');
+      fault = this->line(line.substr(0, space),
+                         space == std::string_view::npos ? std::string_view{} : line.substr(space + 1));
+    }
+    if (fault && !line_ended && number_ > 1) {
+      // A last line without its line end is a record cut short there (a full
+      // disk, a kill while it was written): all before it still replays.
+      return ParsedRecord{std::move(record_), std::nullopt, number_};
+    }
+    if (fault) return ParsedRecord{GameRecord{}, std::move(fault), std::nullopt};
+  }
+  return ParsedRecord{std::move(record_), std::nullopt, std::nullopt};
+}
 
 }  // namespace
 
@@ -61,119 +239,23 @@ std::string time_of_day_text(const TimeOfDay& time) {
   return text;
 }
 
-std::optional<std::string> record_header_problem(std::string_view line) {
-  if (line == kRecordHeader) return std::nullopt;
-  constexpr std::string_view kFormat = "drovak record ";
-  if (line.starts_with(kFormat)) {
-    return "a record of version '" + printable(line.substr(kFormat.size())) + "': this drovak-replay reads version 1";
-  }
-  return "not a drovak record: the first line is not '" + std::string(kRecordHeader) + "'";
+ParsedRecord parse_record(std::string_view text) { return RecordParser{}.parse(text); }
+
+RecordWriter::RecordWriter(RecordOutput& out, std::string_view game_version) : out_(out) {
+  out_.write(std::string(kRecordHeader) + "\n" + "game " + std::string(game_version) + "\n");
 }
 
-RecordLine read_record_line(std::string_view line) {
-  RecordLine read;
-  const auto fail = [&](std::string message, int column = 0) {
-    read = RecordLine{};
-    read.error = RecordError{0, column, std::move(message)};
-    return read;
-  };
-  if (trimmed(line).empty() || line.starts_with('#')) return read;
+void RecordWriter::seed(std::uint8_t tick_byte) { out_.write("seed " + std::to_string(tick_byte) + "\n"); }
 
-  const std::size_t space = line.find(' ');
-  const std::string_view word = line.substr(0, space);
-  const std::string_view value = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
-  if (word == "seed") {
-    read.seed = parse_seed(trimmed(value));
-    if (!read.seed) return fail("the seed must be a whole number from 0 to 255, not '" + printable(value) + "'");
-  } else if (word == "time") {
-    read.time = parse_time_of_day(trimmed(value));
-    if (!read.time) return fail("the time must be HH:MM:SS.CC within a day, not '" + printable(value) + "'");
-  } else if (word == kKeysWord) {
-    ParsedKeys keys = parse_key_notation(value);
-    if (keys.error) return fail(keys.error->message, static_cast<int>(kKeysWord.size()) + 1 + keys.error->column);
-    read.keys = std::move(keys.keys);
-  } else {
-    return fail("unknown line '" + printable(word) + "': a record line starts with seed, time or keys");
-  }
-  return read;
+void RecordWriter::time(const TimeOfDay& time) { out_.write("time " + time_of_day_text(time) + "\n"); }
+
+void RecordWriter::key(Key key, std::chrono::milliseconds after_previous) {
+  const auto gap_ms = std::clamp<std::chrono::milliseconds::rep>(after_previous.count(), 0, kLongestKeyGapMs);
+  out_.write(std::string(kKeyWord) + " " + std::to_string(gap_ms) + " " + key_notation_text(key) + "\n");
 }
 
-ParsedRecord parse_record(std::string_view text) {
-  ParsedRecord result;
-  int number = 0;
-  const auto fail = [&](std::string message, int column = 0) {
-    result.record = GameRecord{};
-    result.error = RecordError{number, column, std::move(message)};
-    return result;
-  };
-
-  bool header_seen = false;
-  while (!text.empty() || number == 0) {
-    ++number;
-    const std::size_t end = text.find('\n');
-    const bool line_ended = end != std::string_view::npos;
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(line_ended ? end + 1 : text.size());
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
-    if (!header_seen) {
-      if (line.empty() && text.empty()) return fail("an empty file, not a drovak record");
-      if (auto problem = record_header_problem(line)) return fail(std::move(*problem));
-      header_seen = true;
-      continue;
-    }
-    RecordLine read = read_record_line(line);
-    if (!read.error && read.seed && result.record.seed) {
-      read.error = RecordError{0, 0, "a second seed line: a game reads its seed once"};
-    }
-    if (read.error) {
-      // A last line without its line end is a record cut short there (a full
-      // disk, a kill while it was written): all before it still replays.
-      if (!line_ended) {
-        result.cut_line = number;
-        return result;
-      }
-      return fail(std::move(read.error->message), read.error->column);
-    }
-    if (read.seed) result.record.seed = read.seed;
-    if (read.time) result.record.times.push_back(*read.time);
-    result.record.keys.insert(result.record.keys.end(), read.keys.begin(), read.keys.end());
-  }
-  return result;
+void RecordWriter::check(int wait, std::uint32_t hash) {
+  out_.write("check " + std::to_string(wait) + " " + screen_check_text(hash) + "\n");
 }
-
-RecordWriter::RecordWriter(RecordOutput& out) : out_(out) {
-  out_.write(std::string(kRecordHeader) + "\n");
-}
-
-void RecordWriter::end_keys_line() {
-  if (!in_keys_line_) return;
-  out_.write("\n");
-  in_keys_line_ = false;
-}
-
-void RecordWriter::seed(std::uint8_t tick_byte) {
-  end_keys_line();
-  out_.write("seed " + std::to_string(tick_byte) + "\n");
-}
-
-void RecordWriter::time(const TimeOfDay& time) {
-  end_keys_line();
-  out_.write("time " + time_of_day_text(time) + "\n");
-}
-
-void RecordWriter::key(Key key) {
-  std::string text = in_keys_line_ ? std::string() : std::string(kKeysWord) + " ";
-  text += key_notation_text(key);
-  in_keys_line_ = true;
-  // A typed line, Enter included, is one line of the record.
-  if (key.name == KeyName::Enter) {
-    text += "\n";
-    in_keys_line_ = false;
-  }
-  out_.write(text);
-}
-
-void RecordWriter::finish() { end_keys_line(); }
 
 }  // namespace drovak

@@ -1,21 +1,30 @@
 #pragma once
 // The record of a game as the game read it: the timer tick byte it seeded
-// from, every time of day it read and every key it read, in that order, as
-// text a person can read and edit. drovak writes it (--record FILE) and
-// drovak-replay plays it (--from FILE):
+// from, every time of day it read and every key it read, in that order, and
+// a check of the screen at each input wait, as text a person can read and
+// edit. drovak writes it (--record FILE), drovak --watch FILE and
+// drovak-replay --from FILE play it:
 //
-//   drovak record 1
+//   drovak record 2
+//   game 1.0.0
+//   check 1 5d0c3a7e
+//   key 2310 {Enter}
 //   seed 88
-//   keys {Enter}
-//   keys n{Enter}
-//   keys walk{Enter}
+//   check 2 0b61f4d2
+//   key 940 n
+//   key 180 {Enter}
 //   time 12:00:00.00
 //
-// After the first line, each line is a word and its value: "seed N" (0..255),
-// "time HH:MM:SS.CC", or "keys" and keys in the key notation, where a key
-// line's own end means nothing (Enter is written {Enter}). Blank lines and
-// lines starting with "#" are left out; a "\r" before a line end is ignored.
+// After the first line, each line is a word and its value: "game VERSION"
+// (the version of drovak that wrote it), "seed N" (0..255), "time
+// HH:MM:SS.CC", "key MS KEY" (one key in the key notation, MS milliseconds
+// after the key before it), "keys KEYS" (keys in the key notation without
+// their times, where the line's own end means nothing: Enter is {Enter}) and
+// "check N HASH" (the screen at the N-th input wait). Version 1 records have
+// only seed, time and keys lines. Blank lines and lines starting with "#" are
+// left out; a "\r" before a line end is ignored.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,14 +36,29 @@
 
 namespace drovak {
 
-// The first line of every record: the format and its version.
-inline constexpr std::string_view kRecordHeader = "drovak record 1";
+// The first line of a record this program writes, and of the older version it reads.
+inline constexpr std::string_view kRecordHeader = "drovak record 2";
+inline constexpr std::string_view kRecordHeaderVersion1 = "drovak record 1";
+
+// The longest time a key is written as coming after the one before: a day.
+inline constexpr std::uint32_t kLongestKeyGapMs = 86'400'000;
+
+// The screen as the game showed it when it started to wait for input.
+struct ScreenCheck {
+  int wait = 0;            // 1 for the game's first input wait, counting up
+  std::uint32_t hash = 0;  // screen_check() of the screen then
+  int line = 0;            // the record's line that holds it, for messages (0: not read from text)
+};
 
 // What a record holds.
 struct GameRecord {
-  std::optional<std::uint8_t> seed;  // nothing: the game ended before it read one
-  std::vector<TimeOfDay> times;      // in the order the game read them
-  std::vector<Key> keys;             // in the order the game read them
+  int format = 2;                           // the version of the format it was read in
+  std::optional<std::string> game_version;  // the drovak that wrote it; nothing: not said
+  std::optional<std::uint8_t> seed;         // nothing: the game ended before it read one
+  std::vector<TimeOfDay> times;             // in the order the game read them
+  std::vector<Key> keys;                    // in the order the game read them
+  std::vector<std::uint32_t> key_gaps_ms;   // one a key: after the key before it (0 where not recorded)
+  std::vector<ScreenCheck> checks;          // in the order of the waits, from wait 1 without a gap
 };
 
 struct RecordError {
@@ -53,48 +77,34 @@ struct ParsedRecord {
 
 ParsedRecord parse_record(std::string_view text);
 
-// Why a record's first line is not that of a record this program reads.
-std::optional<std::string> record_header_problem(std::string_view line);
-
-// What one line after the first holds: nothing (a blank line, a comment), a
-// seed, a time, or keys; or why it cannot be read (`line` left 0).
-struct RecordLine {
-  std::optional<std::uint8_t> seed;
-  std::optional<TimeOfDay> time;
-  std::vector<Key> keys;
-  std::optional<RecordError> error;
-};
-
-// The line without its line end (and without a "\r" before it).
-RecordLine read_record_line(std::string_view line);
-
-// Where a record's text goes, piece by piece, as the game reads.
+// Where a record's text goes, line by line, as the game reads.
 class RecordOutput {
  public:
   virtual ~RecordOutput() = default;
+  // One or more whole lines.
   virtual void write(std::string_view text) = 0;
 };
 
-// Writes what the game reads as it reads it: each piece goes to the output
-// at once, so that a game ended by a signal or a crash leaves its record
-// complete up to the last key read. The keys of one typed line share a line.
+// Writes what the game reads as it reads it, in the current version of the
+// format: each line goes to the output whole and at once, so that a game
+// ended by a signal or a crash leaves its record complete up to the last key
+// read.
 class RecordWriter {
  public:
-  explicit RecordWriter(RecordOutput& out);  // writes the first line
+  // Writes the first line and the game's version.
+  RecordWriter(RecordOutput& out, std::string_view game_version);
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
 
   void seed(std::uint8_t tick_byte);
   void time(const TimeOfDay& time);
-  void key(Key key);
-  // Ends a line of keys left open; the record is whole without it too.
-  void finish();
+  // A key read that long after the one before it (longer is written as kLongestKeyGapMs).
+  void key(Key key, std::chrono::milliseconds after_previous);
+  // The screen at the game's `wait`-th input wait.
+  void check(int wait, std::uint32_t hash);
 
  private:
-  void end_keys_line();
-
   RecordOutput& out_;
-  bool in_keys_line_ = false;
 };
 
 // A whole number 0..255 in decimal digits only.

@@ -2,10 +2,11 @@
 
 namespace drovak {
 
-GameRecording::Started GameRecording::start(const std::string& path, bool overwrite) {
+GameRecording::Started GameRecording::start(const std::string& path, bool overwrite,
+                                             std::string_view game_version) {
   RecordFile::Opened opened = RecordFile::open(path, overwrite);
   if (!opened.file) return {nullptr, opened.error};
-  std::unique_ptr<GameRecording> recording(new GameRecording(std::move(opened.file)));
+  std::unique_ptr<GameRecording> recording(new GameRecording(std::move(opened.file), game_version));
   if (const auto& failure = recording->file_->failure()) {
     std::string error = "cannot write the record file '" + recording->file_->shown_path() + "': " + *failure;
     recording->abandon();
@@ -15,7 +16,6 @@ GameRecording::Started GameRecording::start(const std::string& path, bool overwr
 }
 
 std::optional<std::string> GameRecording::finish() {
-  writer_.finish();
   if (const auto& failure = file_->failure()) {
     return "the record file '" + file_->shown_path() + "' stops short: " + *failure;
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/record/game_record.h"
 #include "platform/record/record_file.h"
@@ -18,9 +19,10 @@ class GameRecording {
     std::string error;  // why not, in one line, when recording is null
   };
 
-  // Opens the file and writes the record's first line: refused when the file
-  // exists (unless `overwrite`), cannot be opened, or takes no byte.
-  static Started start(const std::string& path, bool overwrite);
+  // Opens the file and writes the record's first lines, with the version of
+  // the game: refused when the file exists (unless `overwrite`), cannot be
+  // opened, or takes no byte.
+  static Started start(const std::string& path, bool overwrite, std::string_view game_version);
 
   RecordWriter& writer() { return writer_; }
 
@@ -31,7 +33,8 @@ class GameRecording {
   std::optional<std::string> finish();
 
  private:
-  explicit GameRecording(std::unique_ptr<RecordFile> file) : file_(std::move(file)), writer_(*file_) {}
+  GameRecording(std::unique_ptr<RecordFile> file, std::string_view game_version)
+      : file_(std::move(file)), writer_(*file_, game_version) {}
 
   std::unique_ptr<RecordFile> file_;
   RecordWriter writer_;

@@ -1,8 +1,8 @@
 #pragma once
-// The file a game record goes to. Each piece (a line, or a key of a line
-// being typed) is written to it at once and whole, in one write (no buffer of
-// ours), so a game ended by a signal or a crash leaves on disk all that it
-// read, and a write that fails part way is taken back to the last whole piece.
+// The file a game record goes to. Each piece (a whole line) is written to it
+// at once and whole, in one write (no buffer of ours), so a game ended by a
+// signal or a crash leaves on disk all that it read, and a write that fails
+// part way is taken back to the last whole line.
 
 #include <cstddef>
 #include <memory>

@@ -36,6 +36,23 @@ TEST(GameCommandLine, RecordTakesAFileAndOverwriteMayGoWithIt) {
   }
 }
 
+TEST(GameCommandLine, SeedTakesAWholeNumberFrom0To255AndGoesWithARecord) {
+  const std::vector<std::pair<std::vector<std::string_view>, int>> cases = {
+      {{"--seed", "0"}, 0},
+      {{"--seed", "255"}, 255},
+      {{"--seed", "007"}, 7},
+      {{"--record", "game.rec", "--seed", "17"}, 17},
+  };
+  for (const auto& [arguments, seed] : cases) {
+    const GameCommand command = parse(arguments);
+    const auto* options = std::get_if<PlayOptions>(&command);
+    ASSERT_NE(options, nullptr) << ::testing::PrintToString(arguments);
+    EXPECT_EQ(options->seed, seed);
+  }
+  const GameCommand none = parse({});
+  EXPECT_FALSE(std::get<PlayOptions>(none).seed.has_value()) << "without --seed the clock's seed";
+}
+
 TEST(GameCommandLine, HelpAndVersionAnswerWhereTheyStand) {
   EXPECT_TRUE(std::holds_alternative<ShowGameHelp>(parse({"--help"})));
   EXPECT_TRUE(std::holds_alternative<ShowGameVersion>(parse({"--version"})));
@@ -57,6 +74,12 @@ TEST(GameCommandLine, BadArgumentsSayWhatIsWrongInOnePrintableLine) {
       {{"--record", "a.rec", "--overwrite", "--overwrite"}, "--overwrite is given twice"},
       {{"--overwrite"}, "--overwrite goes with --record FILE"},
       {{"--record", "a.rec", "b.rec"}, "unexpected argument 'b.rec'"},
+      {{"--seed"}, "--seed needs a number from 0 to 255"},
+      {{"--seed", "256"}, "--seed must be a whole number from 0 to 255, not '256'"},
+      {{"--seed", "-1"}, "not '-1'"},
+      {{"--seed", ""}, "not ''"},
+      {{"--seed", "1x"}, "not '1x'"},
+      {{"--seed", "1", "--seed", "2"}, "--seed is given twice"},
   };
   for (const auto& [arguments, message] : cases) {
     const GameCommand command = parse(arguments);
@@ -71,7 +94,7 @@ TEST(GameCommandLine, HelpNamesTheKeysThePictureDirectoriesInOrderAndTheManual) 
   const std::string help = game_help({".", "/usr/share/games/drovak", "/opt/drovak/bin/../data"});
   for (const char* part : {"usage: drovak", "walk  run  talk  gun  knife  gren  flame  punch  kick  status  end",
                            "Ctrl+Left, Ctrl+Right", "Ctrl+End", "Esc", "Ins", "Tab", "Ctrl+C", "Ctrl+L",
-                           "DROVAK!.SCR and endvak.scr", "--record FILE", "--overwrite", "man drovak"}) {
+                           "DROVAK!.SCR and endvak.scr", "--seed N", "--record FILE", "--overwrite", "man drovak"}) {
     EXPECT_THAT(help, HasSubstr(part));
   }
   EXPECT_THAT(help, HasSubstr("  the current directory\n  /usr/share/games/drovak\n  /opt/drovak/data\n"));

@@ -40,10 +40,12 @@ TEST(HostileText, EveryMessageQuotingOutsideTextShowsItsControlsEscaped) {
   const auto word = dir.write_text("word.rec", "drovak record 1\n" + kHostile + " 1\n");
   const auto version = dir.write_text("version.rec", "drovak record " + kHostile + "\n");
   const auto key = dir.write_text("key.keys", "walk\n{" + kHostile + "}\n");
+  // No screen is all blanks: the first wait differs from this check.
+  const auto made_by = dir.write_text("made-by.rec", "drovak record 2\ngame " + kHostile + "\ncheck 1 c438d837\n");
   const std::string missing = base + "/" + kHostile;
   const std::string shown_missing = base + "/" + kShown;
   const std::string usage_tail =
-      "; usage: drovak [--record FILE [--overwrite]] | drovak --help | drovak --version\n";
+      "; usage: drovak [--seed N] [--record FILE [--overwrite]] | drovak --help | drovak --version\n";
 
   const std::vector<Case> cases = {
       {"an unknown option", {DROVAK_GAME, "--" + kHostile}, "drovak: unknown option '--" + kShown + "'" + usage_tail, "", 2},
@@ -58,7 +60,7 @@ TEST(HostileText, EveryMessageQuotingOutsideTextShowsItsControlsEscaped) {
        {DROVAK_REPLAY, "--" + kHostile},
        "drovak-replay: unknown option '--" + kShown +
            "'; usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE] | drovak-replay "
-           "--from FILE [--data DIR] | drovak-replay music TEXT... | drovak-replay --help\n",
+           "--from FILE [--no-check] [--data DIR] | drovak-replay music TEXT... | drovak-replay --help\n",
        "", 2},
       {"--seed", {DROVAK_REPLAY, "--seed", kHostile},
        "drovak-replay: --seed must be a whole number from 0 to 255, not '" + kShown + "'\n", "", 2},
@@ -83,7 +85,7 @@ TEST(HostileText, EveryMessageQuotingOutsideTextShowsItsControlsEscaped) {
        "", 2},
       {"a record's version", {DROVAK_REPLAY, "--from", version.string()},
        "drovak-replay: " + version.string() + ":1: a record of version '" + kShown +
-           "': this drovak-replay reads version 1\n",
+           "': this version of drovak reads versions 1 and 2\n",
        "", 2},
       {"a key name", {DROVAK_REPLAY, "--keys", key.string()},
        "drovak-replay: " + key.string() + ":2:1: unknown key name {\\x1b]0;PWNED\\x07\\x1b[2J\\x9d0;X\\x9c\\x9b31m...}\n",
@@ -91,7 +93,7 @@ TEST(HostileText, EveryMessageQuotingOutsideTextShowsItsControlsEscaped) {
       {"music after an option's place", {DROVAK_REPLAY, "music", "-" + kHostile},
        "drovak-replay: music takes only TEXTs, not options: '-" + kShown + "'; "
        "usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE] | drovak-replay --from FILE "
-       "[--data DIR] | drovak-replay music TEXT... | drovak-replay --help\n",
+       "[--no-check] [--data DIR] | drovak-replay music TEXT... | drovak-replay --help\n",
        "", 2},
       // JSON escapes C0 itself; DEL and C1 are escaped as well, and bytes
       // that are not UTF-8 are U+FFFD.
@@ -108,6 +110,14 @@ TEST(HostileText, EveryMessageQuotingOutsideTextShowsItsControlsEscaped) {
     EXPECT_EQ(test::first_control(result.err), std::nullopt) << c.what;
     EXPECT_EQ(test::first_control(result.out), std::nullopt) << c.what;
   }
+
+  // The version a record names, in the line that says it no longer replays.
+  const test::ChildResult diverged = test::run({DROVAK_REPLAY, "--from", made_by.string()});
+  EXPECT_EQ(diverged.exit_status, 3) << test::describe(diverged);
+  EXPECT_EQ(diverged.err, "drovak-replay: " + made_by.string() +
+                              ":3: the screen at wait 1 is not the record's; recorded by drovak " + kShown +
+                              ", played by drovak-replay " DROVAK_PROJECT_VERSION "\n");
+  EXPECT_EQ(test::first_control(diverged.out), std::nullopt);
 
   test::ChildSetup game;
   game.arguments = {DROVAK_GAME};

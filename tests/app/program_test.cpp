@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/record_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace drovak {
@@ -112,7 +113,9 @@ TEST(GameProgram, RedirectedPlayIsRecordedAndTheRecordReplaysIt) {
   };
   const test::ChildResult first = play({"--record", "game.rec"}, "x\n\nq\n");
   EXPECT_EQ(first.exit_status, 1) << test::describe(first);  // the picture's fatal report
-  EXPECT_EQ(testing::read_text(record), "drovak record 1\nkeys x{Enter}\nkeys {Enter}\n");
+  const std::string header = "drovak record 2\ngame " DROVAK_PROJECT_VERSION "\n";
+  EXPECT_EQ(testing::without_times_and_checks(testing::read_text(record)),
+            header + "check 1 _\nkey _ x\nkey _ {Enter}\ncheck 2 _\nkey _ {Enter}\n");
 
   const test::ChildResult from = test::run({DROVAK_REPLAY, "--from", record.string(), "--data", dir.path().string()});
   const test::ChildResult keys = test::run({DROVAK_REPLAY, "--data", dir.path().string()}, "x\n\n");
@@ -123,7 +126,7 @@ TEST(GameProgram, RedirectedPlayIsRecordedAndTheRecordReplaysIt) {
   EXPECT_EQ(play({"--record", "game.rec"}, "\n").exit_status, 2);
   const test::ChildResult again = play({"--overwrite", "--record", "game.rec"}, "\n");
   EXPECT_EQ(again.exit_status, 1) << test::describe(again);
-  EXPECT_EQ(testing::read_text(record), "drovak record 1\nkeys {Enter}\n");
+  EXPECT_EQ(testing::without_times_and_checks(testing::read_text(record)), header + "check 1 _\nkey _ {Enter}\n");
 }
 
 // A file-size limit reached by the record is a record that stops short, as on
@@ -191,7 +194,7 @@ TEST(GameProgram, ARecordThatCannotBeWrittenAnyMoreIsReportedAtTheEnd) {
   test::Child game(setup);
   ASSERT_TRUE(game.started());
   const std::string got = test::read_line_from(reader, std::chrono::seconds(10));
-  EXPECT_EQ(got, "drovak record 1\n");
+  EXPECT_THAT(got, StartsWith("drovak record 2\n"));
   ::close(reader);
   game.write_input("x\n");  // the banner asks again, then the input ends
   game.close_input();

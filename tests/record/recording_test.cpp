@@ -20,6 +20,8 @@
 #include "platform/record/record_file.h"
 #include "platform/record/recording_clock.h"
 #include "platform/record/recording_keyboard.h"
+#include "platform/record/check_recording_trace.h"
+#include "platform/record/screen_check.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_dir.h"
 
@@ -56,36 +58,73 @@ class TypeAheadKeyboard final : public Keyboard {
   bool console = true;
 };
 
-TEST(RecordingKeyboard, WritesEachKeyAsItIsReadAndNoneThrownAwayUnread) {
+constexpr std::string_view kHeader = "drovak record 2\ngame 9.8.7\n";
+
+// A steady clock that moves only when the test says.
+struct ManualTime {
+  RecordingKeyboard::TimePoint now{};
+  RecordingKeyboard::Now source() {
+    return [this] { return now; };
+  }
+};
+
+TEST(RecordingKeyboard, WritesEachKeyAsItIsReadWithTheTimeSinceTheKeyBeforeAndNoneThrownAwayUnread) {
   TextOutput out;
-  RecordWriter record(out);
+  RecordWriter record(out, "9.8.7");
   TypeAheadKeyboard typed;
-  RecordingKeyboard keyboard(typed, record);
+  ManualTime time;
+  RecordingKeyboard keyboard(typed, record, time.source());
 
   typed.type("ab");
+  time.now += std::chrono::milliseconds(1250);  // since the game started
   EXPECT_EQ(keyboard.read_key(), Key::character('a'));
-  EXPECT_EQ(out.text, "drovak record 1\nkeys a");  // written as soon as it is read
-  keyboard.discard_typed();                        // the fatal report's flush: 'b' is never read
+  EXPECT_EQ(out.text, std::string(kHeader) + "key 1250 a\n");  // written as soon as it is read
+  keyboard.discard_typed();  // the fatal report's flush: 'b' is never read
   EXPECT_TRUE(typed.typed.empty());
   typed.type("c\n");
+  time.now += std::chrono::microseconds(80'900);  // whole milliseconds, cut down
   EXPECT_EQ(keyboard.read_key(), Key::character('c'));
-  EXPECT_EQ(keyboard.read_key(), Key::named(KeyName::Enter));
+  EXPECT_EQ(keyboard.read_key(), Key::named(KeyName::Enter));  // typed ahead: read at once
+  time.now += std::chrono::hours(30);
   EXPECT_EQ(keyboard.read_key(), std::nullopt);  // the end of input is no key
-  EXPECT_EQ(out.text, "drovak record 1\nkeys ac{Enter}\n");
+  EXPECT_EQ(out.text, std::string(kHeader) + "key 1250 a\nkey 80 c\nkey 0 {Enter}\n");
+
+  typed.type("x");
+  EXPECT_EQ(keyboard.read_key(), Key::character('x'));  // a player away for longer than a day
+  EXPECT_TRUE(out.text.ends_with("key 86400000 x\n")) << out.text;
 
   typed.console = false;
   EXPECT_FALSE(keyboard.is_console());  // redirected input stays redirected input
 }
 
+TEST(CheckRecordingTrace, WritesTheScreenCheckAsTheGameReachesEachWaitAndTellsTheTraceItWraps) {
+  TextOutput out;
+  RecordWriter record(out, "9.8.7");
+  testing::RecordingTrace told;
+  CheckRecordingTrace trace(told, record);
+  CellGrid cells{};
+  const ScreenView first{cells, 1, 1, CursorShape::Underline};
+  trace.input_started(InputKind::Line, first);
+  const std::uint32_t first_check = screen_check(first);
+  cells[0].code = 'A';
+  const ScreenView second{cells, 1, 2, CursorShape::Underline};
+  trace.bell();
+  trace.input_started(InputKind::Key, second);
+  EXPECT_EQ(out.text, std::string(kHeader) + "check 1 " + screen_check_text(first_check) + "\ncheck 2 " +
+                          screen_check_text(screen_check(second)) + "\n");
+  EXPECT_EQ(told.names(), (std::vector<std::string>{"line", "bell", "key"}));
+}
+
 TEST(RecordingClock, WritesTheTickByteAndEachTimeOfDayInTheOrderReadAmongTheKeys) {
   TextOutput out;
-  RecordWriter record(out);
+  RecordWriter record(out, "9.8.7");
   testing::FakeClock real;
   real.tick = 201;
   real.time = TimeOfDay{23, 59, 58, 4};
   RecordingClock clock(real, record);
   TypeAheadKeyboard typed;
-  RecordingKeyboard keyboard(typed, record);
+  ManualTime time;
+  RecordingKeyboard keyboard(typed, record, time.source());
 
   typed.type("\nn");
   EXPECT_EQ(keyboard.read_key(), Key::named(KeyName::Enter));
@@ -95,16 +134,15 @@ TEST(RecordingClock, WritesTheTickByteAndEachTimeOfDayInTheOrderReadAmongTheKeys
   EXPECT_EQ(clock.time_of_day().second, 58);
   real.time.second = 59;
   EXPECT_EQ(clock.time_of_day().second, 59);
-  record.finish();
 
   EXPECT_EQ(real.waits, std::vector<std::chrono::microseconds>{std::chrono::milliseconds(250)});
   EXPECT_EQ(out.text,
-            "drovak record 1\n"
-            "keys {Enter}\n"
-            "seed 201\n"
-            "keys n\n"
-            "time 23:59:58.04\n"
-            "time 23:59:59.04\n");
+            std::string(kHeader) +
+                "key 0 {Enter}\n"
+                "seed 201\n"
+                "key 0 n\n"
+                "time 23:59:58.04\n"
+                "time 23:59:59.04\n");
 }
 
 TEST(RecordFile, EachPieceIsOnDiskAsSoonAsItIsWritten) {
@@ -112,11 +150,11 @@ TEST(RecordFile, EachPieceIsOnDiskAsSoonAsItIsWritten) {
   const auto path = dir.path() / "game.rec";
   auto opened = RecordFile::open(path.string(), false);
   ASSERT_TRUE(opened.file) << opened.error;
-  RecordWriter record(*opened.file);
-  EXPECT_EQ(testing::read_text(path), "drovak record 1\n");
-  record.key(Key::character('w'));
+  RecordWriter record(*opened.file, "9.8.7");
+  EXPECT_EQ(testing::read_text(path), kHeader);
+  record.key(Key::character('w'), std::chrono::milliseconds(5));
   // The game may be killed now: what it read is already in the file.
-  EXPECT_EQ(testing::read_text(path), "drovak record 1\nkeys w");
+  EXPECT_EQ(testing::read_text(path), std::string(kHeader) + "key 5 w\n");
   EXPECT_FALSE(opened.file->failure().has_value());
 }
 
@@ -270,23 +308,26 @@ TEST(RecordFile, AFailedWriteIsKeptAndNothingIsWrittenAfterIt) {
 }
 
 // A write that stops part way (the size limit reached inside "{Enter}") is
-// taken back: the file ends with the last whole key, and reads whole.
+// taken back: the file ends with the last whole line, and reads whole.
 TEST(RecordFile, APieceWrittenInPartIsTakenBack) {
   const testing::TempDir dir;
   const auto path = dir.path() / "game.rec";
   auto opened = RecordFile::open(path.string(), false);
   ASSERT_TRUE(opened.file) << opened.error;
   {
-    const FileSizeLimit limit(30);
-    RecordWriter record(*opened.file);
-    for (const char c : std::string("status")) record.key(Key::character(static_cast<std::uint8_t>(c)));
+    // The first line, the game's, six keys (75 bytes), and "{Enter}" cut.
+    const FileSizeLimit limit(80);
+    RecordWriter record(*opened.file, "9.8.7");
+    for (const char c : std::string("status")) {
+      record.key(Key::character(static_cast<std::uint8_t>(c)), std::chrono::milliseconds(5));
+    }
     EXPECT_FALSE(opened.file->failure().has_value());
-    record.key(Key::named(KeyName::Enter));
+    record.key(Key::named(KeyName::Enter), std::chrono::milliseconds(5));
     ASSERT_TRUE(opened.file->failure().has_value());
     EXPECT_EQ(*opened.file->failure(), "File too large");
   }
   const std::string text = testing::read_text(path);
-  EXPECT_EQ(text, "drovak record 1\nkeys status");
+  EXPECT_EQ(text, std::string(kHeader) + "key 5 s\nkey 5 t\nkey 5 a\nkey 5 t\nkey 5 u\nkey 5 s\n");
   const ParsedRecord parsed = parse_record(text);
   EXPECT_FALSE(parsed.error.has_value());
   EXPECT_FALSE(parsed.cut_line.has_value());
@@ -296,17 +337,17 @@ TEST(RecordFile, APieceWrittenInPartIsTakenBack) {
 TEST(GameRecording, StartsWithTheFirstLineAndSaysWhenTheRecordStopsShort) {
   const testing::TempDir dir;
   const auto path = dir.path() / "game.rec";
-  auto started = GameRecording::start(path.string(), false);
+  auto started = GameRecording::start(path.string(), false, "9.8.7");
   ASSERT_TRUE(started.recording) << started.error;
-  started.recording->writer().key(Key::named(KeyName::Enter));
+  started.recording->writer().key(Key::named(KeyName::Enter), std::chrono::milliseconds(700));
   EXPECT_EQ(started.recording->finish(), std::nullopt);
-  EXPECT_EQ(testing::read_text(path), "drovak record 1\nkeys {Enter}\n");
+  EXPECT_EQ(testing::read_text(path), std::string(kHeader) + "key 700 {Enter}\n");
 
   // A file that takes no byte (ulimit -f 0) is refused at the start, not
   // found out at the end, and not left behind.
   const auto none = dir.path() / "none.rec";
   const FileSizeLimit limit(0);
-  const auto empty = GameRecording::start(none.string(), false);
+  const auto empty = GameRecording::start(none.string(), false, "9.8.7");
   EXPECT_FALSE(empty.recording);
   EXPECT_EQ(empty.error, "cannot write the record file '" + none.string() + "': File too large");
   EXPECT_FALSE(std::filesystem::exists(none));

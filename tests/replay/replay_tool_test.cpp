@@ -320,7 +320,7 @@ TEST(ReplayTool, AMalformedRecordIsRefusedWithTheFileLineAndReason) {
   EXPECT_EQ(result.err, "drovak-replay: " + record + ":3:8: unknown key name {Walk}\n");
   const std::string old = dir.write_text("old.rec", "drovak record 0\n");
   EXPECT_EQ(replay({"--from", old}).err,
-            "drovak-replay: " + old + ":1: a record of version '0': this drovak-replay reads version 1\n");
+            "drovak-replay: " + old + ":1: a record of version '0': this version of drovak reads versions 1 and 2\n");
 }
 
 TEST(ReplayTool, MalformedKeysOnStandardInputAreRefusedWithTheirPlace) {

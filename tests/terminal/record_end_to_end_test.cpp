@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/record/game_record.h"
+#include "tests/support/record_text.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/terminal/pty_driver.h"
@@ -230,7 +231,9 @@ TEST_F(RecordEndToEnd, ADeathWithEditingKeysAndAResizeReplaysScreenForScreen) {
   const std::string text = record_text();
   EXPECT_EQ(text.rfind(std::string(kRecordHeader) + "\n", 0), 0u) << text;
   EXPECT_NE(text.find("\nseed "), std::string::npos) << text;
-  EXPECT_NE(text.find("\nkeys go walk{Esc}pnch{Home}{Right}{Ins}u{End}{Enter}\n"), std::string::npos) << text;
+  EXPECT_NE(testing::recorded_keys(text).find("{Enter}go walk{Esc}pnch{Home}{Right}{Ins}u{End}{Enter}"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("\ntime 12:00:00.00\n"), std::string::npos) << text;
   const auto events = expect_whole_record_replays_every_prompt();
   expect_left_above_shell(*pane, events);
@@ -250,7 +253,8 @@ TEST_F(RecordEndToEnd, AGameGivenUpReplaysToItsFarewell) {
   typed_through_.push_back(shown_.back().wait + 1);
   ASSERT_NO_FATAL_FAILURE(at_prompt(*pane, "the first command, its question answered ahead"));
   EXPECT_NE(record_text().find("\nseed "), std::string::npos) << record_text();
-  EXPECT_TRUE(record_text().ends_with("\nkeys n{Enter}\n")) << record_text();
+  EXPECT_TRUE(testing::without_times_and_checks(record_text()).ends_with("\nkey _ n\nkey _ {Enter}\ncheck 3 _\n"))
+      << record_text();
   enter(*pane, "status");
   at_prompt(*pane, "after the status");
   enter(*pane, "end");
@@ -293,7 +297,8 @@ TEST_F(RecordEndToEnd, AGameEndedByCtrlCInTheMiddleOfALineKeepsEveryKeyRead) {
   // "EXIT=" alone is in the echo of the typed command line; 130 is 128 + SIGINT.
   ASSERT_TRUE(pane->wait_for_text("EXIT=130", 20s)) << test::join_rows(pane->screen());
   const std::string text = record_text();
-  EXPECT_TRUE(text.ends_with("\nkeys sta")) << "the line cut short is not the record's last\n" << text;
+  EXPECT_TRUE(testing::without_times_and_checks(text).ends_with("\nkey _ s\nkey _ t\nkey _ a\n"))
+      << "the line cut short is not the record's last\n" << text;
 
   const auto events = expect_whole_record_replays_every_prompt();
   ASSERT_FALSE(events.empty());
@@ -304,6 +309,28 @@ TEST_F(RecordEndToEnd, AGameEndedByCtrlCInTheMiddleOfALineKeepsEveryKeyRead) {
       << "the last screen before Ctrl+C is not the record's (" << why << ")\nShown:\n" << test::join_rows(last_shown)
       << "Replay:\n" << test::expected_rows(last);
   EXPECT_EQ(last_cursor, std::make_pair(last.row, std::min(last.column, 80)));
+}
+
+// A seed chosen on the command line plays the game of that seed, and the
+// record holds it as it holds the clock's: played as redirected text to the
+// first enemy (the title tune takes its time), the record replays, every
+// screen check holding, as the same keys at that seed.
+TEST(RecordRedirected, AChosenSeedPlaysThatSeedsGameAndTheRecordHoldsIt) {
+  const testing::TempDir dir;
+  const std::string lines = "\nn\nwalk\nstatus\n";
+  const std::string record = (dir.path() / "seed.rec").string();
+  const test::ChildResult played =
+      test::run({"env", "SSH_CONNECTION=1 2 3 4", DROVAK_GAME, "--seed", "255", "--record", record}, lines);
+  EXPECT_EQ(played.exit_status, 0) << test::describe(played);
+  const std::string text = testing::read_text(record);
+  EXPECT_NE(text.find("\nseed 255\n"), std::string::npos) << text;
+  const test::ChildResult from = test::run({DROVAK_REPLAY, "--from", record, "--data", DROVAK_DATA_DIR});
+  const test::ChildResult keys = test::run({DROVAK_REPLAY, "--seed", "255", "--data", DROVAK_DATA_DIR}, lines);
+  const test::ChildResult other = test::run({DROVAK_REPLAY, "--seed", "201", "--data", DROVAK_DATA_DIR}, lines);
+  EXPECT_EQ(from.exit_status, 0) << from.err;
+  ASSERT_FALSE(from.out.empty());
+  EXPECT_TRUE(from.out == keys.out) << "the game of --seed 255 is not that seed's";
+  EXPECT_FALSE(from.out == other.out) << "seeds 201 and 255 show the same first enemy: the test shows nothing";
 }
 
 // The record going to a pipe whose reader leaves once the first line is in:
@@ -320,7 +347,7 @@ TEST(RecordOnTerminal, APipeWhoseReaderLeftDoesNotEndTheGame) {
                          "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
   ASSERT_TRUE(game.started());
   const std::string got = test::read_line_from(reader, std::chrono::seconds(10));
-  EXPECT_EQ(got, std::string(kRecordHeader) + "\n");
+  EXPECT_EQ(got.rfind(std::string(kRecordHeader) + "\n", 0), 0u) << got;
   ::close(reader);
   ASSERT_TRUE(game.read_until("Please press", 10s));
   game.type("w");  // written to the record: the pipe has no reader any more

@@ -11,11 +11,11 @@ CommandLineError error(std::string message) { return CommandLineError{std::move(
 
 constexpr std::string_view kUsage =
     "usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE]"
-    " | drovak-replay --from FILE [--data DIR] | drovak-replay music TEXT... | drovak-replay --help";
+    " | drovak-replay --from FILE [--no-check] [--data DIR] | drovak-replay music TEXT... | drovak-replay --help";
 
 constexpr std::string_view kHelp =
     "usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE]\n"
-    "       drovak-replay --from FILE [--data DIR]\n"
+    "       drovak-replay --from FILE [--no-check] [--data DIR]\n"
     "       drovak-replay music TEXT...\n"
     "       drovak-replay --help | --version\n"
     "\n"
@@ -27,7 +27,9 @@ constexpr std::string_view kHelp =
     "  --data DIR          look up the two pictures in DIR only\n"
     "  --keys FILE         the keys to type (default, and -: standard input)\n"
     "  --from FILE         the seed, times and keys of a game recorded by\n"
-    "                      drovak --record FILE\n"
+    "                      drovak --record FILE; the replay stops at the first\n"
+    "                      input whose screen is not the one recorded\n"
+    "  --no-check          replay the record without comparing its screens\n"
     "  music TEXT...       read music texts, one event each with the notes it queues\n"
     "\n"
     "Keys: a newline is Enter; {Enter} {Bksp} {Del} {Left} {Right} {Home} {End}\n"
@@ -36,7 +38,8 @@ constexpr std::string_view kHelp =
     "\n"
     "Exit status: 0 played to the end of the game or of the keys, 1 the events\n"
     "could not be written, 2 bad arguments, or a keys file or record that cannot\n"
-    "be read or is malformed. More in man drovak-replay.\n";
+    "be read or is malformed, 3 a record that no longer replays (one line says\n"
+    "at which input). More in man drovak-replay.\n";
 
 }  // namespace
 
@@ -62,6 +65,11 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
     const std::string_view option = arguments[i];
     if (option == "--help") return ShowHelp{};
     if (option == "--version") return ShowVersion{};
+    if (option == "--no-check") {
+      if (!given.insert(option).second) return error("--no-check is given twice; " + std::string(kUsage));
+      options.check_screens = false;
+      continue;
+    }
     constexpr std::array<std::string_view, 5> kOptions{"--seed", "--time", "--data", "--keys", "--from"};
     if (std::find(kOptions.begin(), kOptions.end(), option) == kOptions.end()) {
       if (option.starts_with("-") && option != "-") {
@@ -95,6 +103,9 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
       if (value.empty()) return error("--from needs a file name");
       options.record_file = std::string(value);
     }
+  }
+  if (given.contains("--no-check") && !options.record_file) {
+    return error("--no-check goes with --from FILE; " + std::string(kUsage));
   }
   if (options.record_file) {
     for (const std::string_view own : {"--seed", "--time", "--keys"}) {

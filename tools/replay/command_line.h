@@ -17,13 +17,14 @@
 namespace drovak {
 
 // drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE]
-// drovak-replay --from FILE [--data DIR]
+// drovak-replay --from FILE [--no-check] [--data DIR]
 struct ReplayOptions {
   std::uint8_t seed = 0;
   TimeOfDay time{12, 0, 0, 0};
   std::optional<std::string> data_dir;     // nothing: the game's usual picture lookup
   std::string keys_file = "-";             // "-": standard input
   std::optional<std::string> record_file;  // --from: seed, times and keys come from it
+  bool check_screens = true;               // --no-check: a record's screen checks are not compared
 };
 
 // drovak-replay music TEXT...

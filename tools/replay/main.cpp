@@ -3,11 +3,14 @@
 
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "platform/record/load_record.h"
+#include "platform/record/record_checks.h"
 #include "tools/replay/command_line.h"
 #include "tools/replay/music_command.h"
 #include "tools/replay/replay.h"
@@ -59,7 +62,16 @@ int main(int argc, char** argv) {
     drovak::LoadedRecord loaded = drovak::load_record(*options.record_file);
     if (loaded.error) return usage_error(*loaded.error);
     if (loaded.notice) std::cerr << "drovak-replay: " << *loaded.notice << '\n';
-    return finished(drovak::run_replay(options, std::move(loaded.record), std::cout));
+    const std::optional<std::string> recorded_by = loaded.record.game_version;
+    const drovak::RecordReplay replayed = drovak::run_replay(options, std::move(loaded.record), std::cout);
+    if (replayed.divergence) {
+      std::cerr << "drovak-replay: "
+                << drovak::divergence_message(*replayed.divergence, loaded.shown, recorded_by,
+                                              "drovak-replay " DROVAK_VERSION)
+                << '\n';
+      return replayed.status;
+    }
+    return finished(replayed.status);
   }
   drovak::LoadedKeys loaded = drovak::load_keys(options.keys_file);
   if (loaded.error) return usage_error(*loaded.error);

@@ -14,36 +14,12 @@
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/platform.h"
+#include "platform/read_whole.h"
 #include "screens/program.h"
 #include "tools/replay/json_trace.h"
 
 namespace drovak {
 namespace {
-
-// A whole game takes a few kilobytes of keys; an endless source (a device, a
-// pipe that never ends) is refused instead of filling the memory.
-constexpr std::size_t kMostKeyBytes = std::size_t{64} << 20;
-
-// Reads the whole stream; the reason when it cannot be read.
-std::optional<std::string> read_whole_stream(std::FILE* stream, std::string& text) {
-  char buffer[1 << 14];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
-    text.append(buffer, got);
-    if (text.size() > kMostKeyBytes) return std::string("more than 64 MiB of keys");
-  }
-  if (std::ferror(stream)) return std::string(std::strerror(errno));
-  return std::nullopt;
-}
-
-std::optional<std::string> read_whole_file(const std::string& file, std::string& text) {
-  std::FILE* stream = std::fopen(file.c_str(), "rb");
-  if (stream == nullptr) return std::string(std::strerror(errno));
-  // fopen accepts a directory; the read is what fails.
-  auto failure = read_whole_stream(stream, text);
-  std::fclose(stream);
-  return failure;
-}
 
 // The pictures of --data DIR alone, or the game's usual lookup.
 std::unique_ptr<Files> picture_files(const std::optional<std::string>& data_dir) {
@@ -64,27 +40,6 @@ std::optional<std::string> data_dir_problem(const std::string& directory) {
     return std::nullopt;
   }
   return "cannot look up the pictures in --data '" + printable_path(directory) + "': " + reason;
-}
-
-LoadedRecord load_record(const std::string& file) {
-  std::string text;
-  const std::string shown = printable_path(file);
-  if (const auto failure = read_whole_file(file, text)) {
-    return {{}, "cannot read record '" + shown + "': " + *failure, std::nullopt};
-  }
-  ParsedRecord parsed = parse_record(text);
-  if (parsed.error) {
-    std::string where = shown + ":" + std::to_string(parsed.error->line) + ":";
-    if (parsed.error->column > 0) where += std::to_string(parsed.error->column) + ":";
-    return {{}, where + " " + parsed.error->message, std::nullopt};
-  }
-  std::optional<std::string> notice;
-  if (parsed.cut_line) {
-    notice = shown + ":" + std::to_string(*parsed.cut_line) +
-             ": the record is cut short inside its last line, which is left out; replayed up to line " +
-             std::to_string(*parsed.cut_line - 1);
-  }
-  return {std::move(parsed.record), std::nullopt, std::move(notice)};
 }
 
 LoadedKeys load_keys(const std::string& file) {
@@ -110,10 +65,14 @@ LoadedKeys load_keys(const std::string& file) {
 
 namespace {
 
-int run(const ReplayOptions& options, std::vector<Key> keys, VirtualClock& clock, std::ostream& out) {
-  ScriptedKeyboard keyboard(std::move(keys));
+// Runs the program, its screens compared with a record's checks when there are any.
+int run(const ReplayOptions& options, std::vector<Key> keys, VirtualClock& clock, RecordChecks& checks,
+        std::ostream& out) {
+  ScriptedKeyboard scripted(std::move(keys));
+  CheckedKeyboard keyboard(scripted, checks);
   HeadlessDisplay display;
-  JsonTrace trace(out);
+  JsonTrace json(out);
+  CheckingTrace trace(json, checks);
   // The music's entries are taken at once and sound nothing.
   const std::unique_ptr<Speaker> speaker = make_headless_speaker();
   const std::unique_ptr<Files> files = picture_files(options.data_dir);
@@ -122,6 +81,7 @@ int run(const ReplayOptions& options, std::vector<Key> keys, VirtualClock& clock
   // The program reports its own end, except at the end of the keys, where the
   // console has already written the "eof" event; its exit status is in "end".
   run_program(platform);
+  checks.game_ended();
   out.flush();
   return out ? 0 : kEventsNotWritten;
 }
@@ -130,13 +90,17 @@ int run(const ReplayOptions& options, std::vector<Key> keys, VirtualClock& clock
 
 int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream& out) {
   VirtualClock clock(options.seed, options.time);
-  return run(options, std::move(keys), clock, out);
+  RecordChecks none({});
+  return run(options, std::move(keys), clock, none, out);
 }
 
-int run_replay(const ReplayOptions& options, GameRecord record, std::ostream& out) {
+RecordReplay run_replay(const ReplayOptions& options, GameRecord record, std::ostream& out) {
   // A record without a seed is of a game that ended before it read one.
   VirtualClock clock(record.seed.value_or(0), std::move(record.times));
-  return run(options, std::move(record.keys), clock, out);
+  RecordChecks checks(options.check_screens ? std::move(record.checks) : std::vector<ScreenCheck>{});
+  const int status = run(options, std::move(record.keys), clock, checks, out);
+  if (status == 0 && checks.diverged()) return {kRecordDiverged, checks.divergence()};
+  return {status, std::nullopt};
 }
 
 }  // namespace drovak

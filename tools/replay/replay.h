@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/record/game_record.h"
+#include "platform/record/record_checks.h"
 #include "platform/keyboard.h"
 #include "tools/replay/command_line.h"
 
@@ -20,17 +21,6 @@ struct LoadedKeys {
 
 // Reads and parses the keys file ("-": standard input).
 LoadedKeys load_keys(const std::string& file);
-
-struct LoadedRecord {
-  GameRecord record;
-  std::optional<std::string> error;  // "FILE:LINE: reason", for the one-line report
-  // When the record's last line is cut short: "FILE:LINE: ...", the line
-  // said on standard error before the record, up to that line, is replayed.
-  std::optional<std::string> notice;
-};
-
-// Reads and parses a game record written by drovak --record.
-LoadedRecord load_record(const std::string& file);
 
 // Why the pictures cannot be looked up in --data DIR (it does not exist, or
 // is not a directory), for the one-line report; nothing when they can.
@@ -45,8 +35,18 @@ inline constexpr int kEventsNotWritten = 1;
 // out failed.
 int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream& out);
 
+// The tool's exit status when a record no longer replays.
+inline constexpr int kRecordDiverged = 3;
+
+struct RecordReplay {
+  int status = 0;                       // as run_replay's, or kRecordDiverged
+  std::optional<Divergence> divergence;  // where, with kRecordDiverged
+};
+
 // The same for a recorded game: its seed, its times of day in the order the
-// game read them, and its keys; options gives only the pictures' directory.
-int run_replay(const ReplayOptions& options, GameRecord record, std::ostream& out);
+// game read them, and its keys; options gives the pictures' directory and
+// whether the record's screen checks are compared (the replay then stops at
+// the first wait whose screen is not the record's).
+RecordReplay run_replay(const ReplayOptions& options, GameRecord record, std::ostream& out);
 
 }  // namespace drovak

@@ -1,0 +1,71 @@
+#include "platform/record/record_checks.h"
+
+#include "platform/printable.h"
+#include "platform/record/screen_check.h"
+
+namespace drovak {
+
+void RecordChecks::reached_wait(const ScreenView& view) {
+  if (divergence_) return;
+  ++waits_;
+  const auto index = static_cast<std::size_t>(waits_ - 1);
+  if (index < checks_.size() && checks_[index].hash != screen_check(view)) {
+    divergence_ = Divergence{waits_, checks_[index].line, true};
+  }
+}
+
+void RecordChecks::game_ended() {
+  const auto reached = static_cast<std::size_t>(waits_);
+  if (!divergence_ && reached < checks_.size()) {
+    divergence_ = Divergence{checks_[reached].wait, checks_[reached].line, false};
+  }
+}
+
+void CheckingTrace::input_started(InputKind kind, const ScreenView& view) {
+  if (checks_.diverged()) return;
+  // The wait is shown first: the screen that differs is the last one shown.
+  trace_.input_started(kind, view);
+  checks_.reached_wait(view);
+}
+
+void CheckingTrace::bell() {
+  if (!checks_.diverged()) trace_.bell();
+}
+
+void CheckingTrace::picture_loaded(std::string_view file, const ScreenView& view) {
+  if (!checks_.diverged()) trace_.picture_loaded(file, view);
+}
+
+void CheckingTrace::music_played(std::string_view text, MusicMode mode, std::span<const SoundEntry> entries) {
+  if (!checks_.diverged()) trace_.music_played(text, mode, entries);
+}
+
+void CheckingTrace::pause_started(int steps, const ScreenView& view) {
+  if (!checks_.diverged()) trace_.pause_started(steps, view);
+}
+
+void CheckingTrace::program_ended(int status, const ScreenView& view) {
+  if (!checks_.diverged()) trace_.program_ended(status, view);
+}
+
+void CheckingTrace::input_exhausted(const ScreenView& view) {
+  if (!checks_.diverged()) trace_.input_exhausted(view);
+}
+
+std::optional<Key> CheckedKeyboard::read_key() {
+  if (checks_.diverged()) return std::nullopt;
+  return keys_.read_key();
+}
+
+std::string divergence_message(const Divergence& divergence, std::string_view record_shown,
+                               const std::optional<std::string>& recorded_by, std::string_view replayed_by) {
+  std::string message = std::string(record_shown) + ":" + std::to_string(divergence.line) + ": ";
+  message += divergence.reached ? "the screen at wait " + std::to_string(divergence.wait) + " is not the record's"
+                                : "the game ended before wait " + std::to_string(divergence.wait) + " of the record";
+  message += recorded_by ? "; recorded by drovak " + printable(*recorded_by)
+                         : "; the record does not say which drovak made it";
+  message += ", played by " + std::string(replayed_by);
+  return message;
+}
+
+}  // namespace drovak
