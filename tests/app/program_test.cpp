@@ -151,9 +151,10 @@ TEST(GameProgram, AFileSizeLimitStopsTheRecordShortNotTheGame) {
        "drovak: cannot write the record file 'game.rec': File too large\n", std::nullopt},
       {{*prlimit, "--fsize=0"}, 2, "drovak: cannot write the record file 'game.rec': File too large\n",
        std::nullopt},
-      {{*prlimit, "--fsize=40"}, 1,
+      // The first lines and the first wait's check (44 bytes), not the first key.
+      {{*prlimit, "--fsize=50"}, 1,
        picture_failure + "drovak: the record file 'game.rec' stops short: File too large\n",
-       "drovak record 1\nkeys x{Enter}\n"},
+       "drovak record 2\ngame " DROVAK_PROJECT_VERSION "\ncheck 1 _\n"},
   };
   for (const Case& c : cases) {
     const std::string shown = ::testing::PrintToString(c.limited);
@@ -170,7 +171,7 @@ TEST(GameProgram, AFileSizeLimitStopsTheRecordShortNotTheGame) {
     EXPECT_EQ(result.err, c.err) << shown;
     EXPECT_EQ(std::filesystem::exists(dir.path() / "game.rec"), c.record.has_value()) << shown;
     if (!c.record) continue;
-    EXPECT_EQ(testing::read_text(dir.path() / "game.rec"), *c.record) << shown;
+    EXPECT_EQ(testing::without_times_and_checks(testing::read_text(dir.path() / "game.rec")), *c.record) << shown;
     const test::ChildResult replayed =
         test::run({DROVAK_REPLAY, "--from", (dir.path() / "game.rec").string(), "--data", dir.path().string()});
     EXPECT_EQ(replayed.exit_status, 0) << test::describe(replayed);
