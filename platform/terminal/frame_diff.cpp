@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 
@@ -34,6 +35,33 @@ std::string repeated(const std::string& text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += text;
   return out;
+}
+
+// The parameters of a plain SGR sequence, CSI digits and semicolons m; empty
+// when it is anything else (or has none: CSI m resets, and an empty
+// parameter beside others is not read alike everywhere).
+std::string_view sgr_parameters(std::string_view sequence) {
+  if (sequence.size() < 4 || sequence.substr(0, 2) != "\x1b[" || sequence.back() != 'm') return {};
+  std::string_view parameters = sequence.substr(2, sequence.size() - 3);
+  for (char c : parameters) {
+    if ((c < '0' || c > '9') && c != ';') return {};
+  }
+  return parameters;
+}
+
+// Appends an attribute or colour string to a pen change, joined into the SGR
+// sequence before it where both are plain ones: one sequence for bold, the
+// foreground and the background, two bytes less each.
+void append_sgr(std::string& pen_change, const std::string& sgr) {
+  std::size_t last = pen_change.rfind("\x1b[");
+  std::string_view next = sgr_parameters(sgr);
+  if (last != std::string::npos && !next.empty() && !sgr_parameters(std::string_view(pen_change).substr(last)).empty()) {
+    pen_change.back() = ';';
+    pen_change.append(next);
+    pen_change += 'm';
+    return;
+  }
+  pen_change += sgr;
 }
 
 bool uses_alternate(const TerminalCapabilities& caps) {
@@ -75,14 +103,14 @@ class Writer {
     std::string step;
     bool can_step = any_fg || bold == 1 || pen.bold == 0;
     if (can_step) {
-      if (!bold_ok) step += caps_.bold;
-      if (!fg_ok) step += with_parameters(caps_.setaf, fg);
-      if (!bg_ok) step += with_parameters(caps_.setab, bg);
+      if (!bold_ok) append_sgr(step, caps_.bold);
+      if (!fg_ok) append_sgr(step, with_parameters(caps_.setaf, fg));
+      if (!bg_ok) append_sgr(step, with_parameters(caps_.setab, bg));
     }
     std::string reset = caps_.sgr0;
-    if (bold == 1 && !any_fg) reset += caps_.bold;
-    if (caps_.colours && !any_fg) reset += with_parameters(caps_.setaf, fg);
-    if (caps_.colours) reset += with_parameters(caps_.setab, bg);
+    if (bold == 1 && !any_fg) append_sgr(reset, caps_.bold);
+    if (caps_.colours && !any_fg) append_sgr(reset, with_parameters(caps_.setaf, fg));
+    if (caps_.colours) append_sgr(reset, with_parameters(caps_.setab, bg));
     if (can_step && step.size() <= reset.size()) {
       out_ += step;
       if (!bold_ok) shown_.pen.bold = 1;
