@@ -18,6 +18,7 @@ std::uint8_t Console::attribute() const {
 
 Cell& Console::cell(int row, int column) {
   changed_rows_ |= row_bit(row);
+  written_rows_ |= row_bit(row);
   return cells_[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
 }
 
@@ -26,6 +27,7 @@ void Console::set_colour(int colour) { colour_ = std::clamp(colour, 0, 31); }
 void Console::clear_screen() {
   cells_.fill(Cell{32, attribute()});
   changed_rows_ = kAllRows;
+  written_rows_ = 0;
   cursor_row_ = 1;
   cursor_column_ = 1;
 }
@@ -42,6 +44,10 @@ void Console::scroll_up() {
   std::copy(row_begin(2), row_begin(kScrollRows + 1), row_begin(1));
   std::fill(row_begin(kScrollRows), row_begin(kScrollRows + 1), Cell{32, attribute()});
   changed_rows_ |= kAllRows & ~row_bit(kScreenRows);
+  // Text written on lines 2-24 moves up a line; line 1's is gone, line 25 stays.
+  const RowSet scrolling = kAllRows & ~row_bit(kScreenRows);
+  written_rows_ = ((written_rows_ & scrolling) >> 1) | (written_rows_ & row_bit(kScreenRows));
+  if (scrolled_lines_ < kScrollRows) ++scrolled_lines_;
 }
 
 void Console::line_advance() {
@@ -126,12 +132,14 @@ void Console::picture_loaded(std::string_view file) {
 }
 
 ScreenView Console::view() const {
-  return ScreenView{cells_, cursor_row_, cursor_column_, cursor_, changed_rows_};
+  return ScreenView{cells_, cursor_row_, cursor_column_, cursor_, changed_rows_, written_rows_, scrolled_lines_};
 }
 
 void Console::present() {
   platform_.display.present(view());
   changed_rows_ = 0;
+  written_rows_ = 0;
+  scrolled_lines_ = 0;
 }
 
 }  // namespace drovak

@@ -58,6 +58,7 @@ class Console {
   // The screen memory, for the picture loader, which copies onto it directly.
   CellGrid& cells() {
     changed_rows_ = kAllRows;
+    written_rows_ = 0;  // a picture is no written text
     return cells_;
   }
   // Tells the display and the trace that a picture now stands on the screen.
@@ -85,6 +86,8 @@ class Console {
   Platform& platform_;
   CellGrid cells_{};
   RowSet changed_rows_ = kAllRows;  // since the last present: every write marks its row
+  RowSet written_rows_ = 0;         // since the last present, following the text as it scrolls
+  int scrolled_lines_ = 0;          // since the last present
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   int colour_ = 7;

@@ -69,6 +69,12 @@ struct ScreenView {
   // The rows whose cells may have changed since the console last presented:
   // a display may leave the others uncompared. All, where nobody keeps count.
   RowSet changed_rows = kAllRows;
+  // The rows holding text the program wrote since the last present, where
+  // that text stands now (it moves up with the scrolling lines), and how many
+  // times lines 1-24 scrolled meanwhile: what is new, for a display that reads
+  // the screen aloud. A clear screen or a picture leaves no row written.
+  RowSet written_rows = 0;
+  int scrolled_lines = 0;
 };
 
 }  // namespace drovak

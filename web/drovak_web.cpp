@@ -4,7 +4,11 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files/disk_files.h"
@@ -21,14 +25,34 @@
 namespace drovak {
 namespace {
 
+// What a screen reader says for each of the program's pictures.
+std::string picture_words(std::string_view file) {
+  const auto is = [file](std::string_view name) {
+    return std::equal(file.begin(), file.end(), name.begin(), name.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+  };
+  if (is("DROVAK!.SCR")) return "The title picture";
+  if (is("endvak.scr")) return "The closing picture";
+  return "A picture";
+}
+
 // Tells the page each time the program starts to read, the count the
-// replay's "wait" events carry.
+// replay's "wait" events carry, and the screen reader's lines when an input
+// starts and a picture is shown.
 class PageTrace final : public Trace {
  public:
-  void input_started(InputKind /*kind*/, const ScreenView& /*view*/) override { drovak_page_input_started(++inputs_); }
+  explicit PageTrace(SpokenLines& spoken) : spoken_(spoken) {}
+  void input_started(InputKind /*kind*/, const ScreenView& /*view*/) override {
+    spoken_.input_started();
+    drovak_page_input_started(++inputs_);
+  }
+  void picture_loaded(std::string_view file, const ScreenView& /*view*/) override {
+    spoken_.picture_shown(picture_words(file));
+  }
   void reset() { inputs_ = 0; }
 
  private:
+  SpokenLines& spoken_;
   int inputs_ = 0;
 };
 
@@ -40,9 +64,10 @@ struct Page {
   WebSpeaker speaker{loop};
   // The page fetched the pictures into this directory before the program started.
   DirectoryFiles files{"/pictures"};
-  PageTrace trace;
+  PageTrace trace{display.spoken()};
   bool play_again = false;
   std::vector<std::uint32_t> notes;
+  std::string screen_text;
 };
 
 Page* g_page = nullptr;
@@ -73,6 +98,13 @@ EMSCRIPTEN_KEEPALIVE void drovak_web_text(const char* utf8) {
 
 EMSCRIPTEN_KEEPALIVE void drovak_web_blink(int characters_shown, int cursor_shown) {
   if (g_page != nullptr) g_page->display.blink(characters_shown != 0, cursor_shown != 0);
+}
+
+// The whole screen for a screen reader to say again, as UTF-8 lines.
+EMSCRIPTEN_KEEPALIVE const char* drovak_web_screen_text() {
+  if (g_page == nullptr) return "";
+  g_page->screen_text = g_page->display.spoken().screen_text(g_page->display.shown_cells());
+  return g_page->screen_text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void drovak_web_play_again() {

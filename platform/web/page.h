@@ -22,6 +22,10 @@ void drovak_page_show(const std::uint8_t* rgba, int x, int y, int width, int hei
 // Whether anything on the screen blinks: the page times the blink phases.
 void drovak_page_blinking(int characters_blink, int cursor_shown);
 
+// News for the page's lines for screen readers: a SpokenEvent's kind (0 a new
+// turn, 1 a line, 2 the line being typed, 3 a picture's name) and its UTF-8 text.
+void drovak_page_spoken(int kind, const char* utf8);
+
 // Seconds on the audio clock, below zero while the audio is not running
 // (before the first key or click of the visit).
 double drovak_page_audio_now();

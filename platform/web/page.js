@@ -508,6 +508,9 @@
       playingUntil = Math.max(playingUntil, at + samples.length / audio.sampleRate);
       sleepWhenPlayed();
     },
+    spoken(kind, text) {
+      if (window.DrovakReader) window.DrovakReader.spoken(kind, text);
+    },
     inputStarted(seq) {
       inputs = seq;
     },

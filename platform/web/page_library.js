@@ -25,6 +25,9 @@ mergeInto(LibraryManager.library, {
   drovak_page_blinking: function (charactersBlink, cursorShown) {
     DrovakPage.blinking(charactersBlink !== 0, cursorShown !== 0);
   },
+  drovak_page_spoken: function (kind, text) {
+    DrovakPage.spoken(kind, UTF8ToString(text));
+  },
   drovak_page_audio_now: function () {
     return DrovakPage.audioNow();
   },

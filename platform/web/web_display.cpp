@@ -35,6 +35,9 @@ void WebDisplay::present(const ScreenView& view) {
   }
   flush();
   drovak_page_blinking(any_blinks ? 1 : 0, cursor_ != CursorShape::Hidden ? 1 : 0);
+  for (const SpokenEvent& event : spoken_.present(view)) {
+    drovak_page_spoken(static_cast<int>(event.kind), event.text.c_str());
+  }
 }
 
 void WebDisplay::blink(bool characters_shown, bool cursor_shown) {

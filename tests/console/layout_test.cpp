@@ -9,6 +9,15 @@ namespace {
 
 using testing::ConsoleRig;
 
+// The same numbers below a bound on every run, for the tests of random writing.
+struct Draws {
+  std::uint32_t state;
+  std::uint32_t operator()(std::uint32_t below) {
+    state = state * 1664525U + 1013904223U;
+    return (state >> 8) % below;
+  }
+};
+
 TEST(Console, StartsBlankWithTheCursorHiddenAtTheTopLeft) {
   ConsoleRig rig;
   const ScreenView view = rig.console.view();
@@ -133,11 +142,7 @@ TEST(Console, ClearScreenBlanksAll25LinesInTheCurrentColour) {
 // pictures, with a present now and then.
 TEST(Console, EveryRowItChangesIsAmongTheChangedRowsItPresents) {
   ConsoleRig rig;
-  std::uint32_t state = 12345;
-  auto next = [&state](std::uint32_t below) {
-    state = state * 1664525U + 1013904223U;
-    return (state >> 8) % below;
-  };
+  Draws next{12345};
   rig.console.present();
   for (int step = 0; step < 3000; ++step) {
     switch (next(10)) {
@@ -173,6 +178,70 @@ TEST(Console, EveryRowItChangesIsAmongTheChangedRowsItPresents) {
   rig.console.present();
   rig.console.present();
   EXPECT_EQ(rig.display.presented.back().changed_rows, 0u);
+}
+
+// A display that reads the screen aloud announces the rows the console says
+// hold new text, and follows the older text up by the lines it says scrolled.
+// Each stretch between two presents writes with a mark of its own (character
+// and colour), so a row holds new text exactly when it shows that mark; every
+// other row is the last present's row that many lines further down. Random
+// writing, line ends at every row, clears and pictures over the whole screen.
+TEST(Console, WrittenRowsAndScrolledLinesSayWhatIsNewSinceTheLastPresent) {
+  ConsoleRig rig;
+  Draws next{987654};
+  int stretch = 0;
+  const auto mark = [&stretch] { return Cell{static_cast<std::uint8_t>(33 + stretch % 94),
+                                             static_cast<std::uint8_t>((stretch / 94) % 16)}; };
+  rig.console.set_colour(mark().attr);
+  rig.console.present();
+  bool covered = false;  // cleared, or under a picture, since the last present
+  int rows_followed = 0;
+  int scrolls_seen = 0;
+  for (int step = 0; step < 4000; ++step) {
+    switch (next(12)) {
+      case 0: case 1: rig.console.end_line(); break;
+      case 2: rig.console.move_cursor(static_cast<int>(next(25)) + 1, static_cast<int>(next(80)) + 1); break;
+      case 3:
+        if (next(30) == 0) {
+          rig.console.clear_screen();
+          covered = true;
+        }
+        break;
+      case 4:
+        if (next(60) == 0) {
+          rig.console.cells().fill(Cell{'#', 0x1E});
+          covered = true;
+        }
+        break;
+      default: rig.console.write_chars(std::string(next(30) + 1, static_cast<char>(mark().code))); break;
+    }
+    if (next(5) != 0) continue;
+    const auto before = rig.display.presented.back();
+    rig.console.present();
+    const auto& now = rig.display.presented.back();
+    for (int row = 1; row <= kScreenRows; ++row) {
+      bool marked = false;
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        marked = marked || (now.code(row, column) == mark().code && now.attr(row, column) == mark().attr);
+      }
+      const bool written = (now.written_rows & row_bit(row)) != 0;
+      ASSERT_EQ(written, marked) << "present " << rig.display.presented.size() << ", row " << row;
+      if (written || covered) continue;
+      const int from = row == kScreenRows ? row : row + now.scrolled_lines;
+      ASSERT_EQ(now.row(row), from <= kScrollRows || row == kScreenRows ? before.row(from) : std::string(80, ' '))
+          << "row " << row << " after " << now.scrolled_lines << " scrolled lines";
+      ++rows_followed;
+    }
+    scrolls_seen += now.scrolled_lines > 0 ? 1 : 0;
+    covered = false;
+    ++stretch;
+    rig.console.set_colour(mark().attr);
+  }
+  EXPECT_GT(rows_followed, 2000);  // the claims were put to the test
+  EXPECT_GT(scrolls_seen, 50);
+  rig.console.present();
+  EXPECT_EQ(rig.display.presented.back().written_rows, 0u);
+  EXPECT_EQ(rig.display.presented.back().scrolled_lines, 0);
 }
 
 TEST(Console, RedirectedStreamGetsEveryCharacterAndLineAdvance) {

@@ -30,7 +30,8 @@ std::uint8_t Snapshot::code(int r, int c) const { return cell_at(cells, r, c).co
 std::uint8_t Snapshot::attr(int r, int c) const { return cell_at(cells, r, c).attr; }
 
 Snapshot snapshot_of(const ScreenView& view) {
-  return Snapshot{view.cells, view.cursor_row, view.cursor_column, view.cursor, view.changed_rows};
+  return Snapshot{view.cells, view.cursor_row, view.cursor_column, view.cursor, view.changed_rows, view.written_rows,
+                  view.scrolled_lines};
 }
 
 std::optional<Key> FakeKeyboard::read_key() {

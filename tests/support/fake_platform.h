@@ -32,6 +32,8 @@ struct Snapshot {
   int cursor_column = 1;
   CursorShape cursor = CursorShape::Hidden;
   RowSet changed_rows = kAllRows;  // as the console said
+  RowSet written_rows = 0;         // as the console said
+  int scrolled_lines = 0;          // as the console said
 
   std::string row(int r) const { return row_text(cells, r); }
   std::string trimmed_row(int r) const { return trimmed_row_text(cells, r); }

@@ -8,6 +8,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const { serve } = require('../../web/serve');
 
 const SITE = process.env.DROVAK_SITE;
 const REPLAY = process.env.DROVAK_REPLAY;
@@ -299,7 +300,35 @@ function endOf(events) {
   return events.find((e) => e.event === 'end');
 }
 
+// Runs the case that the command line names, against the site served as a
+// static host would: `node SCRIPT CASE`. Each case gets the site's address
+// and its server.
+function runCase(cases) {
+  const main = async () => {
+    const name = process.argv[2];
+    const run = cases[name];
+    if (!run) {
+      console.error(`unknown case ${name}; cases: ${Object.keys(cases).join(' ')}`);
+      process.exit(2);
+    }
+    for (const [variable, value] of [['DROVAK_SITE', SITE], ['DROVAK_REPLAY', REPLAY], ['DROVAK_DATA', DATA]]) {
+      if (!value) throw new Error(`${variable} is not set`);
+    }
+    const server = await serve(SITE);
+    try {
+      await run(server.url, server);
+    } finally {
+      server.close();
+    }
+  };
+  main().then(() => console.log('passed'), (error) => {
+    console.error(error.stack || error);
+    process.exit(1);
+  });
+}
+
 module.exports = {
+  runCase,
   SITE, REPLAY, DATA, TIMEOUT, DEVICE, DEVICE_NAME, launch, layout, expectLarge, openGame, freezeClock, state, settle,
   parseKeys, type, replay, replayMusic, screen, expectScreen, playAndCompare, endOf, timeForSeed, timeText, tickByte,
 };

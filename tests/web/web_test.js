@@ -692,33 +692,10 @@ Object.assign(CASES, {
   },
 });
 
-async function main() {
-  const name = process.argv[2];
-  const run = CASES[name];
-  if (!run) {
-    console.error(`unknown case ${name}; cases: ${Object.keys(CASES).join(' ')}`);
-    process.exit(2);
-  }
-  for (const [variable, value] of [['DROVAK_SITE', h.SITE], ['DROVAK_REPLAY', h.REPLAY], ['DROVAK_DATA', h.DATA]]) {
-    if (!value) throw new Error(`${variable} is not set`);
-  }
-  const server = await serve(h.SITE);
-  try {
-    await run(server.url, server);
-  } finally {
-    server.close();
-  }
-}
-
 // The cases played by touch, which play games as these do.
 Object.assign(CASES, require('./touch_cases')({ game, golden, goldenSeed, EDITOR_KEYS }));
 
 // Run as a script it plays a case; required, it lends its games and sites.
 module.exports = { game, siteWithout, golden, goldenSeed, EDITOR_KEYS };
-if (require.main === module) {
-  main().then(() => console.log('passed'), (error) => {
-    console.error(error.stack || error);
-    process.exit(1);
-  });
-}
+if (require.main === module) h.runCase(CASES);
 
