@@ -1,18 +1,26 @@
 // The game in a web browser: the web back ends wired to the same program as
 // the terminal's. It plays, leaves the last screen standing, and plays again
-// when the page's button says so.
+// when the page's button says so. Every game is written down as it is
+// played, in the record format of drovak --record, for the page's "Save
+// game"; a seed the visitor chose (?seed=N) plays that seed's game.
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/chosen_seed_clock.h"
 #include "platform/files/disk_files.h"
 #include "platform/platform.h"
+#include "platform/record/check_recording_trace.h"
+#include "platform/record/game_record.h"
+#include "platform/record/recording_clock.h"
+#include "platform/record/recording_keyboard.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/page.h"
 #include "platform/web/page_loop.h"
@@ -56,6 +64,17 @@ class PageTrace final : public Trace {
   int inputs_ = 0;
 };
 
+// The record of the game on the page, kept whole as it is written.
+class TextRecord final : public RecordOutput {
+ public:
+  void write(std::string_view text) override { text_ += text; }
+  void clear() { text_.clear(); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
 struct Page {
   PageLoop loop;
   WebDisplay display;
@@ -68,9 +87,26 @@ struct Page {
   bool play_again = false;
   std::vector<std::uint32_t> notes;
   std::string screen_text;
+  TextRecord record;
 };
 
 Page* g_page = nullptr;
+// The seed the visitor chose for every game of the visit; nothing: the clock's.
+std::optional<std::uint8_t> g_seed;
+
+// One game played on the page, written down as it is read: the keys, the
+// clock's seed and times of day, the screen at each input wait.
+int play_recorded(Page& page) {
+  page.record.clear();
+  RecordWriter writer{page.record, DROVAK_VERSION};
+  std::optional<ChosenSeedClock> seeded;
+  Clock& clock = g_seed ? static_cast<Clock&>(seeded.emplace(page.clock, *g_seed)) : page.clock;
+  RecordingKeyboard keyboard{page.keyboard, writer};
+  RecordingClock recording_clock{clock, writer};
+  CheckRecordingTrace trace{page.trace, writer};
+  Platform platform{page.display, keyboard, recording_clock, page.speaker, page.files, trace};
+  return run_program(platform);
+}
 
 }  // namespace
 }  // namespace drovak
@@ -105,6 +141,19 @@ EMSCRIPTEN_KEEPALIVE const char* drovak_web_screen_text() {
   if (g_page == nullptr) return "";
   g_page->screen_text = g_page->display.spoken().screen_text(g_page->display.shown_cells());
   return g_page->screen_text.c_str();
+}
+
+// The visitor's ?seed=N, before the first game: 1 when it is a seed (0 to
+// 255 in decimal digits), which every game of the visit then plays.
+EMSCRIPTEN_KEEPALIVE int drovak_web_choose_seed(const char* text) {
+  drovak::g_seed = drovak::parse_seed(text);
+  return drovak::g_seed ? 1 : 0;
+}
+
+// The record of the game being played, so far, or of the last one once it
+// has ended (UTF-8 text, valid until the game reads again).
+EMSCRIPTEN_KEEPALIVE const char* drovak_web_record() {
+  return g_page != nullptr ? g_page->record.text().c_str() : "";
 }
 
 EMSCRIPTEN_KEEPALIVE void drovak_web_play_again() {
@@ -148,9 +197,8 @@ EMSCRIPTEN_KEEPALIVE int drovak_web_sample_rate() { return g_page != nullptr ? g
 int main() {
   static drovak::Page page;
   g_page = &page;
-  drovak::Platform platform{page.display, page.keyboard, page.clock, page.speaker, page.files, page.trace};
   for (;;) {
-    const int status = drovak::run_program(platform);
+    const int status = drovak::play_recorded(page);
     page.speaker.silence();
     drovak_page_program_ended(status);
     // The last screen stays until the visitor asks for another game.

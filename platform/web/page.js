@@ -1,8 +1,9 @@
 // The page around the game: the canvas sized to the window, the keys (a
 // keyboard's, a phone's text field and the command keys), the audio, the
-// page's buttons, loading and its failure, and a read-only view for the
-// tests. The C++ back ends call in through DrovakPage (page_library.js);
-// the page calls the game's exported functions (web/drovak_web.cpp).
+// page's buttons, loading and its failure, the game saved as a record
+// (platform/web/page_records.js) and a read-only view for the tests. The
+// C++ back ends call in through DrovakPage (page_library.js); the page calls
+// the game's exported functions (web/drovak_web.cpp).
 'use strict';
 
 (function () {
@@ -43,6 +44,10 @@
   const statusBox = document.getElementById('status');
   const statusText = document.getElementById('status-text');
   const retryButton = document.getElementById('retry');
+  const saveButton = document.getElementById('save');
+  const records = document.getElementById('records');
+  const note = document.getElementById('note');
+  const Records = window.DrovakRecords;
   const touch = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
 
   // The pictures are fetched while the program loads; a missing one is
@@ -454,6 +459,27 @@
   }
   againButton.addEventListener('click', playAgain);
 
+  // ---- Records: the game saved as a file.
+  function say(words) {
+    note.textContent = words;
+    records.hidden = !words;
+    fit();
+  }
+  function recordText() {
+    return Module.UTF8ToString(Module._drovak_web_record());
+  }
+  // Before the first game: the seed the address chose.
+  function chooseSeed() {
+    const seed = new URLSearchParams(location.search).get('seed');
+    if (seed !== null && withString(seed, (pointer) => Module._drovak_web_choose_seed(pointer)) === 0) {
+      say('The address\'s seed is not one of 0 to 255: the game takes the clock\'s.');
+    }
+  }
+  saveButton.addEventListener('click', () => {
+    Records.download(recordText(), Records.fileName(new Date()));
+    keys.focus();
+  });
+
   // ---- Loading, and a failure to load told in words.
   function failed(words) {
     statusBox.hidden = false;
@@ -575,6 +601,8 @@
     onRuntimeInitialized() {
       running = true;
       statusBox.hidden = true;
+      saveButton.hidden = false;
+      chooseSeed();
       // The program starts right after this and runs to its first wait; the
       // keys kept meanwhile go to it then.
       setTimeout(typeEarly, 0);

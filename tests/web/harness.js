@@ -225,12 +225,14 @@ async function type(page, key) {
   }
 }
 
-function replay(keysText, time, data = DATA) {
+// The replay's events for the keys, at the time of day and with its seed
+// (or another one).
+function replay(keysText, time, data = DATA, seed = tickByte(time.hours, time.minutes, time.seconds, time.hundredths)) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'drovak-keys-'));
   const file = path.join(dir, 'game.keys');
   fs.writeFileSync(file, keysText);
   try {
-    const out = execFileSync(REPLAY, ['--seed', String(tickByte(time.hours, time.minutes, time.seconds, time.hundredths)),
+    const out = execFileSync(REPLAY, ['--seed', String(seed),
                                       '--time', timeText(time), '--data', data, '--keys', file],
                              { encoding: 'utf8', maxBuffer: 64 << 20 });
     return out.split('\n').filter((line) => line).map((line) => JSON.parse(line));

@@ -694,6 +694,8 @@ Object.assign(CASES, {
 
 // The cases played by touch, which play games as these do.
 Object.assign(CASES, require('./touch_cases')({ game, golden, goldenSeed, EDITOR_KEYS }));
+// The records: saved, watched, in a link, and the chosen seed.
+Object.assign(CASES, require('./record_cases')({ golden, goldenSeed }));
 
 // Run as a script it plays a case; required, it lends its games and sites.
 module.exports = { game, siteWithout, golden, goldenSeed, EDITOR_KEYS };
