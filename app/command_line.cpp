@@ -9,30 +9,29 @@ namespace drovak {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: drovak [--seed N] [--record FILE [--overwrite]] | drovak --help | drovak --version";
+    "usage: drovak [--seed N] [--record FILE [--overwrite]] | drovak -h|--help | -V|--version";
+
+// The usage on two lines and the keys in two columns, so that the whole help
+// fits a 24-line terminal of 80 columns with every directory it may list.
+constexpr std::string_view kHelpUsage =
+    "usage: drovak [--seed N] [--record FILE [--overwrite]]\n"
+    "       drovak -h|--help | -V|--version\n";
 
 constexpr std::string_view kAbout =
-    "Drovak: a turn-based text fighting game on an 80x25 colour text screen. A lone\n"
-    "soldier crosses 25 quadrants of jungle to reach his base. Type a command and\n"
-    "press Enter:\n"
-    "  walk  run  talk  gun  knife  gren  flame  punch  kick  status  end\n"
+    "Drovak: a lone soldier crosses 25 quadrants of jungle to his base, one command\n"
+    "a turn (then Enter): walk run talk gun knife gren flame punch kick status end\n"
     "\n"
     "Keys while typing a line:\n"
-    "  Backspace, Del         delete left of the cursor, under the cursor\n"
-    "  Left, Right            move one character\n"
-    "  Home, End              go to the start, to the end of the line\n"
-    "  Ctrl+Left, Ctrl+Right  move one word\n"
-    "  Ctrl+End               delete to the end of the line\n"
-    "  Esc                    erase the line\n"
-    "  Ins                    switch insert mode on or off\n"
-    "  Tab                    blanks up to the next multiple of eight\n"
-    "  Enter                  end the line\n"
-    "  Ctrl+C                 quit at once (Ctrl+Z suspends the game)\n"
-    "  Ctrl+L                 redraw the whole screen\n"
+    "  Backspace, Del  delete left, at cursor  Ctrl+Left/Right  move one word\n"
+    "  Left, Right     move one character      Ctrl+End         delete to the end\n"
+    "  Home, End       go to start, to end     Esc              erase the line\n"
+    "  Ins             insert mode on or off   Tab              blanks to a tab stop\n"
+    "  Enter           end the line            Ctrl+L           redraw the screen\n"
+    "  Ctrl+C          quit at once            Ctrl+Z           suspend the game\n"
     "\n"
-    "  --seed N               play the game of seed N (0 to 255), not the clock's\n"
-    "  --record FILE          write the game down, to replay (drovak-replay --from)\n"
-    "  --overwrite            let --record replace a FILE that exists\n"
+    "  --seed N       play the game of seed N (0 to 255), not the clock's\n"
+    "  --record FILE  write the game down, to replay (drovak-replay --from FILE);\n"
+    "                 --overwrite lets it replace a regular FILE that exists\n"
     "\n";
 
 GameCommandLineError error(std::string message) { return GameCommandLineError{std::move(message)}; }
@@ -44,8 +43,8 @@ GameCommand parse_game_command_line(std::span<const std::string_view> arguments)
   std::set<std::string_view> given;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (argument == "--help") return ShowGameHelp{};
-    if (argument == "--version") return ShowGameVersion{};
+    if (argument == "--help" || argument == "-h") return ShowGameHelp{};
+    if (argument == "--version" || argument == "-V") return ShowGameVersion{};
     if (argument != "--record" && argument != "--overwrite" && argument != "--seed") {
       if (argument.starts_with('-') && argument != "-") {
         return error("unknown option '" + printable(argument) + "'; " + std::string(kUsage));
@@ -77,17 +76,15 @@ GameCommand parse_game_command_line(std::span<const std::string_view> arguments)
   return options;
 }
 
-std::string game_help(const std::vector<std::filesystem::path>& picture_directories) {
-  std::string help = std::string(kUsage) + "\n\n" + std::string(kAbout);
-  help += "The pictures DROVAK!.SCR and endvak.scr (their names in any letter case)\n"
-          "are looked up in these directories, in this order:\n";
+std::string game_help(const std::vector<std::filesystem::path>& picture_directories, std::string_view manual) {
+  std::string help = std::string(kHelpUsage) + "\n" + std::string(kAbout);
+  help += "The pictures DROVAK!.SCR and endvak.scr (any letter case) are looked up in:\n";
   for (const std::filesystem::path& directory : picture_directories) {
     help += "  ";
-    help += directory == "." ? std::string("the current directory")
-                             : directory.lexically_normal().string();
+    help += directory == "." ? std::string("the current directory") : printable_path(directory.lexically_normal().string());
     help += "\n";
   }
-  help += "\nMore in man drovak.\n";
+  help += "More in " + std::string(manual) + ".\n";
   return help;
 }
 

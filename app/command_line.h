@@ -30,12 +30,13 @@ struct GameCommandLineError {
 
 using GameCommand = std::variant<PlayOptions, ShowGameHelp, ShowGameVersion, GameCommandLineError>;
 
-// The arguments after the program name, read from left to right: --help or
-// --version answers at once where it stands.
+// The arguments after the program name, read from left to right: --help (-h)
+// or --version (-V) answers at once where it stands.
 GameCommand parse_game_command_line(std::span<const std::string_view> arguments);
 
-// What --help prints: what the game is, its commands and keys, the
-// directories searched for its pictures, in the order they are searched.
-std::string game_help(const std::vector<std::filesystem::path>& picture_directories);
+// What --help prints, in at most 24 lines: what the game is, its commands
+// and keys, the directories searched for its pictures, in the order they are
+// searched, and how to read the manual page (`manual`: "man drovak").
+std::string game_help(const std::vector<std::filesystem::path>& picture_directories, std::string_view manual);
 
 }  // namespace drovak

@@ -21,6 +21,7 @@
 #include "app/picture_watch.h"
 #include "app/terminal_bell_speaker.h"
 #include "platform/audio/speakers.h"
+#include "platform/files/beside_program.h"
 #include "platform/files/disk_files.h"
 #include "platform/chosen_seed_clock.h"
 #include "platform/platform.h"
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (std::holds_alternative<drovak::ShowGameHelp>(command)) {
-    return drovak::print(drovak::game_help(drovak::picture_directories()));
+    return drovak::print(drovak::game_help(drovak::picture_directories(), drovak::manual_reference("drovak")));
   }
   if (std::holds_alternative<drovak::ShowGameVersion>(command)) {
     return drovak::print("drovak " DROVAK_VERSION "\n");

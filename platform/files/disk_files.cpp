@@ -1,8 +1,10 @@
 #include "platform/files/disk_files.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
+#include "platform/files/beside_program.h"
 #include "platform/files/directory_lookup.h"
 
 #ifndef DROVAK_INSTALLED_DATA_DIR
@@ -38,16 +40,27 @@ std::optional<std::filesystem::path> DiskFiles::locate(std::string_view name) co
   return std::nullopt;
 }
 
-std::vector<std::filesystem::path> picture_directories() {
-  std::vector<std::filesystem::path> directories{".", DROVAK_INSTALLED_DATA_DIR};
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error && exe.has_parent_path()) {
-    const std::filesystem::path bin = exe.parent_path();
-    directories.push_back(bin / ".." / "data");
-    directories.push_back(bin / ".." / "share" / "games" / "drovak");
+std::vector<std::filesystem::path> existing_directories(const std::vector<std::filesystem::path>& candidates) {
+  std::vector<std::filesystem::path> kept;
+  for (const std::filesystem::path& candidate : candidates) {
+    std::error_code error;
+    if (candidate != "." && !std::filesystem::is_directory(candidate, error)) continue;
+    const bool seen = std::any_of(kept.begin(), kept.end(), [&](const std::filesystem::path& before) {
+      std::error_code ignored;
+      return std::filesystem::equivalent(before, candidate, ignored);
+    });
+    if (!seen) kept.push_back(candidate);
   }
-  return directories;
+  return kept;
+}
+
+std::vector<std::filesystem::path> picture_directories() {
+  std::vector<std::filesystem::path> candidates{".", DROVAK_INSTALLED_DATA_DIR};
+  if (const auto bin = program_directory()) {
+    candidates.push_back(*bin / ".." / "data");
+    candidates.push_back(*bin / ".." / "share" / "games" / "drovak");
+  }
+  return existing_directories(candidates);
 }
 
 }  // namespace drovak

@@ -42,9 +42,16 @@ class DiskFiles final : public Files {
   std::vector<std::filesystem::path> directories_;
 };
 
-// Where the game looks for its pictures, in order: the current directory, the
-// installed data directory, then beside the running program: <exe dir>/../data
-// (the build tree) and <exe dir>/../share/games/drovak (an unpacked prefix).
+// The directories among `candidates` that can hold pictures, in their order:
+// "." (the current directory) always, any other only when it is a directory,
+// and each directory once (the installed data directory is also the one
+// beside an installed program).
+std::vector<std::filesystem::path> existing_directories(const std::vector<std::filesystem::path>& candidates);
+
+// Where the game looks for its pictures, in order, as existing_directories
+// keeps them: the current directory, the installed data directory, then
+// beside the running program: <exe dir>/../data (the build tree) and
+// <exe dir>/../share/games/drovak (an unpacked prefix).
 std::vector<std::filesystem::path> picture_directories();
 
 }  // namespace drovak

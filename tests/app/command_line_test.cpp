@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/terminal_safe.h"
+
 namespace drovak {
 namespace {
 
@@ -56,6 +58,9 @@ TEST(GameCommandLine, SeedTakesAWholeNumberFrom0To255AndGoesWithARecord) {
 TEST(GameCommandLine, HelpAndVersionAnswerWhereTheyStand) {
   EXPECT_TRUE(std::holds_alternative<ShowGameHelp>(parse({"--help"})));
   EXPECT_TRUE(std::holds_alternative<ShowGameVersion>(parse({"--version"})));
+  EXPECT_TRUE(std::holds_alternative<ShowGameHelp>(parse({"-h"})));
+  EXPECT_TRUE(std::holds_alternative<ShowGameVersion>(parse({"-V"})));
+  EXPECT_TRUE(std::holds_alternative<ShowGameVersion>(parse({"-V", "-h"})));
   EXPECT_TRUE(std::holds_alternative<ShowGameHelp>(parse({"--help", "--bogus"})));
   EXPECT_TRUE(std::holds_alternative<GameCommandLineError>(parse({"--bogus", "--help"})));
 }
@@ -63,7 +68,8 @@ TEST(GameCommandLine, HelpAndVersionAnswerWhereTheyStand) {
 TEST(GameCommandLine, BadArgumentsSayWhatIsWrongInOnePrintableLine) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{"--bogus"}, "unknown option '--bogus'; usage: drovak"},
-      {{"-h"}, "unknown option '-h'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"-hV"}, "unknown option '-hV'"},
       {{"--help=yes"}, "unknown option '--help=yes'"},
       {{"game.keys"}, "unexpected argument 'game.keys'"},
       {{"-"}, "unexpected argument '-'"},
@@ -90,20 +96,25 @@ TEST(GameCommandLine, BadArgumentsSayWhatIsWrongInOnePrintableLine) {
   }
 }
 
-TEST(GameCommandLine, HelpNamesTheKeysThePictureDirectoriesInOrderAndTheManual) {
-  const std::string help = game_help({".", "/usr/share/games/drovak", "/opt/drovak/bin/../data"});
-  for (const char* part : {"usage: drovak", "walk  run  talk  gun  knife  gren  flame  punch  kick  status  end",
-                           "Ctrl+Left, Ctrl+Right", "Ctrl+End", "Esc", "Ins", "Tab", "Ctrl+C", "Ctrl+L",
-                           "DROVAK!.SCR and endvak.scr", "--seed N", "--record FILE", "--overwrite", "man drovak"}) {
+// On a 24-line terminal the whole help stays in view, the longest search
+// (four directories) included, and no line is wider than 80 columns.
+TEST(GameCommandLine, HelpNamesTheKeysThePictureDirectoriesInOrderAndTheManualInOneScreen) {
+  const std::string help = game_help({".", "/usr/share/games/drovak", "/opt/drovak/bin/../data",
+                                      "/opt/drovak/bin/../share/games/drovak"},
+                                     "man -l /opt/drovak/man/drovak.6.gz");
+  for (const char* part : {"usage: drovak", "-h|--help", "-V|--version",
+                           "walk run talk gun knife gren flame punch kick status end", "Backspace, Del",
+                           "Left, Right", "Home, End", "Ctrl+Left/Right", "Ctrl+End", "Esc", "Ins", "Tab", "Enter",
+                           "Ctrl+C", "Ctrl+L", "Ctrl+Z", "DROVAK!.SCR and endvak.scr", "--seed N", "--record FILE",
+                           "--overwrite", "More in man -l /opt/drovak/man/drovak.6.gz.\n"}) {
     EXPECT_THAT(help, HasSubstr(part));
   }
-  EXPECT_THAT(help, HasSubstr("  the current directory\n  /usr/share/games/drovak\n  /opt/drovak/data\n"));
-  // A short usage: about a screenful, not a manual.
-  std::size_t lines = 0;
-  for (const char c : help) {
-    if (c == '\n') ++lines;
-  }
-  EXPECT_LE(lines, 32u);
+  EXPECT_THAT(help, HasSubstr("  the current directory\n  /usr/share/games/drovak\n  /opt/drovak/data\n"
+                              "  /opt/drovak/share/games/drovak\n"));
+  const std::vector<std::string_view> lines = test::lines_of(help);
+  for (const std::string_view line : lines) EXPECT_LE(line.size(), 80u) << line;
+  EXPECT_TRUE(help.ends_with('\n')) << "the help does not end with a line end";
+  EXPECT_LE(lines.size(), 24u) << help;
 }
 
 }  // namespace

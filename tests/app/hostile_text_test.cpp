@@ -45,7 +45,7 @@ TEST(HostileText, EveryMessageQuotingOutsideTextShowsItsControlsEscaped) {
   const std::string missing = base + "/" + kHostile;
   const std::string shown_missing = base + "/" + kShown;
   const std::string usage_tail =
-      "; usage: drovak [--seed N] [--record FILE [--overwrite]] | drovak --help | drovak --version\n";
+      "; usage: drovak [--seed N] [--record FILE [--overwrite]] | drovak -h|--help | -V|--version\n";
 
   const std::vector<Case> cases = {
       {"an unknown option", {DROVAK_GAME, "--" + kHostile}, "drovak: unknown option '--" + kShown + "'" + usage_tail, "", 2},
@@ -60,7 +60,7 @@ TEST(HostileText, EveryMessageQuotingOutsideTextShowsItsControlsEscaped) {
        {DROVAK_REPLAY, "--" + kHostile},
        "drovak-replay: unknown option '--" + kShown +
            "'; usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE] | drovak-replay "
-           "--from FILE [--no-check] [--data DIR] | drovak-replay music TEXT... | drovak-replay --help\n",
+           "--from FILE [--no-check] [--data DIR] | drovak-replay music TEXT... | drovak-replay -h|--help\n",
        "", 2},
       {"--seed", {DROVAK_REPLAY, "--seed", kHostile},
        "drovak-replay: --seed must be a whole number from 0 to 255, not '" + kShown + "'\n", "", 2},
@@ -93,7 +93,7 @@ TEST(HostileText, EveryMessageQuotingOutsideTextShowsItsControlsEscaped) {
       {"music after an option's place", {DROVAK_REPLAY, "music", "-" + kHostile},
        "drovak-replay: music takes only TEXTs, not options: '-" + kShown + "'; "
        "usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE] | drovak-replay --from FILE "
-       "[--no-check] [--data DIR] | drovak-replay music TEXT... | drovak-replay --help\n",
+       "[--no-check] [--data DIR] | drovak-replay music TEXT... | drovak-replay -h|--help\n",
        "", 2},
       // JSON escapes C0 itself; DEL and C1 are escaped as well, and bytes
       // that are not UTF-8 are U+FFFD.

@@ -31,19 +31,45 @@ test::ChildResult game(const std::vector<std::string>& arguments) {
   return result;
 }
 
+// Both programs, run from the build tree: -h and -V are --help and
+// --version, and the help names the manual page's file there, which "man
+// NAME" would not find.
 TEST(GameProgram, HelpAndVersionGoToStandardOutputWithStatus0) {
-  const test::ChildResult help = game({"--help"});
-  EXPECT_EQ(help.exit_status, 0);
-  EXPECT_EQ(help.err, "");
-  EXPECT_THAT(help.out, StartsWith("usage: drovak"));
-  EXPECT_THAT(help.out, HasSubstr("man drovak"));
-  // The build tree's own data directory is among those searched.
-  EXPECT_THAT(help.out, HasSubstr("/data\n"));
+  for (const std::string program : {"drovak", "drovak-replay"}) {
+    const std::string path = program == "drovak" ? DROVAK_GAME : DROVAK_REPLAY;
+    const test::ChildResult help = test::run({path, "--help"});
+    EXPECT_EQ(help.exit_status, 0) << program;
+    EXPECT_EQ(help.err, "") << program;
+    EXPECT_THAT(help.out, StartsWith("usage: " + program)) << program;
+    EXPECT_THAT(help.out, HasSubstr("\nMore in man -l " DROVAK_BUILT_MANUALS "/" + program + ".6.gz.\n")) << program;
+    EXPECT_EQ(test::run({path, "-h"}).out, help.out) << program;
 
-  const test::ChildResult version = game({"--version"});
-  EXPECT_EQ(version.exit_status, 0);
-  EXPECT_EQ(version.err, "");
-  EXPECT_EQ(version.out, "drovak " DROVAK_PROJECT_VERSION "\n");
+    const test::ChildResult version = test::run({path, "--version"});
+    EXPECT_EQ(version.exit_status, 0) << program;
+    EXPECT_EQ(version.err, "") << program;
+    EXPECT_EQ(version.out, program + " " DROVAK_PROJECT_VERSION "\n");
+    EXPECT_EQ(test::run({path, "-V"}).out, version.out) << program;
+  }
+  // The build tree's own data directory is among those searched.
+  EXPECT_THAT(game({"--help"}).out, HasSubstr("/data\n"));
+}
+
+// The game copied into a prefix as an install lays it out (DIR/games, its
+// pictures in DIR/share/games/drovak): the help lists each directory that can
+// hold the pictures once, and none that cannot (DIR/data), and the manual by
+// its name.
+TEST(GameProgram, HelpOfAnInstalledGameListsOnlyTheDirectoriesThatCanHoldThePictures) {
+  const testing::TempDir prefix;
+  std::filesystem::create_directories(prefix.path() / "games");
+  std::filesystem::create_directories(prefix.path() / "share" / "games" / "drovak");
+  const auto game_copy = prefix.path() / "games" / "drovak";
+  std::filesystem::copy_file(DROVAK_GAME, game_copy);
+  const test::ChildResult help = test::run({game_copy.string(), "--help"});
+  EXPECT_EQ(help.exit_status, 0) << test::describe(help);
+  std::string directories = "looked up in:\n  the current directory\n";
+  if (std::filesystem::is_directory(DROVAK_INSTALLED_DATA_DIR)) directories += "  " DROVAK_INSTALLED_DATA_DIR "\n";
+  directories += "  " + (prefix.path() / "share" / "games" / "drovak").string() + "\nMore in man drovak.\n";
+  EXPECT_THAT(help.out, HasSubstr(directories)) << help.out;
 }
 
 TEST(GameProgram, BadArgumentsAreRefusedInOneLineWithStatus2BeforeTheGameStarts) {

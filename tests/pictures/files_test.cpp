@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files/disk_files.h"
@@ -213,12 +214,32 @@ TEST(DiskFiles, TheFirstDirectoryThatHoldsTheNameDecides) {
   EXPECT_EQ(files.locate("title.scr"), std::nullopt);
 }
 
-TEST(DiskFiles, TheGameLooksHereFirstThenInstalledThenBesideTheProgram) {
-  const std::vector<fs::path> dirs = picture_directories();
-  const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
-  const std::vector<fs::path> expected = {".", DROVAK_INSTALLED_DATA_DIR, bin / ".." / "data",
-                                          bin / ".." / "share" / "games" / "drovak"};
-  EXPECT_EQ(dirs, expected);
+// The candidates as the game makes them, for an installed game and for one
+// in a build tree: a directory that does not exist cannot hold the pictures,
+// and one reached twice is searched once.
+TEST(DiskFiles, OnlyDirectoriesThatExistAreSearchedEachOnce) {
+  TempDir root;
+  ASSERT_TRUE(root.ok());
+  const fs::path installed = root.path() / "usr" / "share" / "games" / "drovak";
+  const fs::path games = root.path() / "usr" / "games";
+  const fs::path build = root.path() / "build";
+  fs::create_directories(installed);
+  fs::create_directories(games);
+  fs::create_directories(build / "app");
+  fs::create_directories(build / "data");
+  const fs::path elsewhere = root.path() / "elsewhere";  // no such directory
+  const fs::path other_name = root.path() / "data-link";
+  fs::create_directory_symlink(build / "data", other_name);
+  const std::vector<std::pair<std::vector<fs::path>, std::vector<fs::path>>> cases = {
+      // installed: DIR/games/../data is nothing, DIR/games/../share/games/drovak the data directory again
+      {{".", installed, games / ".." / "data", games / ".." / "share" / "games" / "drovak"}, {".", installed}},
+      // a build tree with nothing installed
+      {{".", elsewhere, build / "app" / ".." / "data", build / "app" / ".." / "share" / "games" / "drovak"},
+       {".", build / "app" / ".." / "data"}},
+      {{".", build / "data", other_name}, {".", build / "data"}},  // the same directory by another name
+      {{".", installed / "DROVAK!.SCR"}, {"."}},                  // a name that is not a directory
+  };
+  for (const auto& [candidates, searched] : cases) EXPECT_EQ(existing_directories(candidates), searched);
 }
 
 TEST(DiskFiles, TheCurrentDirectoryIsSearchedByDefault) {

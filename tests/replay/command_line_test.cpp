@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/terminal_safe.h"
+
 namespace drovak {
 namespace {
 
@@ -68,7 +70,19 @@ TEST(CommandLine, HelpAndVersionAnswerInThePlaceOfAnOptionButNotAsAValue) {
   const auto* options = std::get_if<ReplayOptions>(&keys);
   ASSERT_NE(options, nullptr);
   EXPECT_EQ(options->keys_file, "--help");
-  EXPECT_NE(help_text().find("usage: drovak-replay"), std::string_view::npos);
+  EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse({"-h"})));
+  EXPECT_TRUE(std::holds_alternative<ShowVersion>(parse({"-V"})));
+  EXPECT_TRUE(std::holds_alternative<CommandLineError>(parse({"-hV"})));
+}
+
+TEST(CommandLine, HelpFitsOneScreenAndNamesTheManual) {
+  const std::string help = help_text("man -l /opt/drovak/man/drovak-replay.6.gz");
+  EXPECT_TRUE(help.starts_with("usage: drovak-replay")) << help;
+  EXPECT_TRUE(help.ends_with("\nMore in man -l /opt/drovak/man/drovak-replay.6.gz.\n")) << help;
+  EXPECT_NE(help.find("-h|--help | -V|--version"), std::string::npos) << help;
+  const std::vector<std::string_view> lines = test::lines_of(help);
+  for (const std::string_view line : lines) EXPECT_LE(line.size(), 80u) << line;
+  EXPECT_LE(lines.size(), 24u) << help;
 }
 
 TEST(CommandLine, SeedIsAWholeNumberFrom0To255) {
@@ -109,7 +123,7 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{"--speed", "3"}, "unknown option '--speed'"},
       {{"--seed=3"}, "unknown option '--seed=3'"},
-      {{"-h"}, "unknown option '-h'"},
+      {{"-x"}, "unknown option '-x'"},
       {{"game.keys"}, "unexpected argument 'game.keys'"},
       {{"--seed"}, "--seed needs a value"},
       {{"--keys", "a", "--time"}, "--time needs a value"},

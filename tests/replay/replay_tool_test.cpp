@@ -200,7 +200,7 @@ TEST(ReplayTool, HelpAndVersionGoToStandardOutputWithStatus0) {
   EXPECT_EQ(help.err, "");
   EXPECT_THAT(help.out, StartsWith("usage: drovak-replay [--seed N]"));
   for (const char* part : {"--time HH:MM:SS.CC", "--data DIR", "--keys FILE", "music TEXT...", "{CtrlEnd}",
-                           "man drovak-replay"}) {
+                           "drovak-replay.6.gz.\n"}) {
     EXPECT_THAT(help.out, HasSubstr(part));
   }
   const test::ChildResult version = replay({"--version"});

@@ -11,24 +11,22 @@ CommandLineError error(std::string message) { return CommandLineError{std::move(
 
 constexpr std::string_view kUsage =
     "usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE]"
-    " | drovak-replay --from FILE [--no-check] [--data DIR] | drovak-replay music TEXT... | drovak-replay --help";
+    " | drovak-replay --from FILE [--no-check] [--data DIR] | drovak-replay music TEXT... | drovak-replay -h|--help";
 
 constexpr std::string_view kHelp =
     "usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE]\n"
     "       drovak-replay --from FILE [--no-check] [--data DIR]\n"
     "       drovak-replay music TEXT...\n"
-    "       drovak-replay --help | --version\n"
+    "       drovak-replay -h|--help | -V|--version\n"
     "\n"
-    "Plays a game of drovak again with the real game code and no terminal, from its\n"
-    "seed and the keys typed, and prints what the program did as JSON Lines.\n"
+    "Plays a game of drovak again, without a terminal, and prints it as JSON Lines.\n"
     "\n"
     "  --seed N            the timer tick byte read at start-up, 0 to 255 (default 0)\n"
     "  --time HH:MM:SS.CC  the time of day the clock tells (default 12:00:00.00)\n"
     "  --data DIR          look up the two pictures in DIR only\n"
     "  --keys FILE         the keys to type (default, and -: standard input)\n"
-    "  --from FILE         the seed, times and keys of a game recorded by\n"
-    "                      drovak --record FILE; the replay stops at the first\n"
-    "                      input whose screen is not the one recorded\n"
+    "  --from FILE         a game recorded by drovak --record FILE, stopped at the\n"
+    "                      first input whose screen is not the recorded one\n"
     "  --no-check          replay the record without comparing its screens\n"
     "  music TEXT...       read music texts, one event each with the notes it queues\n"
     "\n"
@@ -36,14 +34,15 @@ constexpr std::string_view kHelp =
     "{CtrlLeft} {CtrlRight} {CtrlEnd} {Esc} {Ins} {Tab} {Up} {Down} are the special\n"
     "keys; {{ is the character {; any other character is its own key.\n"
     "\n"
-    "Exit status: 0 played to the end of the game or of the keys, 1 the events\n"
-    "could not be written, 2 bad arguments, or a keys file or record that cannot\n"
-    "be read or is malformed, 3 a record that no longer replays (one line says\n"
-    "at which input). More in man drovak-replay.\n";
+    "Exit status: 0 played to the end of the game or the keys, 1 events not written,\n"
+    "2 bad arguments or a keys file or record that cannot be read or is malformed,\n"
+    "3 a record that no longer replays (one line says at which input).\n";
 
 }  // namespace
 
-std::string_view help_text() { return kHelp; }
+std::string help_text(std::string_view manual) {
+  return std::string(kHelp) + "More in " + std::string(manual) + ".\n";
+}
 
 Command parse_command_line(std::span<const std::string_view> arguments) {
   if (!arguments.empty() && arguments.front() == "music") {
@@ -63,8 +62,8 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
   std::set<std::string_view> given;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view option = arguments[i];
-    if (option == "--help") return ShowHelp{};
-    if (option == "--version") return ShowVersion{};
+    if (option == "--help" || option == "-h") return ShowHelp{};
+    if (option == "--version" || option == "-V") return ShowVersion{};
     if (option == "--no-check") {
       if (!given.insert(option).second) return error("--no-check is given twice; " + std::string(kUsage));
       options.check_screens = false;

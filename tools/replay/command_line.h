@@ -43,11 +43,12 @@ struct ShowVersion {};
 
 using Command = std::variant<ReplayOptions, MusicCommand, ShowHelp, ShowVersion, CommandLineError>;
 
-// The arguments after the program name, read from left to right: --help or
-// --version in the place of an option answers at once.
+// The arguments after the program name, read from left to right: --help (-h) or
+// --version (-V) in the place of an option answers at once.
 Command parse_command_line(std::span<const std::string_view> arguments);
 
-// What --help prints: the usage, the options, the key notation in short.
-std::string_view help_text();
+// What --help prints: the usage, the options, the key notation in short, and
+// how to read the manual page (`manual`: "man drovak-replay").
+std::string help_text(std::string_view manual);
 
 }  // namespace drovak

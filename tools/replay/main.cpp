@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/files/beside_program.h"
 #include "platform/record/load_record.h"
 #include "platform/record/record_checks.h"
 #include "tools/replay/command_line.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
   if (const auto* bad = std::get_if<drovak::CommandLineError>(&command)) {
     return usage_error(bad->message);
   }
-  if (std::holds_alternative<drovak::ShowHelp>(command)) return print(drovak::help_text());
+  if (std::holds_alternative<drovak::ShowHelp>(command)) {
+    return print(drovak::help_text(drovak::manual_reference("drovak-replay")));
+  }
   if (std::holds_alternative<drovak::ShowVersion>(command)) {
     return print("drovak-replay " DROVAK_VERSION "\n");
   }
