@@ -209,6 +209,9 @@ TEST_F(Surroundings, AMissingTitlePictureIsExplainedOnStandardErrorAfterTheRepor
   const fs::path root = fs::canonical(dir_);
   fs::create_directories(root / "games");
   fs::create_directories(root / "empty");
+  // The directory beside the program is there but empty; the one under the
+  // prefix is not there at all, so the message leaves it out.
+  fs::create_directories(root / "data");
   fs::copy_file(kDrovak, root / "games" / "drovak");
   ChildSetup setup = game("\n\n\n");
   setup.arguments = {(root / "games" / "drovak").string()};
@@ -221,9 +224,10 @@ TEST_F(Surroundings, AMissingTitlePictureIsExplainedOnStandardErrorAfterTheRepor
   // The screen's report is as ever; the explanation comes after it, apart.
   EXPECT_NE(result.out.find(std::string("File not found") + kFatalPlace), std::string::npos) << describe(result);
   EXPECT_EQ(result.out.find("searched"), std::string::npos) << describe(result);
-  EXPECT_EQ(result.err, "drovak: picture DROVAK!.SCR: not found; searched " + (root / "empty").string() + ", " +
-                            DROVAK_INSTALLED_DATA_DIR + ", " + (root / "data").string() + ", " +
-                            (root / "share" / "games" / "drovak").string() + "\n");
+  std::string searched = (root / "empty").string() + ", ";
+  if (fs::is_directory(DROVAK_INSTALLED_DATA_DIR)) searched += std::string(DROVAK_INSTALLED_DATA_DIR) + ", ";
+  searched += (root / "data").string();
+  EXPECT_EQ(result.err, "drovak: picture DROVAK!.SCR: not found; searched " + searched + "\n");
 }
 
 TEST_F(Surroundings, ATitlePictureWhoseOpeningIsRefusedEndsWithTheFatalReport) {
