@@ -9,12 +9,12 @@ namespace drovak {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: drovak [--seed N] [--record FILE [--overwrite]] | drovak -h|--help | -V|--version";
+    "usage: drovak [--seed N] [--record FILE [--overwrite]] | drovak --watch FILE | drovak -h|--help | -V|--version";
 
 // The usage on two lines and the keys in two columns, so that the whole help
 // fits a 24-line terminal of 80 columns with every directory it may list.
 constexpr std::string_view kHelpUsage =
-    "usage: drovak [--seed N] [--record FILE [--overwrite]]\n"
+    "usage: drovak [--seed N] [--record FILE [--overwrite]] | drovak --watch FILE\n"
     "       drovak -h|--help | -V|--version\n";
 
 constexpr std::string_view kAbout =
@@ -30,8 +30,8 @@ constexpr std::string_view kAbout =
     "  Ctrl+C          quit at once            Ctrl+Z           suspend the game\n"
     "\n"
     "  --seed N       play the game of seed N (0 to 255), not the clock's\n"
-    "  --record FILE  write the game down, to replay (drovak-replay --from FILE);\n"
-    "                 --overwrite lets it replace a regular FILE that exists\n"
+    "  --record FILE  write the game down; --overwrite replaces a regular FILE\n"
+    "  --watch FILE   watch a record: Space pause, + - speed, Right skip, q stop\n"
     "\n";
 
 GameCommandLineError error(std::string message) { return GameCommandLineError{std::move(message)}; }
@@ -45,7 +45,8 @@ GameCommand parse_game_command_line(std::span<const std::string_view> arguments)
     const std::string_view argument = arguments[i];
     if (argument == "--help" || argument == "-h") return ShowGameHelp{};
     if (argument == "--version" || argument == "-V") return ShowGameVersion{};
-    if (argument != "--record" && argument != "--overwrite" && argument != "--seed") {
+    if (argument != "--record" && argument != "--overwrite" && argument != "--seed" &&
+        argument != "--watch") {
       if (argument.starts_with('-') && argument != "-") {
         return error("unknown option '" + printable(argument) + "'; " + std::string(kUsage));
       }
@@ -68,10 +69,16 @@ GameCommand parse_game_command_line(std::span<const std::string_view> arguments)
     if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
       return error(std::string(argument) + " needs a file name; " + std::string(kUsage));
     }
-    options.record_file = std::string(arguments[++i]);
+    (argument == "--record" ? options.record_file : options.watch_file) = std::string(arguments[++i]);
   }
   if (options.overwrite_record && !options.record_file) {
     return error("--overwrite goes with --record FILE; " + std::string(kUsage));
+  }
+  if (options.watch_file) {
+    // The record holds the seed, and watching writes nothing.
+    for (const std::string_view own : {"--seed", "--record"}) {
+      if (given.contains(own)) return error("--watch cannot go with " + std::string(own) + "; " + std::string(kUsage));
+    }
   }
   return options;
 }

@@ -14,10 +14,12 @@
 namespace drovak {
 
 // drovak [--seed N] [--record FILE [--overwrite]]: play.
+// drovak --watch FILE: watch a recorded game.
 struct PlayOptions {
   std::optional<std::uint8_t> seed;        // nothing: the clock's, as the game always did
   std::optional<std::string> record_file;  // where to write what the game reads
   bool overwrite_record = false;           // the player says an existing file may go
+  std::optional<std::string> watch_file;   // a record to watch instead of playing
 };
 
 struct ShowGameHelp {};

@@ -18,45 +18,29 @@
 
 #include "app/before_first_key.h"
 #include "app/command_line.h"
+#include "app/game_speaker.h"
 #include "app/picture_watch.h"
-#include "app/terminal_bell_speaker.h"
+#include "app/watch_game.h"
 #include "platform/audio/speakers.h"
 #include "platform/files/beside_program.h"
 #include "platform/files/disk_files.h"
 #include "platform/chosen_seed_clock.h"
 #include "platform/platform.h"
+#include "platform/record/check_recording_trace.h"
 #include "platform/record/game_record.h"
 #include "platform/record/game_recording.h"
+#include "platform/record/load_record.h"
 #include "platform/record/recording_clock.h"
 #include "platform/record/recording_keyboard.h"
-#include "platform/record/check_recording_trace.h"
 #include "platform/terminal/real_clock.h"
 #include "platform/terminal/redirected.h"
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/trace.h"
 #include "screens/program.h"
-#if DROVAK_HAVE_SOUND_CARD
-#include "platform/audio/sound_speaker.h"
-#endif
 
 namespace drovak {
 namespace {
-
-bool over_ssh() { return std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr; }
-
-// The sound card where the player sits; the silent speaker keeps the tunes'
-// timing where there is none, or where the machine's speaker is not the player's.
-std::unique_ptr<Speaker> choose_speaker(Waiter& waiter) {
-#if DROVAK_HAVE_SOUND_CARD
-  if (!over_ssh()) {
-    if (auto card = open_sound_speaker()) return card;
-  }
-#else
-  (void)over_ssh;
-#endif
-  return make_silent_speaker(waiter);
-}
 
 // How this game is played: the seed the player chose, the record it is written to.
 struct Choices {
@@ -101,24 +85,11 @@ std::optional<int> play_on_terminal(Files& files, Trace& trace, const Choices& c
   }
   // The session is the game thread's one wait: for keys, pauses and the music.
   TerminalSession& session = *opened.session;
-  // Without a sound card the terminal rings the bell.
-  const auto silent = [&session]() -> std::unique_ptr<Speaker> {
-    return std::make_unique<TerminalBellSpeaker>(make_silent_speaker(session), session);
-  };
-  std::unique_ptr<Speaker> speaker;
-  std::function<void()> before_first_key;
-#if DROVAK_HAVE_SOUND_CARD
-  if (!over_ssh()) {
-    // Looked for once the first screen is out: it can take a tenth of a second.
-    auto card = std::make_unique<DeferredSoundSpeaker>(silent);
-    before_first_key = [card = card.get()] { card->open_device(); };
-    speaker = std::move(card);
-  }
-#endif
-  if (!speaker) speaker = silent();
+  TerminalSpeaker chosen = terminal_speaker(session, session);
+  std::unique_ptr<Speaker>& speaker = chosen.speaker;
   session.on_ending_signal([&speaker] { speaker->silence(); });
   TerminalKeyboard terminal_keyboard{session};
-  BeforeFirstKey keyboard{terminal_keyboard, std::move(before_first_key)};
+  BeforeFirstKey keyboard{terminal_keyboard, std::move(chosen.before_first_key)};
   RealClock clock{session};
   ReadSeams read{keyboard, clock, trace, choices};
   Platform platform{session, read.keyboard(), read.clock(), *speaker, files, read.trace()};
@@ -156,6 +127,25 @@ int play_redirected(Files& files, Trace& trace, const Choices& choices) {
   return status;
 }
 
+// drovak --watch FILE: the record refused like a bad argument, before the
+// terminal is touched; a record that no longer replays said after it is given back.
+int watch(const std::string& file) {
+  const LoadedRecord loaded = load_record(file);
+  if (loaded.error) {
+    std::fprintf(stderr, "drovak: %s\n", loaded.error->c_str());
+    return 2;
+  }
+  DiskFiles disk;
+  PictureWatch pictures{disk};
+  const Watched watched = watch_on_terminal(loaded, pictures, pictures);
+  if (!watched.status) return 1;
+  if (watched.diverged) std::fprintf(stderr, "drovak: %s\n", watched.diverged->c_str());
+  if (*watched.status == 1) {
+    if (const auto failure = pictures.failure()) std::fprintf(stderr, "%s\n", failure->c_str());
+  }
+  return *watched.status;
+}
+
 // --help and --version: a failed write is a failure, as for any output.
 int print(const std::string& text) {
   std::signal(SIGPIPE, SIG_IGN);
@@ -189,6 +179,7 @@ int main(int argc, char** argv) {
   }
 
   const auto& options = std::get<drovak::PlayOptions>(command);
+  if (options.watch_file) return drovak::watch(*options.watch_file);
   // The record file is refused, like a bad argument, before the terminal is touched.
   std::unique_ptr<drovak::GameRecording> recording;
   if (options.record_file) {

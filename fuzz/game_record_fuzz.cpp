@@ -17,12 +17,6 @@ namespace {
 
 using namespace drovak;
 
-class TextOutput final : public RecordOutput {
- public:
-  void write(std::string_view piece) override { text += piece; }
-  std::string text;
-};
-
 bool one_printable_line(std::string_view text) {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
@@ -66,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::check(record.format == 2 || (record.checks.empty() && !record.game_version),
               "a version 1 record with what only version 2 holds");
 
-  TextOutput out;
+  RecordText out;
   RecordWriter writer(out, record.game_version.value_or("unknown"));
   if (record.seed) writer.seed(*record.seed);
   for (const TimeOfDay& time : record.times) writer.time(time);
@@ -74,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writer.key(record.keys[i], std::chrono::milliseconds(record.key_gaps_ms[i]));
   }
   for (const ScreenCheck& check : record.checks) writer.check(check.wait, check.hash);
-  const ParsedRecord again = parse_record(out.text);
+  const ParsedRecord again = parse_record(out.text());
   fuzz::check(!again.error, "a record as the game writes it is refused");
   fuzz::check(again.record.seed == parsed.record.seed, "the seed written back reads differently");
   fuzz::check(same_times(again.record.times, parsed.record.times), "the times written back read differently");

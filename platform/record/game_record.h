@@ -85,6 +85,17 @@ class RecordOutput {
   virtual void write(std::string_view text) = 0;
 };
 
+// A record kept in memory, as the page keeps the game being played for its
+// "Save game".
+class RecordText final : public RecordOutput {
+ public:
+  void write(std::string_view text) override { text_ += text; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
 // Writes what the game reads as it reads it, in the current version of the
 // format: each line goes to the output whole and at once, so that a game
 // ended by a signal or a crash leaves its record complete up to the last key

@@ -45,13 +45,8 @@ bool TerminalKeyboard::read_more() {
   }
 }
 
-std::optional<Key> TerminalKeyboard::read_key() {
-  while (!ended_) {
-    if (pending_.empty()) {
-      session_.wait_for_input(std::nullopt);
-      read_more();
-      continue;
-    }
+std::optional<Key> TerminalKeyboard::decode_pending() {
+  while (!pending_.empty()) {
     if (pending_.front() == kCtrlL) {
       // Ctrl+L redraws the whole screen, as in most full-screen terminal
       // programs; it is no key of the game's, so neither the bell nor the line.
@@ -63,7 +58,7 @@ std::optional<Key> TerminalKeyboard::read_key() {
     if (decoded.consumed == 0) {
       // The start of a sequence: the rest comes at once, or it was a lone key.
       auto deadline = std::chrono::steady_clock::now() + escape_delay_;
-      if (session_.wait_for_input(deadline)) {
+      if (!ended_ && session_.wait_for_input(deadline)) {
         read_more();
         continue;
       }
@@ -73,6 +68,30 @@ std::optional<Key> TerminalKeyboard::read_key() {
     return decoded.key;
   }
   return std::nullopt;
+}
+
+std::optional<Key> TerminalKeyboard::read_key() {
+  while (!ended_) {
+    if (pending_.empty()) {
+      session_.wait_for_input(std::nullopt);
+      read_more();
+      continue;
+    }
+    if (const std::optional<Key> key = decode_pending()) return key;
+  }
+  return std::nullopt;
+}
+
+std::optional<Key> TerminalKeyboard::typed_key() {
+  if (pending_.empty() && !ended_) {
+    // The terminal is read only when it has bytes: a read would wait for them.
+    // (A deadline already passed would not look at all.)
+    if (!session_.wait_for_input(std::chrono::steady_clock::now() + std::chrono::milliseconds(1))) {
+      return std::nullopt;
+    }
+    read_more();
+  }
+  return decode_pending();
 }
 
 void TerminalKeyboard::discard_typed() {

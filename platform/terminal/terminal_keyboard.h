@@ -22,8 +22,17 @@ class TerminalKeyboard final : public Keyboard {
   std::optional<Key> read_key() override;
   void discard_typed() override;
 
+  // A key typed already, without waiting for one (only for the rest of an
+  // Esc sequence); nothing when none is. Ctrl+L redraws here too.
+  std::optional<Key> typed_key();
+  // The terminal is gone: no key will come any more.
+  bool ended() const { return ended_; }
+
  private:
   bool read_more();
+  // The next key of the bytes read, waiting for more only for the rest of a
+  // sequence; nothing when they hold no whole key.
+  std::optional<Key> decode_pending();
 
   TerminalSession& session_;
   KeyDecoder decoder_;

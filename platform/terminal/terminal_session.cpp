@@ -281,12 +281,12 @@ std::optional<TerminalSession::TimePoint> TerminalSession::blink() {
   return blink_epoch_ + (phases + 1) * kBlinkPhase;
 }
 
-TerminalSession::Woke TerminalSession::wait_for(std::optional<TimePoint> deadline, bool for_input) {
+TerminalSession::Woke TerminalSession::wait_for(std::optional<TimePoint> deadline, bool for_input, bool for_wake) {
   for (;;) {
     // What the terminal did (a resize, a continue) may be what a wait for the
     // screen waits for: it looks again.
     const bool followed = handle_signals();
-    if (!for_input && (g_woken.exchange(0) != 0 || followed || hung_up_)) return Woke::Woken;
+    if (for_wake && (g_woken.exchange(0) != 0 || followed || hung_up_)) return Woke::Woken;
     if (for_input && hung_up_) return Woke::Input;
     std::optional<TimePoint> until = blink();
     const auto now = std::chrono::steady_clock::now();
@@ -326,7 +326,7 @@ TerminalSession::Woke TerminalSession::wait_for(std::optional<TimePoint> deadlin
   }
 }
 
-void TerminalSession::wait(std::optional<TimePoint> deadline) { wait_for(deadline, false); }
+void TerminalSession::wait(std::optional<TimePoint> deadline) { wait_for(deadline, false, true); }
 
 void TerminalSession::wake() {
   g_woken = 1;
@@ -334,7 +334,11 @@ void TerminalSession::wake() {
 }
 
 bool TerminalSession::wait_for_input(std::optional<TimePoint> deadline) {
-  return wait_for(deadline, true) == Woke::Input;
+  return wait_for(deadline, true, false) == Woke::Input;
+}
+
+bool TerminalSession::wait_for_input_or_wake(std::optional<TimePoint> deadline) {
+  return wait_for(deadline, true, true) == Woke::Input;
 }
 
 bool TerminalSession::handle_signals() {
@@ -421,7 +425,7 @@ void TerminalSession::present(const ScreenView& view) {
   if (finished_) return;
   screen_->present(view);
   // Too small: the game waits here until the terminal is large enough again.
-  while (!screen_->fits() && !finished_ && !hung_up_) wait_for(std::nullopt, false);
+  while (!screen_->fits() && !finished_ && !hung_up_) wait_for(std::nullopt, false, true);
 }
 
 void TerminalSession::redraw() {

@@ -51,6 +51,9 @@ class TerminalSession final : public Display, public Waiter {
 
   // Waits until typed bytes can be read (true) or the deadline passes (false).
   bool wait_for_input(std::optional<TimePoint> deadline);
+  // The same, ended by a wake too (false): a wait for the game that also
+  // follows what the player types (watching a record).
+  bool wait_for_input_or_wake(std::optional<TimePoint> deadline);
 
   void bell();
   // The whole screen sent again from scratch (Ctrl+L), nothing in it changed.
@@ -70,8 +73,8 @@ class TerminalSession final : public Display, public Waiter {
   enum class Woke { Input, Woken, Deadline };
 
   TerminalSession(std::unique_ptr<CursesScreen> screen, bool utf8);
-  // The one wait: until the deadline, typed input (for_input) or a wake (otherwise).
-  Woke wait_for(std::optional<TimePoint> deadline, bool for_input);
+  // The one wait: until the deadline, typed input (for_input) or a wake (for_wake).
+  Woke wait_for(std::optional<TimePoint> deadline, bool for_input, bool for_wake);
   bool handle_signals();  // true when it followed the terminal (a resize, a suspend)
   void follow_size();
   void suspend();

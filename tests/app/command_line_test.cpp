@@ -55,6 +55,27 @@ TEST(GameCommandLine, SeedTakesAWholeNumberFrom0To255AndGoesWithARecord) {
   EXPECT_FALSE(std::get<PlayOptions>(none).seed.has_value()) << "without --seed the clock's seed";
 }
 
+TEST(GameCommandLine, WatchTakesARecordAndNothingThatWouldPlayOrWrite) {
+  const GameCommand command = parse({"--watch", "game.rec"});
+  const auto* options = std::get_if<PlayOptions>(&command);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->watch_file, "game.rec");
+  EXPECT_FALSE(options->record_file.has_value());
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> refused = {
+      {{"--watch"}, "--watch needs a file name"},
+      {{"--watch", ""}, "--watch needs a file name"},
+      {{"--watch", "a.rec", "--watch", "b.rec"}, "--watch is given twice"},
+      {{"--watch", "a.rec", "--seed", "3"}, "--watch cannot go with --seed"},
+      {{"--record", "b.rec", "--watch", "a.rec"}, "--watch cannot go with --record"},
+      {{"--watch", "a.rec", "--record", "b.rec", "--overwrite"}, "--watch cannot go with --record"},
+  };
+  for (const auto& [arguments, message] : refused) {
+    const GameCommand bad = parse(arguments);
+    ASSERT_TRUE(std::holds_alternative<GameCommandLineError>(bad)) << message;
+    EXPECT_THAT(std::get<GameCommandLineError>(bad).message, HasSubstr(message));
+  }
+}
+
 TEST(GameCommandLine, HelpAndVersionAnswerWhereTheyStand) {
   EXPECT_TRUE(std::holds_alternative<ShowGameHelp>(parse({"--help"})));
   EXPECT_TRUE(std::holds_alternative<ShowGameVersion>(parse({"--version"})));
@@ -106,7 +127,7 @@ TEST(GameCommandLine, HelpNamesTheKeysThePictureDirectoriesInOrderAndTheManualIn
                            "walk run talk gun knife gren flame punch kick status end", "Backspace, Del",
                            "Left, Right", "Home, End", "Ctrl+Left/Right", "Ctrl+End", "Esc", "Ins", "Tab", "Enter",
                            "Ctrl+C", "Ctrl+L", "Ctrl+Z", "DROVAK!.SCR and endvak.scr", "--seed N", "--record FILE",
-                           "--overwrite", "More in man -l /opt/drovak/man/drovak.6.gz.\n"}) {
+                           "--overwrite", "--watch FILE", "More in man -l /opt/drovak/man/drovak.6.gz.\n"}) {
     EXPECT_THAT(help, HasSubstr(part));
   }
   EXPECT_THAT(help, HasSubstr("  the current directory\n  /usr/share/games/drovak\n  /opt/drovak/data\n"

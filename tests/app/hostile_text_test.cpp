@@ -45,7 +45,7 @@ TEST(HostileText, EveryMessageQuotingOutsideTextShowsItsControlsEscaped) {
   const std::string missing = base + "/" + kHostile;
   const std::string shown_missing = base + "/" + kShown;
   const std::string usage_tail =
-      "; usage: drovak [--seed N] [--record FILE [--overwrite]] | drovak -h|--help | -V|--version\n";
+      "; usage: drovak [--seed N] [--record FILE [--overwrite]] | drovak --watch FILE | drovak -h|--help | -V|--version\n";
 
   const std::vector<Case> cases = {
       {"an unknown option", {DROVAK_GAME, "--" + kHostile}, "drovak: unknown option '--" + kShown + "'" + usage_tail, "", 2},
@@ -71,6 +71,8 @@ TEST(HostileText, EveryMessageQuotingOutsideTextShowsItsControlsEscaped) {
        "", 2},
       {"--keys", {DROVAK_REPLAY, "--keys", missing},
        "drovak-replay: cannot read keys file '" + shown_missing + "': No such file or directory\n", "", 2},
+      {"--watch", {DROVAK_GAME, "--watch", missing},
+       "drovak: cannot read record '" + shown_missing + "': No such file or directory\n", "", 2},
       {"--from", {DROVAK_REPLAY, "--from", missing},
        "drovak-replay: cannot read record '" + shown_missing + "': No such file or directory\n", "", 2},
       {"a record's seed", {DROVAK_REPLAY, "--from", seed.string()},

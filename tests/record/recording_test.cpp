@@ -31,12 +31,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-class TextOutput final : public RecordOutput {
- public:
-  void write(std::string_view text) override { this->text += text; }
-  std::string text;
-};
-
 // Keys typed ahead wait in a buffer until read; a flush throws them away.
 class TypeAheadKeyboard final : public Keyboard {
  public:
@@ -69,7 +63,7 @@ struct ManualTime {
 };
 
 TEST(RecordingKeyboard, WritesEachKeyAsItIsReadWithTheTimeSinceTheKeyBeforeAndNoneThrownAwayUnread) {
-  TextOutput out;
+  RecordText out;
   RecordWriter record(out, "9.8.7");
   TypeAheadKeyboard typed;
   ManualTime time;
@@ -78,7 +72,7 @@ TEST(RecordingKeyboard, WritesEachKeyAsItIsReadWithTheTimeSinceTheKeyBeforeAndNo
   typed.type("ab");
   time.now += std::chrono::milliseconds(1250);  // since the game started
   EXPECT_EQ(keyboard.read_key(), Key::character('a'));
-  EXPECT_EQ(out.text, std::string(kHeader) + "key 1250 a\n");  // written as soon as it is read
+  EXPECT_EQ(out.text(), std::string(kHeader) + "key 1250 a\n");  // written as soon as it is read
   keyboard.discard_typed();  // the fatal report's flush: 'b' is never read
   EXPECT_TRUE(typed.typed.empty());
   typed.type("c\n");
@@ -87,18 +81,18 @@ TEST(RecordingKeyboard, WritesEachKeyAsItIsReadWithTheTimeSinceTheKeyBeforeAndNo
   EXPECT_EQ(keyboard.read_key(), Key::named(KeyName::Enter));  // typed ahead: read at once
   time.now += std::chrono::hours(30);
   EXPECT_EQ(keyboard.read_key(), std::nullopt);  // the end of input is no key
-  EXPECT_EQ(out.text, std::string(kHeader) + "key 1250 a\nkey 80 c\nkey 0 {Enter}\n");
+  EXPECT_EQ(out.text(), std::string(kHeader) + "key 1250 a\nkey 80 c\nkey 0 {Enter}\n");
 
   typed.type("x");
   EXPECT_EQ(keyboard.read_key(), Key::character('x'));  // a player away for longer than a day
-  EXPECT_TRUE(out.text.ends_with("key 86400000 x\n")) << out.text;
+  EXPECT_TRUE(out.text().ends_with("key 86400000 x\n")) << out.text();
 
   typed.console = false;
   EXPECT_FALSE(keyboard.is_console());  // redirected input stays redirected input
 }
 
 TEST(CheckRecordingTrace, WritesTheScreenCheckAsTheGameReachesEachWaitAndTellsTheTraceItWraps) {
-  TextOutput out;
+  RecordText out;
   RecordWriter record(out, "9.8.7");
   testing::RecordingTrace told;
   CheckRecordingTrace trace(told, record);
@@ -110,13 +104,13 @@ TEST(CheckRecordingTrace, WritesTheScreenCheckAsTheGameReachesEachWaitAndTellsTh
   const ScreenView second{cells, 1, 2, CursorShape::Underline};
   trace.bell();
   trace.input_started(InputKind::Key, second);
-  EXPECT_EQ(out.text, std::string(kHeader) + "check 1 " + screen_check_text(first_check) + "\ncheck 2 " +
+  EXPECT_EQ(out.text(), std::string(kHeader) + "check 1 " + screen_check_text(first_check) + "\ncheck 2 " +
                           screen_check_text(screen_check(second)) + "\n");
   EXPECT_EQ(told.names(), (std::vector<std::string>{"line", "bell", "key"}));
 }
 
 TEST(RecordingClock, WritesTheTickByteAndEachTimeOfDayInTheOrderReadAmongTheKeys) {
-  TextOutput out;
+  RecordText out;
   RecordWriter record(out, "9.8.7");
   testing::FakeClock real;
   real.tick = 201;
@@ -136,7 +130,7 @@ TEST(RecordingClock, WritesTheTickByteAndEachTimeOfDayInTheOrderReadAmongTheKeys
   EXPECT_EQ(clock.time_of_day().second, 59);
 
   EXPECT_EQ(real.waits, std::vector<std::chrono::microseconds>{std::chrono::milliseconds(250)});
-  EXPECT_EQ(out.text,
+  EXPECT_EQ(out.text(),
             std::string(kHeader) +
                 "key 0 {Enter}\n"
                 "seed 201\n"

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,64 @@ class RecordEndToEnd : public ::testing::Test {
     return events;
   }
 
+  // The record watched at 16 times its speed: tmux shows the replay's screen
+  // at every wait, a pause holds one beyond its time, and the last screen
+  // stays above the shell as after the game. The record is made slow to
+  // watch first, each wait's first key long after the key before it and the
+  // others at once: the times are no part of the checks.
+  void expect_watching_shows_every_wait(const std::vector<nlohmann::json>& events) {
+    const std::string watched = (dir_.path() / "watched.rec").string();
+    std::ofstream(watched, std::ios::binary) << slow_to_watch(record_text());
+    auto pane = std::make_unique<TmuxPane>(
+        tmux_, 80, 25, game_env(),
+        std::vector<std::string>{"sh", "-c", "\"$0\" \"$@\"; echo EXIT=$?; exec sleep 3600", DROVAK_GAME, "--watch",
+                                 watched});
+    ASSERT_TRUE(pane->started());
+    const std::vector<Snapshot> waits = test::waits_of(events);
+    ASSERT_GE(waits.size(), 3u);
+    for (std::size_t i = 0; i < waits.size(); ++i) {
+      ASSERT_NO_FATAL_FAILURE(expect_shows(*pane, waits[i], "watching, at wait " + std::to_string(i + 1)));
+      if (i == 0) {
+        pane->type("++++");
+        ASSERT_TRUE(pane->wait_for_text(" Speed 16x ", 10s)) << test::join_rows(pane->screen());
+      }
+      if (i == 2) {
+        pane->type(" ");
+        ASSERT_TRUE(pane->wait_for_text(" Paused at 16x ", 10s)) << test::join_rows(pane->screen());
+        std::this_thread::sleep_for(std::chrono::seconds(kWatchedWaitSeconds + 1));
+        std::vector<std::string> held = pane->screen();
+        held.resize(24);  // the bottom line says it is paused
+        std::vector<std::string> want = test::waits_of(events).at(i).text;
+        want.resize(24);
+        for (std::string& row : want) row.erase(row.find_last_not_of(' ') + 1);
+        for (std::string& row : held) row.erase(row.find_last_not_of(' ') + 1);
+        EXPECT_EQ(held, want) << "the pause did not hold the screen";
+        pane->type(" ");
+      }
+    }
+    EXPECT_TRUE(pane->wait_for_text("EXIT=0", kTuneLimit)) << test::join_rows(pane->screen());
+    expect_left_above_shell(*pane, events);
+  }
+
+  // Each wait's first key 96 s after the one before it (6 s at 16x, time for
+  // a tune meanwhile), the others at once.
+  static constexpr int kWatchedWaitSeconds = 6;
+  static std::string slow_to_watch(const std::string& record) {
+    std::istringstream lines(record);
+    std::string slowed;
+    bool first_of_wait = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("check ")) first_of_wait = true;
+      if (line.starts_with("key ")) {
+        const std::size_t key = line.find(' ', 4);
+        line = (first_of_wait ? "key 96000" : "key 0") + line.substr(key);
+        first_of_wait = false;
+      }
+      slowed += line + "\n";
+    }
+    return slowed;
+  }
+
   void expect_left_above_shell(TmuxPane& pane, const std::vector<nlohmann::json>& events) {
     const Snapshot last = test::last_of(events, "end");
     ASSERT_FALSE(last.text.empty()) << "the record's replay does not reach the end";
@@ -240,7 +300,7 @@ TEST_F(RecordEndToEnd, ADeathWithEditingKeysAndAResizeReplaysScreenForScreen) {
 }
 
 // The machine's own clock: the record alone carries the seed and the time the
-// farewell told.
+// farewell told. The record is then watched, each of its screens shown.
 TEST_F(RecordEndToEnd, AGameGivenUpReplaysToItsFarewell) {
   auto pane = start_game(false);
   ASSERT_TRUE(pane->started());
@@ -268,6 +328,7 @@ TEST_F(RecordEndToEnd, AGameGivenUpReplaysToItsFarewell) {
   EXPECT_NE(text.find("\ntime "), std::string::npos) << text;
   const auto events = expect_whole_record_replays_every_prompt();
   expect_left_above_shell(*pane, events);
+  expect_watching_shows_every_wait(events);
 }
 
 TEST_F(RecordEndToEnd, AGameEndedByCtrlCInTheMiddleOfALineKeepsEveryKeyRead) {
@@ -331,6 +392,24 @@ TEST(RecordRedirected, AChosenSeedPlaysThatSeedsGameAndTheRecordHoldsIt) {
   ASSERT_FALSE(from.out.empty());
   EXPECT_TRUE(from.out == keys.out) << "the game of --seed 255 is not that seed's";
   EXPECT_FALSE(from.out == other.out) << "seeds 201 and 255 show the same first enemy: the test shows nothing";
+}
+
+// A watched record that no longer replays stops at the wait that differs and
+// says so, once the terminal is given back, in the replay tool's words.
+TEST(WatchOnTerminal, ARecordThatNoLongerReplaysStopsAtThatWaitInTheReplaysWords) {
+  const testing::TempDir dir;
+  // No screen of the game is all blanks: its first wait differs from this check.
+  const std::string record =
+      dir.write_text("old.rec", "drovak record 2\ngame 0.9.0\ncheck 1 c438d837\nkey 10 {Enter}\n").string();
+  test::PtyProgram game{{DROVAK_GAME, "--watch", record},
+                        {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
+  ASSERT_TRUE(game.started());
+  EXPECT_EQ(game.wait_for_exit(20s), 3) << game.transcript();
+  const test::ChildResult replayed = test::run({DROVAK_REPLAY, "--from", record, "--data", DROVAK_DATA_DIR});
+  EXPECT_EQ(replayed.exit_status, 3);
+  const std::string said = ": the screen at wait 1 is not the record's; recorded by drovak 0.9.0, played by drovak";
+  EXPECT_EQ(replayed.err.rfind("drovak-replay: " + record + ":3" + said + "-replay ", 0), 0u) << replayed.err;
+  EXPECT_NE(game.transcript().find("drovak: " + record + ":3" + said + " "), std::string::npos) << game.transcript();
 }
 
 // The record going to a pipe whose reader leaves once the first line is in:

@@ -1,0 +1,120 @@
+#include "app/watch_game.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "app/before_first_key.h"
+#include "app/game_speaker.h"
+#include "platform/platform.h"
+#include "platform/record/record_checks.h"
+#include "platform/record/watch_control.h"
+#include "platform/record/watch_display.h"
+#include "platform/record/watch_seams.h"
+#include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/terminal_session.h"
+#include "screens/program.h"
+
+namespace drovak {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// How long a change of speed stays shown on the bottom line.
+constexpr std::chrono::milliseconds kSpeedShown{1500};
+
+// The one wait of the watched game: the terminal session's, which ends too
+// when the player types, so that the player's keys are read between the
+// record's, in tunes and pauses as at prompts.
+class WatchingWaiter final : public Waiter {
+ public:
+  WatchingWaiter(TerminalSession& session, TerminalKeyboard& keys, WatchControl& control, WatchDisplay& display)
+      : session_(session), keys_(keys), control_(control), display_(display) {}
+
+  void wait(std::optional<TimePoint> deadline) override {
+    std::optional<TimePoint> until = deadline;
+    if (speed_shown_until_ && (!until || *speed_shown_until_ < *until)) until = speed_shown_until_;
+    if (session_.wait_for_input_or_wake(until)) read_player_keys();
+    // The terminal hung up: nobody is watching any more.
+    if (session_.gone()) control_.apply(WatchCommand::Stop, SteadyClock::now());
+    show_status();
+  }
+  void wake() override { session_.wake(); }
+  bool gone() const override { return session_.gone(); }
+
+ private:
+  void read_player_keys() {
+    while (const std::optional<Key> key = keys_.typed_key()) {
+      const std::optional<WatchCommand> command = watch_command_for(*key);
+      if (!command) continue;
+      control_.apply(*command, SteadyClock::now());
+      if (*command == WatchCommand::Faster || *command == WatchCommand::Slower) {
+        speed_shown_until_ = SteadyClock::now() + kSpeedShown;
+      }
+    }
+    // The terminal is gone: nobody is watching.
+    if (keys_.ended()) control_.apply(WatchCommand::Stop, SteadyClock::now());
+  }
+
+  void show_status() {
+    if (speed_shown_until_ && SteadyClock::now() >= *speed_shown_until_) speed_shown_until_.reset();
+    std::optional<std::string> status;
+    if (control_.paused()) {
+      status = " Paused at " + control_.speed_text() + "   Space resumes   + - speed   Right skips   q stops";
+    } else if (speed_shown_until_) {
+      status = " Speed " + control_.speed_text() + "   + faster   - slower   Space pauses   Right skips   q stops";
+    }
+    display_.show_status(std::move(status));
+  }
+
+  TerminalSession& session_;
+  TerminalKeyboard& keys_;
+  WatchControl& control_;
+  WatchDisplay& display_;
+  std::optional<TimePoint> speed_shown_until_;
+};
+
+}  // namespace
+
+Watched watch_on_terminal(const LoadedRecord& loaded, Files& files, Trace& trace) {
+  auto opened = TerminalSession::open();
+  if (!opened.session) {
+    std::fprintf(stderr, "%s\n", opened.error.c_str());
+    return {};
+  }
+  TerminalSession& session = *opened.session;
+  TerminalKeyboard player_keys{session};
+  WatchControl control{SteadyClock::now()};
+  WatchDisplay display{session};
+  WatchingWaiter waiter{session, player_keys, control, display};
+
+  // The game's speaker, as in a game played, waiting in the watching wait.
+  TerminalSpeaker chosen = terminal_speaker(session, waiter);
+  std::unique_ptr<Speaker>& speaker = chosen.speaker;
+  session.on_ending_signal([&speaker] { speaker->silence(); });
+  WatchSpeaker paced_speaker{*speaker, control};
+
+  const GameRecord& record = loaded.record;
+  WatchKeyboard record_keys{record, control, waiter};
+  BeforeFirstKey first_key{record_keys, std::move(chosen.before_first_key)};
+  RecordChecks checks{record.checks};
+  CheckedKeyboard keyboard{first_key, checks};
+  WatchClock clock{record, control, waiter};
+  WatchTrace watch_trace{trace, control};
+  CheckingTrace checked_trace{watch_trace, checks};
+  Platform platform{display, keyboard, clock, paced_speaker, files, checked_trace};
+  const int status = run_program(platform);
+  speaker->silence();
+  checks.game_ended();
+  display.show_status(std::nullopt);
+  // The last screen stays above the shell's prompt, as after a game.
+  session.finish(true);
+  if (checks.divergence() && !control.stopped()) {
+    return {kWatchDiverged, divergence_message(*checks.divergence(), loaded.shown, record.game_version,
+                                               "drovak " DROVAK_VERSION)};
+  }
+  return {status, std::nullopt};
+}
+
+}  // namespace drovak
