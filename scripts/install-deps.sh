@@ -18,6 +18,11 @@
 #            to record through a sound server)
 #   web      play, and Emscripten, Node.js (with npm) and Chromium (scripts/web,
 #            scripts/test-web)
+#   emulators-light  play, and what runs the game in real terminal emulators under
+#            Xvfb (Python 3, xdotool, xwd, xwininfo, ImageMagick, a font) with the light ones:
+#            xterm, urxvt, st, GNU screen, tmux              (scripts/test-emulators --light, CI)
+#   emulators  emulators-light, and kitty, alacritty, GNOME Terminal (with D-Bus),
+#            konsole and mlterm                              (scripts/test-emulators)
 set -euo pipefail
 
 # A new purpose is one more branch here (and a line in the list above and in
@@ -38,12 +43,20 @@ packages_for() {
       # npm comes with some builds of Node.js; Debian's only where there is none.
       command -v npm >/dev/null || echo npm
       ;;
+    emulators-light)
+      packages_for play
+      echo python3 xvfb xdotool x11-apps x11-utils imagemagick fonts-dejavu-core xterm rxvt-unicode stterm screen tmux
+      ;;
+    emulators)
+      packages_for emulators-light
+      echo kitty alacritty gnome-terminal dbus-daemon konsole mlterm
+      ;;
     *) return 1 ;;
   esac
 }
 
 usage() {
-  echo "usage: scripts/install-deps.sh [--list] play|package|test|fuzz|sound-bench|web..." >&2
+  echo "usage: scripts/install-deps.sh [--list] play|package|test|fuzz|sound-bench|web|emulators-light|emulators..." >&2
   exit 2
 }
 

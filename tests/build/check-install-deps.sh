@@ -37,6 +37,10 @@ sound_bench=$(list sound-bench)
 for name in $test; do has "$sound_bench" "$name" || fail "sound-bench lacks $name of test"; done
 has "$sound_bench" pulseaudio || fail "sound-bench does not install pulseaudio"
 has "$test" pulseaudio && fail "test installs pulseaudio"
+light=$(list emulators-light); emulators=$(list emulators)
+for name in $play $light; do has "$emulators" "$name" || fail "emulators lacks $name of emulators-light or play"; done
+for tool in xvfb xdotool xterm stterm; do has "$light" "$tool" || fail "emulators-light does not install $tool"; done
+for tool in kitty gnome-terminal konsole; do has "$light" "$tool" && fail "emulators-light installs $tool"; done
 
 if out=$("$deps" web-of-lies 2>&1); then fail "an unknown purpose was accepted"; fi
 [[ $out == *"unknown purpose: web-of-lies"* ]] || fail "an unknown purpose is not named: $out"
