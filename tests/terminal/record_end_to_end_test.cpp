@@ -412,6 +412,29 @@ TEST(WatchOnTerminal, ARecordThatNoLongerReplaysStopsAtThatWaitInTheReplaysWords
   EXPECT_NE(game.transcript().find("drovak: " + record + ":3" + said + " "), std::string::npos) << game.transcript();
 }
 
+// While watching, q and Esc stop (status 0) and Ctrl+C ends the program as
+// in a game; each gives the terminal back as it was.
+TEST(WatchOnTerminal, QEscAndCtrlCEndWatchingAndGiveTheTerminalBack) {
+  const testing::TempDir dir;
+  // The banner waits ten minutes for its key.
+  const std::string record = dir.write_text("long.rec", "drovak record 2\nkey 600000 {Enter}\n").string();
+  const std::pair<std::string, int> cases[] = {{"q", 0}, {"\x1b", 0}, {"\x03", 128 + SIGINT}};
+  for (const auto& [typed, status] : cases) {
+    test::PtyProgram game{{DROVAK_GAME, "--watch", record},
+                          {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "ESCDELAY=25",
+                           "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.read_until("Please press", 10s)) << game.transcript();
+    game.type(typed);
+    EXPECT_EQ(game.wait_for_exit(10s), status) << ::testing::PrintToString(typed);
+    const termios& before = game.initial_modes();
+    const termios after = game.modes();
+    EXPECT_EQ(after.c_lflag, before.c_lflag) << ::testing::PrintToString(typed);
+    EXPECT_EQ(after.c_iflag, before.c_iflag) << ::testing::PrintToString(typed);
+    EXPECT_NE(game.transcript().rfind("\x1b[?1049l"), std::string::npos) << "the alternate screen was not left";
+  }
+}
+
 // The record going to a pipe whose reader leaves once the first line is in:
 // on the terminal, the game plays on (the record stops short) instead of
 // dying by SIGPIPE with the terminal still in its hands.
