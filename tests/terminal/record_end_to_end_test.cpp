@@ -433,6 +433,9 @@ TEST(WatchOnTerminal, QEscAndCtrlCEndWatchingAndGiveTheTerminalBack) {
     EXPECT_EQ(after.c_iflag, before.c_iflag) << ::testing::PrintToString(typed);
     EXPECT_NE(game.transcript().rfind("\x1b[?1049l"), std::string::npos) << "the alternate screen was not left";
   }
+  // Watching writes nothing: the record as it was, alone in its directory.
+  EXPECT_EQ(testing::read_text(record), "drovak record 2\nkey 600000 {Enter}\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 // The record going to a pipe whose reader leaves once the first line is in:
