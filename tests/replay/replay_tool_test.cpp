@@ -286,6 +286,26 @@ TEST(ReplayTool, ARecordPlaysAsItsSeedTimeAndKeysGivenAsOptions) {
   EXPECT_THAT(std::string(events.back()["text"][1]), HasSubstr("The time is now 09:05:34."));
 }
 
+// A keys file is read as the game goes, but a malformed key anywhere in it,
+// the last line's included, is still refused before anything runs; a line
+// without its end, or ending in CR LF, types as it did read whole.
+TEST(ReplayTool, AKeysFileIsReadThroughBeforeTheGameAndAsItGoes) {
+  const TempDir dir;
+  const std::string late = dir.write_text("late.keys", "\nn\nwalk\nstatus\nend\n\ngo{Walk}");
+  const test::ChildResult refused = replay({"--keys", late});
+  EXPECT_EQ(refused.exit_status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "drovak-replay: " + late + ":7:3: unknown key name {Walk}\n");
+
+  const std::string typed = "\nn\nwalk\nstat{Left}{Bksp}{End}us\r\nend\n\nq";
+  const std::string file = dir.write_text("game.keys", typed);
+  const test::ChildResult from_file = replay({"--seed", "9", "--keys", file, "--data", kPictures});
+  const test::ChildResult from_stdin = replay({"--seed", "9", "--data", kPictures}, typed);
+  EXPECT_EQ(from_file.exit_status, 0) << test::describe(from_file);
+  ASSERT_FALSE(from_stdin.out.empty());
+  EXPECT_TRUE(from_file.out == from_stdin.out) << "the file is read otherwise than the same keys read whole";
+}
+
 // A record that a full disk cut inside its last line replays up to the line
 // before, and says so; the same line with lines after it is an error.
 TEST(ReplayTool, ARecordCutInsideItsLastLineReplaysUpToTheLineBefore) {

@@ -13,6 +13,7 @@
 #include "platform/record/load_record.h"
 #include "platform/record/record_checks.h"
 #include "tools/replay/command_line.h"
+#include "tools/replay/keys_file.h"
 #include "tools/replay/music_command.h"
 #include "tools/replay/replay.h"
 
@@ -75,6 +76,13 @@ int main(int argc, char** argv) {
       return replayed.status;
     }
     return finished(replayed.status);
+  }
+  // A keys file is read as the game goes, so that a file of any size costs
+  // the same memory; standard input, a pipe or a device is read whole first.
+  if (options.keys_file != "-" && drovak::KeysFile::can_stream(options.keys_file)) {
+    drovak::KeysFile::Opened keys = drovak::KeysFile::open(options.keys_file);
+    if (!keys.keys) return usage_error(keys.error);
+    return finished(drovak::run_replay(options, *keys.keys, std::cout));
   }
   drovak::LoadedKeys loaded = drovak::load_keys(options.keys_file);
   if (loaded.error) return usage_error(*loaded.error);

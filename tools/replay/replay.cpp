@@ -66,10 +66,8 @@ LoadedKeys load_keys(const std::string& file) {
 namespace {
 
 // Runs the program, its screens compared with a record's checks when there are any.
-int run(const ReplayOptions& options, std::vector<Key> keys, VirtualClock& clock, RecordChecks& checks,
-        std::ostream& out) {
-  ScriptedKeyboard scripted(std::move(keys));
-  CheckedKeyboard keyboard(scripted, checks);
+int run(const ReplayOptions& options, Keyboard& keys, VirtualClock& clock, RecordChecks& checks, std::ostream& out) {
+  CheckedKeyboard keyboard(keys, checks);
   HeadlessDisplay display;
   JsonTrace json(out);
   CheckingTrace trace(json, checks);
@@ -88,17 +86,23 @@ int run(const ReplayOptions& options, std::vector<Key> keys, VirtualClock& clock
 
 }  // namespace
 
-int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream& out) {
+int run_replay(const ReplayOptions& options, Keyboard& keys, std::ostream& out) {
   VirtualClock clock(options.seed, options.time);
   RecordChecks none({});
-  return run(options, std::move(keys), clock, none, out);
+  return run(options, keys, clock, none, out);
+}
+
+int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream& out) {
+  ScriptedKeyboard scripted(std::move(keys));
+  return run_replay(options, scripted, out);
 }
 
 RecordReplay run_replay(const ReplayOptions& options, GameRecord record, std::ostream& out) {
   // A record without a seed is of a game that ended before it read one.
   VirtualClock clock(record.seed.value_or(0), std::move(record.times));
   RecordChecks checks(options.check_screens ? std::move(record.checks) : std::vector<ScreenCheck>{});
-  const int status = run(options, std::move(record.keys), clock, checks, out);
+  ScriptedKeyboard keys(std::move(record.keys));
+  const int status = run(options, keys, clock, checks, out);
   if (status == 0 && checks.diverged()) return {kRecordDiverged, checks.divergence()};
   return {status, std::nullopt};
 }

@@ -34,6 +34,8 @@ inline constexpr int kEventsNotWritten = 1;
 // (the program's own status is in the "end" event), kEventsNotWritten when
 // out failed.
 int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream& out);
+// The same with keys read as the program reads them (a KeysFile).
+int run_replay(const ReplayOptions& options, Keyboard& keys, std::ostream& out);
 
 // The tool's exit status when a record no longer replays.
 inline constexpr int kRecordDiverged = 3;

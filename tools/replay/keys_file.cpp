@@ -1,0 +1,85 @@
+#include "tools/replay/keys_file.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/headless/key_notation.h"
+#include "platform/printable.h"
+#include "platform/read_whole.h"
+
+namespace drovak {
+namespace {
+
+// One line with its line end, if it has one; nothing at the end of the file
+// or when it cannot be read (errno tells which: 0 at the end).
+std::optional<std::string_view> next_line(std::FILE* file, char*& line, std::size_t& capacity) {
+  errno = 0;
+  const ssize_t got = ::getline(&line, &capacity, file);
+  if (got < 0) return std::nullopt;
+  return std::string_view(line, static_cast<std::size_t>(got));
+}
+
+}  // namespace
+
+bool KeysFile::can_stream(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+KeysFile::Opened KeysFile::open(const std::string& path) {
+  const std::string shown = printable_path(path);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return {nullptr, "cannot read keys file '" + shown + "': " + std::strerror(errno)};
+  std::unique_ptr<KeysFile> keys(new KeysFile(file));
+  int number = 0;
+  while (const auto line = next_line(file, keys->line_, keys->capacity_)) {
+    ++number;
+    if (line->size() > kMostReadBytes) {
+      return {nullptr, "cannot read keys file '" + shown + "': a line of more than 64 MiB"};
+    }
+    const ParsedKeys parsed = parse_key_notation(*line);
+    if (parsed.error) {
+      return {nullptr, shown + ":" + std::to_string(number) + ":" + std::to_string(parsed.error->column) + ": " +
+                           parsed.error->message};
+    }
+  }
+  if (errno != 0 || std::ferror(file)) {
+    return {nullptr, "cannot read keys file '" + shown + "': " + std::strerror(errno != 0 ? errno : EIO)};
+  }
+  std::rewind(file);
+  return {std::move(keys), {}};
+}
+
+KeysFile::~KeysFile() {
+  std::free(line_);
+  std::fclose(file_);
+}
+
+std::optional<Key> KeysFile::read_key() {
+  while (line_keys_.empty() && !ended_) {
+    const auto line = next_line(file_, line_, capacity_);
+    if (!line) {
+      ended_ = true;
+      break;
+    }
+    // Read whole once already: a line that fails now (the file changed
+    // meanwhile) ends the keys.
+    const ParsedKeys parsed = parse_key_notation(*line);
+    if (parsed.error) {
+      ended_ = true;
+      break;
+    }
+    line_keys_.assign(parsed.keys.begin(), parsed.keys.end());
+  }
+  if (line_keys_.empty()) return std::nullopt;
+  const Key key = line_keys_.front();
+  line_keys_.pop_front();
+  return key;
+}
+
+}  // namespace drovak
