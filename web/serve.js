@@ -13,6 +13,8 @@ const TYPES = {
   '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 function serve(site, port = 0) {
@@ -42,7 +44,12 @@ function serve(site, port = 0) {
   });
   return new Promise((resolve, reject) => {
     server.on('error', reject);
-    server.listen(port, '127.0.0.1', () => resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() }));
+    // Closing drops the connections a browser keeps open too: the site is gone.
+    const close = () => {
+      server.close();
+      if (server.closeAllConnections) server.closeAllConnections();
+    };
+    server.listen(port, '127.0.0.1', () => resolve({ url: `http://127.0.0.1:${server.address().port}/`, close }));
   });
 }
 

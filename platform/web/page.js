@@ -50,10 +50,19 @@
   const Records = window.DrovakRecords;
   const touch = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
 
+  // The site's files under the names they are served by (named by their
+  // content; index.html lists them), for the ones the page fetches itself,
+  // and back to the names a visitor would know them by.
+  const siteFiles = (() => {
+    try { return JSON.parse(document.getElementById('site-files').textContent); } catch (e) { return {}; }
+  })();
+  const served = (name) => siteFiles[name] || name;
+  const plainName = (file) => Object.keys(siteFiles).find((name) => siteFiles[name] === file) || file;
+
   // The pictures are fetched while the program loads; a missing one is
   // simply not there, and the game reports it as the terminal does.
   const pictures = Promise.all(PICTURES.map((name) =>
-    fetch(encodeURIComponent(name))
+    fetch(encodeURIComponent(served(name)))
       .then((response) => (response.ok ? response.arrayBuffer() : null))
       .catch(() => null)
       .then((bytes) => [name, bytes])));
@@ -489,7 +498,7 @@
   retryButton.addEventListener('click', () => window.location.reload());
   // A script that does not arrive (its error does not bubble: caught on the way down).
   window.addEventListener('error', (event) => {
-    if (event.target instanceof HTMLScriptElement) failed(`The game could not start: ${event.target.getAttribute('src')} did not load.`);
+    if (event.target instanceof HTMLScriptElement) failed(`The game could not start: ${plainName(event.target.getAttribute('src'))} did not load.`);
   }, true);
 
   // ---- What the C++ back ends call (page_library.js).
@@ -588,6 +597,7 @@
   // ---- The Emscripten module: the pictures go into its file system first.
   window.Module = {
     canvas,
+    locateFile: (file, prefix) => prefix + served(file),
     preRun: [function () {
       Module.FS.mkdir('/pictures');
       Module.addRunDependency('pictures');
@@ -615,4 +625,10 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   };
+
+  // Installed or offline, the page starts from the service worker's copy of
+  // this version of the site (web/sw.js).
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+  }
 })();

@@ -302,6 +302,15 @@ function endOf(events) {
   return events.find((e) => e.event === 'end');
 }
 
+// The name the site serves a file under: every file but index.html and
+// sw.js is named by its content, and index.html lists them.
+function served(name) {
+  const index = fs.readFileSync(path.join(SITE, 'index.html'), 'utf8');
+  const listed = /<script id="site-files" type="application\/json">(.*?)<\/script>/.exec(index);
+  const names = listed ? JSON.parse(listed[1]) : {};
+  return names[name] || name;
+}
+
 // Runs the case that the command line names, against the site served as a
 // static host would: `node SCRIPT CASE`. Each case gets the site's address
 // and its server.
@@ -331,6 +340,7 @@ function runCase(cases) {
 
 module.exports = {
   runCase,
+  served,
   SITE, REPLAY, DATA, TIMEOUT, DEVICE, DEVICE_NAME, launch, layout, expectLarge, openGame, freezeClock, state, settle,
   parseKeys, type, replay, replayMusic, screen, expectScreen, playAndCompare, endOf, timeForSeed, timeText, tickByte,
 };

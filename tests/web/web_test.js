@@ -65,7 +65,7 @@ async function holding(browser, held) {
 function siteWithout(file) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'drovak-site-'));
   for (const name of fs.readdirSync(h.SITE)) {
-    if (name !== file) fs.copyFileSync(path.join(h.SITE, name), path.join(dir, name));
+    if (name !== h.served(file)) fs.copyFileSync(path.join(h.SITE, name), path.join(dir, name));
   }
   return dir;
 }
@@ -287,9 +287,9 @@ Object.assign(CASES, {
       const index = await fetch(server.url);
       assert.strictEqual(index.status, 200);
       assert.match(await index.text(), /<canvas id="screen"/);
-      const wasm = await fetch(server.url + 'drovak.wasm');
+      const wasm = await fetch(server.url + h.served('drovak.wasm'));
       assert.strictEqual(wasm.headers.get('content-type'), 'application/wasm');
-      assert.strictEqual((await fetch(server.url + encodeURIComponent('DROVAK!.SCR'))).status, 200);
+      assert.strictEqual((await fetch(server.url + encodeURIComponent(h.served('DROVAK!.SCR')))).status, 200);
       for (const outside of ['%2e%2e/%2e%2e/CMakeLists.txt', '..%2f..%2fCMakeLists.txt', 'missing.scr', '%zz']) {
         assert.notStrictEqual((await fetch(server.url + outside)).status, 200, outside);
       }
@@ -467,7 +467,7 @@ Object.assign(CASES, {
     const waits = events.filter((e) => e.event === 'wait');
     const browser = await h.launch();
     try {
-      const { page, release } = await holding(browser, '/drovak.wasm');
+      const { page, release } = await holding(browser, `/${h.served('drovak.wasm')}`);
       await h.freezeClock(page, time);
       await page.goto(site, { waitUntil: 'domcontentloaded' });
       for (const key of h.parseKeys(keys)) await h.type(page, key);
@@ -647,17 +647,18 @@ Object.assign(CASES, {
   async loading(site) {
     const browser = await h.launch();
     try {
-      const { page, release, asked } = await holding(browser, '/drovak.js');
+      const [js, wasm] = [`/${h.served('drovak.js')}`, `/${h.served('drovak.wasm')}`];
+      const { page, release, asked } = await holding(browser, js);
       await page.evaluateOnNewDocument(() => { window.drovakTestHooks = { virtualTime: true }; });
       await page.goto(site, { waitUntil: 'domcontentloaded' });
-      await page.waitForFunction(() => performance.getEntriesByType('resource').some((r) => r.name.endsWith('/drovak.wasm')),
-                                 { timeout: h.TIMEOUT, polling: 10 });
-      assert.ok(asked.includes('/drovak.wasm'), `the program's code asked for while drovak.js comes: ${asked}`);
+      await page.waitForFunction((name) => performance.getEntriesByType('resource').some((r) => r.name.endsWith(name)),
+                                 { timeout: h.TIMEOUT, polling: 10 }, wasm);
+      assert.ok(asked.includes(wasm), `the program's code asked for while drovak.js comes: ${asked}`);
       assert.strictEqual(await page.$eval('#status', (s) => (s.hidden ? '' : s.innerText.trim())), 'Loading…');
       release();
       await h.settle(page);
       assert.ok(await page.$eval('#status', (s) => s.hidden), 'the word goes once the program runs');
-      assert.deepStrictEqual(asked.filter((name) => name === '/drovak.wasm'), ['/drovak.wasm'], 'the code fetched once');
+      assert.deepStrictEqual(asked.filter((name) => name === wasm), [wasm], 'the code fetched once');
       const console = [];
       page.on('console', (message) => console.push(message.text()));
       await page.reload();
@@ -678,7 +679,7 @@ Object.assign(CASES, {
         await page.waitForFunction(() => !document.getElementById('retry').hidden, { timeout: h.TIMEOUT, polling: 10 });
         assert.strictEqual(await page.$eval('#status-text', (p) => p.textContent), `The game could not start: ${words}.`);
         assert.ok(await page.$eval('#status', (s) => !s.hidden), `without ${file}: the words show`);
-        fs.copyFileSync(path.join(h.SITE, file), path.join(dir, file));
+        fs.copyFileSync(path.join(h.SITE, h.served(file)), path.join(dir, h.served(file)));
         await page.click('#retry');
         await h.settle(page);
         assert.ok(await page.$eval('#status', (s) => s.hidden), `${file} back: the game runs`);
