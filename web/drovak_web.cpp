@@ -2,7 +2,8 @@
 // the terminal's. It plays, leaves the last screen standing, and plays again
 // when the page's button says so. Every game is written down as it is
 // played, in the record format of drovak --record, for the page's "Save
-// game"; a seed the visitor chose (?seed=N) plays that seed's game.
+// game"; a seed the visitor chose (?seed=N) plays that seed's game; a record
+// the page was given (a file, a link) is watched first.
 
 #include <emscripten/emscripten.h>
 
@@ -21,6 +22,7 @@
 #include "platform/record/game_record.h"
 #include "platform/record/recording_clock.h"
 #include "platform/record/recording_keyboard.h"
+#include "platform/web/page_loop.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/page.h"
 #include "platform/web/page_loop.h"
@@ -29,6 +31,7 @@
 #include "platform/web/web_keyboard.h"
 #include "platform/web/web_speaker.h"
 #include "screens/program.h"
+#include "web/page_watch.h"
 
 namespace drovak {
 namespace {
@@ -58,6 +61,7 @@ class PageTrace final : public Trace {
     spoken_.picture_shown(picture_words(file));
   }
   void reset() { inputs_ = 0; }
+  int inputs() const { return inputs_; }
 
  private:
   SpokenLines& spoken_;
@@ -75,6 +79,40 @@ class TextRecord final : public RecordOutput {
   std::string text_;
 };
 
+// The screen the page showed at each input wait, for the tests' view on
+// virtual time: the first present after the wait starts is its screen.
+class WaitsShown final : public Display {
+ public:
+  WaitsShown(Display& display, const PageTrace& trace) : display_(display), trace_(trace) {}
+
+  void present(const ScreenView& view) override {
+    display_.present(view);
+    if (!noting_ || trace_.inputs() == noted_) return;
+    noted_ = trace_.inputs();
+    for (const Cell& cell : view.cells) shown_.insert(shown_.end(), {cell.code, cell.attr});
+    shown_.insert(shown_.end(), {static_cast<std::uint8_t>(view.cursor_row), static_cast<std::uint8_t>(view.cursor_column)});
+  }
+  void wrote_char(std::uint8_t code) override { display_.wrote_char(code); }
+  void wrote_line_end() override { display_.wrote_line_end(); }
+  void showed_picture(const ScreenView& view) override { display_.showed_picture(view); }
+  bool is_console() const override { return display_.is_console(); }
+
+  void start(bool noting) {
+    noting_ = noting;
+    noted_ = 0;
+    shown_.clear();
+  }
+  // Each wait's cells (code, attribute) and the cursor's row and column.
+  const std::vector<std::uint8_t>& shown() const { return shown_; }
+
+ private:
+  Display& display_;
+  const PageTrace& trace_;
+  bool noting_ = false;
+  int noted_ = 0;
+  std::vector<std::uint8_t> shown_;
+};
+
 struct Page {
   PageLoop loop;
   WebDisplay display;
@@ -88,11 +126,35 @@ struct Page {
   std::vector<std::uint32_t> notes;
   std::string screen_text;
   TextRecord record;
+  PageWatchWaiter watch_waiter{loop, drovak_page_virtual_time() != 0};
+  WaitsShown waits_shown{display, trace};
 };
 
 Page* g_page = nullptr;
 // The seed the visitor chose for every game of the visit; nothing: the clock's.
 std::optional<std::uint8_t> g_seed;
+// The record the page was given to watch before the first game, and its text.
+std::optional<GameRecord> g_to_watch;
+std::string g_to_watch_text;
+std::string g_refusal;
+bool g_watching = false;
+
+// The record given to watch, on the page's display and speaker; its status
+// (3 when it no longer replays, the line that says so told to the page).
+int watch_given(Page& page) {
+  const GameRecord record = std::move(*g_to_watch);
+  g_to_watch.reset();
+  page.record.clear();
+  page.record.write(g_to_watch_text);
+  g_to_watch_text.clear();
+  page.waits_shown.start(drovak_page_virtual_time() != 0);
+  g_watching = true;
+  const PageWatched watched = watch_on_page(record, {page.waits_shown, page.speaker, page.files, page.trace}, page.watch_waiter);
+  g_watching = false;
+  if (!watched.diverged) return watched.status;
+  drovak_page_watch_diverged(watched.diverged->c_str());
+  return 3;
+}
 
 // One game played on the page, written down as it is read: the keys, the
 // clock's seed and times of day, the screen at each input wait.
@@ -122,6 +184,8 @@ EMSCRIPTEN_KEEPALIVE int drovak_web_key(const char* key, int modifiers) {
   const auto game_key = drovak::key_from_browser(
       key, drovak::KeyModifiers{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0});
   if (!game_key) return 0;
+  // While a record is watched the keys are watching's; the rest are the browser's.
+  if (drovak::g_watching) return g_page->watch_waiter.key(*game_key) ? 1 : 0;
   g_page->keyboard.type(*game_key);
   return 1;
 }
@@ -129,7 +193,10 @@ EMSCRIPTEN_KEEPALIVE int drovak_web_key(const char* key, int modifiers) {
 // Text that came whole: a paste, a phone's keyboard.
 EMSCRIPTEN_KEEPALIVE void drovak_web_text(const char* utf8) {
   if (g_page == nullptr) return;
-  for (const drovak::Key key : drovak::keys_from_text(utf8)) g_page->keyboard.type(key);
+  for (const drovak::Key key : drovak::keys_from_text(utf8)) {
+    if (drovak::g_watching) g_page->watch_waiter.key(key);
+    else g_page->keyboard.type(key);
+  }
 }
 
 EMSCRIPTEN_KEEPALIVE void drovak_web_blink(int characters_shown, int cursor_shown) {
@@ -150,10 +217,34 @@ EMSCRIPTEN_KEEPALIVE int drovak_web_choose_seed(const char* text) {
   return drovak::g_seed ? 1 : 0;
 }
 
+// A record to watch before the first game, `size` bytes of UTF-8 (a key of
+// code 0 is a NUL in it): "" when it will be, else why not, in words (the
+// line, and the column for a fault in a key).
+EMSCRIPTEN_KEEPALIVE const char* drovak_web_watch(const char* bytes, int size) {
+  const std::string_view text{bytes, static_cast<std::size_t>(std::max(size, 0))};
+  drovak::ParsedRecord parsed = drovak::parse_record(text);
+  if (parsed.error) {
+    auto& refusal = drovak::g_refusal;
+    refusal = "line " + std::to_string(parsed.error->line);
+    if (parsed.error->column > 0) refusal += ", column " + std::to_string(parsed.error->column);
+    refusal += ": " + parsed.error->message;
+    return refusal.c_str();
+  }
+  // A record cut short inside its last line is watched up to the line before, as drovak --watch does.
+  drovak::g_to_watch = std::move(parsed.record);
+  drovak::g_to_watch_text = text;
+  return "";
+}
+
 // The record of the game being played, so far, or of the last one once it
-// has ended (UTF-8 text, valid until the game reads again).
+// has ended: UTF-8 text of drovak_web_record_size() bytes, valid until the
+// game reads again.
 EMSCRIPTEN_KEEPALIVE const char* drovak_web_record() {
-  return g_page != nullptr ? g_page->record.text().c_str() : "";
+  return g_page != nullptr ? g_page->record.text().data() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE int drovak_web_record_size() {
+  return g_page != nullptr ? static_cast<int>(g_page->record.text().size()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void drovak_web_play_again() {
@@ -172,6 +263,16 @@ EMSCRIPTEN_KEEPALIVE int drovak_web_cursor() {
   if (g_page == nullptr) return 0;
   const auto& d = g_page->display;
   return (d.cursor_row() << 16) | (d.cursor_column() << 8) | static_cast<int>(d.cursor());
+}
+
+// The screens shown at the input waits of the record being watched, on
+// virtual time: 4002 bytes each (code and attribute of each cell, then the
+// cursor's row and column).
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* drovak_web_waits_shown(int* count) {
+  if (g_page == nullptr) return nullptr;
+  const auto& shown = g_page->waits_shown.shown();
+  *count = static_cast<int>(shown.size() / 4002);
+  return shown.data();
 }
 
 EMSCRIPTEN_KEEPALIVE int drovak_web_waiting_for_key() {
@@ -198,7 +299,7 @@ int main() {
   static drovak::Page page;
   g_page = &page;
   for (;;) {
-    const int status = drovak::play_recorded(page);
+    const int status = drovak::g_to_watch ? drovak::watch_given(page) : drovak::play_recorded(page);
     page.speaker.silence();
     drovak_page_program_ended(status);
     // The last screen stays until the visitor asks for another game.

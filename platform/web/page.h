@@ -36,4 +36,6 @@ void drovak_page_audio_play(const float* samples, int frames, double at);
 // The program has started to read a key (for the tests' view) or ended.
 void drovak_page_input_started(int seq);
 void drovak_page_program_ended(int status);
+// A watched record stopped where it no longer replays: the one line that says so.
+void drovak_page_watch_diverged(const char* utf8);
 }

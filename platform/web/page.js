@@ -1,7 +1,8 @@
 // The page around the game: the canvas sized to the window, the keys (a
 // keyboard's, a phone's text field and the command keys), the audio, the
-// page's buttons, loading and its failure, the game saved as a record
-// (platform/web/page_records.js) and a read-only view for the tests. The
+// page's buttons, loading and its failure, records (saved, watched, in a
+// link; platform/web/page_records.js carries them) and a read-only view for
+// the tests. The
 // C++ back ends call in through DrovakPage (page_library.js); the page calls
 // the game's exported functions (web/drovak_web.cpp).
 'use strict';
@@ -45,6 +46,10 @@
   const statusText = document.getElementById('status-text');
   const retryButton = document.getElementById('retry');
   const saveButton = document.getElementById('save');
+  const watchButton = document.getElementById('watch');
+  const watchFile = document.getElementById('watch-file');
+  const copyButton = document.getElementById('copy-link');
+  const linkField = document.getElementById('link');
   const records = document.getElementById('records');
   const note = document.getElementById('note');
   const Records = window.DrovakRecords;
@@ -461,6 +466,10 @@
 
   function playAgain() {
     againButton.hidden = true;
+    copyButton.hidden = true;
+    linkField.hidden = true;
+    watching = false;
+    say('');
     ended = null;
     Module._drovak_web_play_again();
     keys.focus();
@@ -468,22 +477,96 @@
   }
   againButton.addEventListener('click', playAgain);
 
-  // ---- Records: the game saved as a file.
+  // ---- Records: the game saved as a file; a record watched from a file
+  // chosen or dropped on the page, or from a link (#watch=) opened; the link
+  // to a game once it has ended.
+  let watching = false;
   function say(words) {
     note.textContent = words;
-    records.hidden = !words;
+    records.hidden = !words && linkField.hidden;
     fit();
   }
+  // Records go both ways as bytes with their length: a key of code 0 is a NUL in one.
   function recordText() {
-    return Module.UTF8ToString(Module._drovak_web_record());
+    const pointer = Module._drovak_web_record();
+    return new TextDecoder().decode(Module.HEAPU8.subarray(pointer, pointer + Module._drovak_web_record_size()));
   }
-  // Before the first game: the seed the address chose.
-  function chooseSeed() {
+  function watchText(text) {
+    const bytes = new TextEncoder().encode(text);
+    const pointer = Module._malloc(bytes.length + 1);
+    Module.HEAPU8.set(bytes, pointer);
+    try { return Module.UTF8ToString(Module._drovak_web_watch(pointer, bytes.length)); } finally { Module._free(pointer); }
+  }
+  // Before the first game: the seed the address chose, the record to watch.
+  function startGames(text) {
     const seed = new URLSearchParams(location.search).get('seed');
     if (seed !== null && withString(seed, (pointer) => Module._drovak_web_choose_seed(pointer)) === 0) {
       say('The address\'s seed is not one of 0 to 255: the game takes the clock\'s.');
     }
+    if (text === null) return;
+    const refused = watchText(text);
+    if (refused) {
+      say(`That is not a game to watch: ${refused}.`);
+      return;
+    }
+    watching = true;
+    // Browsers sound only after a key or a click: the game waits for the first.
+    say('Watching a recorded game (a click or a key starts it with its sound): Space pauses and resumes, ' +
+        '+ and - change the speed, Right skips to the next prompt, q or Esc stops.');
   }
+  // A record is watched from the start of a fresh page: the game being
+  // played, its tunes and pauses, give way at once.
+  function watchRecord(text) {
+    if (!Records.watchOnLoad(text)) {
+      say('This browser keeps nothing for the page, so the record cannot be watched here.');
+      return;
+    }
+    if (location.hash) history.replaceState(null, '', location.pathname + location.search);
+    location.reload();
+  }
+  function watchFileOf(file) {
+    Records.fromFile(file).then(watchRecord, (error) => say(error.message));
+  }
+  watchButton.addEventListener('click', () => watchFile.click());
+  watchFile.addEventListener('change', () => {
+    if (watchFile.files.length > 0) watchFileOf(watchFile.files[0]);
+    watchFile.value = '';
+    keys.focus();
+  });
+  const carriesFiles = (event) => event.dataTransfer && Array.from(event.dataTransfer.types).includes('Files');
+  document.addEventListener('dragover', (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  });
+  document.addEventListener('drop', (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    if (event.dataTransfer.files.length > 0) watchFileOf(event.dataTransfer.files[0]);
+  });
+  copyButton.addEventListener('click', () => {
+    Records.linkHash(recordText()).then((hash) => {
+      const link = location.origin + location.pathname + hash;
+      linkField.value = link;
+      linkField.hidden = false;
+      linkField.select();
+      const copied = navigator.clipboard ? navigator.clipboard.writeText(link) : Promise.reject(new Error('no clipboard'));
+      return copied.then(() => say('The link is copied: whoever opens it watches this game.'),
+                         () => say('Copy the link below: whoever opens it watches this game.'));
+    }, () => say('This browser cannot make the link.'));
+  });
+  // The record to watch as the page opens: one chosen or dropped before the
+  // page loaded again, or the link's; its text, or null.
+  const toWatch = (async () => {
+    const kept = Records.takeKept();
+    if (kept !== null) return kept;
+    try {
+      return await Records.fromHash(location.hash);
+    } catch (error) {
+      say(error.message);
+      return null;
+    }
+  })();
   saveButton.addEventListener('click', () => {
     Records.download(recordText(), Records.fileName(new Date()));
     keys.focus();
@@ -553,6 +636,11 @@
       ended = status;
       inputs = 0;
       againButton.hidden = false;
+      copyButton.hidden = false;
+    },
+    // A watched record stopped where it no longer replays: the one line that says so.
+    watchDiverged(words) {
+      say(words);
     },
   };
 
@@ -570,7 +658,7 @@
       };
     },
     state() {
-      return { running, inputs, waiting: running && Module._drovak_web_waiting_for_key() === 1, ended, wakes,
+      return { running, inputs, waiting: running && Module._drovak_web_waiting_for_key() === 1, ended, wakes, watching,
                muted, audio: audio ? audio.state : 'none', focused: document.activeElement === keys };
     },
     notes() {
@@ -589,6 +677,21 @@
     audioLog() {
       return audioLog.slice();
     },
+    // The screens shown at the input waits of the record watched (virtual time only).
+    waitsShown() {
+      const count = Module._malloc(4);
+      const pointer = Module._drovak_web_waits_shown(count);
+      const n = Module.HEAP32[count >> 2];
+      Module._free(count);
+      const shown = [];
+      for (let i = 0; i < n; ++i) {
+        const bytes = Module.HEAPU8.slice(pointer + i * 4002, pointer + (i + 1) * 4002);
+        shown.push({ codes: Array.from(bytes.subarray(0, 4000).filter((_, j) => j % 2 === 0)),
+                     attrs: Array.from(bytes.subarray(0, 4000).filter((_, j) => j % 2 === 1)),
+                     cursor: [bytes[4000], bytes[4001]] });
+      }
+      return shown;
+    },
     audioTime() {
       return audio ? audio.currentTime : null;
     },
@@ -601,6 +704,11 @@
     preRun: [function () {
       Module.FS.mkdir('/pictures');
       Module.addRunDependency('pictures');
+      Module.addRunDependency('record');
+      toWatch.then((text) => {
+        Module.toWatch = text;
+        Module.removeRunDependency('record');
+      });
       pictures.then((files) => {
         for (const [name, bytes] of files) {
           if (bytes) Module.FS.writeFile('/pictures/' + name, new Uint8Array(bytes));
@@ -612,7 +720,7 @@
       running = true;
       statusBox.hidden = true;
       saveButton.hidden = false;
-      chooseSeed();
+      startGames(Module.toWatch);
       // The program starts right after this and runs to its first wait; the
       // keys kept meanwhile go to it then.
       setTimeout(typeEarly, 0);

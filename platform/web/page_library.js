@@ -43,4 +43,7 @@ mergeInto(LibraryManager.library, {
   drovak_page_program_ended: function (status) {
     DrovakPage.programEnded(status);
   },
+  drovak_page_watch_diverged: function (utf8) {
+    DrovakPage.watchDiverged(UTF8ToString(utf8));
+  },
 });

@@ -1,13 +1,21 @@
 // Game records on the page: a game saved in the browser replays with
-// drovak-replay --from to the screens the page showed; ?seed=N plays the
-// replay's game of seed N. Lent to web_test.js, which runs them.
+// drovak-replay --from to the screens the page showed; a record made by the
+// terminal's game, watched in the browser, shows the replay's screen at
+// every wait; a whole game's link plays it again; watching's keys; records
+// and links that are not games; ?seed=N plays the replay's game of seed N.
+// Lent to web_test.js, which runs them.
 'use strict';
 const assert = require('assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const h = require('./harness');
+
+// A game recorded by the terminal's game, its input redirected:
+//   drovak --seed 12 --record death-by-blow.rec < tests/golden/cases/game-death-by-blow.keys
+const TERMINAL_RECORD = path.join(__dirname, 'records', 'death-by-blow.rec');
 
 // drovak-replay --from FILE: its events and its exit status.
 function replayFrom(file) {
@@ -67,7 +75,254 @@ function expectWaits(events, shown, what) {
   waits.forEach((wait, i) => h.expectScreen(shown[i], wait, `${what}, prompt ${i + 1}`));
 }
 
+// The link's hash for a record, packed here as the page unpacks it.
+function hashFor(text) {
+  return '#watch=' + zlib.deflateRawSync(Buffer.from(text, 'utf8')).toString('base64url');
+}
+
+// The page's screens at the waits of the record it watched.
+async function waitsShown(page) {
+  return page.evaluate(() => window.drovak.waitsShown());
+}
+
+// Waits until the record being watched has ended.
+async function watched(page) {
+  await page.waitForFunction(() => {
+    const s = window.drovak && window.drovak.state();
+    return s && s.running && s.ended !== null;
+  }, { timeout: h.TIMEOUT, polling: 10 });
+  return h.state(page);
+}
+
+// The page's bottom line, as text.
+async function bottomLine(page) {
+  const { codes } = await h.screen(page);
+  return String.fromCharCode(...codes.slice(24 * 80)).trimEnd();
+}
+
+// What the page says under its buttons.
+async function said(page) {
+  return page.$eval('#records', (r) => (r.hidden ? '' : document.getElementById('note').textContent));
+}
+
+// Ways to give the page a record file to watch: the "Watch a game" button's
+// file picker, and a file dropped on the page. Each loads the page afresh.
+const GIVE = {
+  async picker(page, file) {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#watch')]);
+    await Promise.all([page.waitForNavigation(), chooser.accept([file])]);
+  },
+  async drop(page, file) {
+    const text = fs.readFileSync(file, 'utf8');
+    await Promise.all([page.waitForNavigation(), page.evaluate((text, name) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], name, { type: 'text/plain' }));
+      document.getElementById('screen').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, text, path.basename(file))]);
+  },
+};
+
 module.exports = ({ golden, goldenSeed }) => ({
+  // A record made by the terminal's game, given to the page (the button's
+  // file picker, a file dropped on it) while a game is being played there:
+  // the page shows the replay's screen at every wait of it, and its end.
+  async 'watch-record'(site) {
+    const replayed = replayFrom(TERMINAL_RECORD);
+    assert.strictEqual(replayed.status, 0, 'drovak-replay --from on the terminal\'s record');
+    const end = h.endOf(replayed.events);
+    const browser = await h.launch();
+    try {
+      for (const [how, give] of Object.entries(GIVE)) {
+        const page = await h.openGame(browser, site, { time: h.timeForSeed(0) });
+        await h.type(page, { name: 'Enter' });
+        await give(page, TERMINAL_RECORD);
+        const s = await watched(page);
+        assert.ok(s.watching, `${how}: watching`);
+        expectWaits(replayed.events, await waitsShown(page), `${how}: the record watched`);
+        assert.strictEqual(s.ended, end.status, `${how}: the exit status`);
+        h.expectScreen(await h.screen(page), end, `${how}: the last screen`);
+        assert.match(await said(page), /Space pauses/, `${how}: the page tells the keys of watching`);
+        assert.ok(await page.$eval('#again', (b) => !b.hidden), `${how}: the play-again button after the record`);
+        assert.deepStrictEqual(page.problems, [], `${how}: errors on the page`);
+        // Play again: a game of the visitor's own, at the banner.
+        await page.click('#again');
+        await h.settle(page);
+        const again = await h.state(page);
+        assert.deepStrictEqual([again.inputs, again.ended, again.watching], [1, null, false], `${how}: a new game after it`);
+        await page.close();
+      }
+      // A record holding a key of code 0 (a NUL in its text, U+0000), its
+      // checks left out: watched whole, not cut at the NUL.
+      const withNul = fs.readFileSync(TERMINAL_RECORD, 'utf8').replace(/^check .*\n/gm, '').replace(/^(key \d+ \{Enter\}\n)/m, 'key 5 \u0000\n$1');
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'drovak-nul-'));
+      fs.writeFileSync(path.join(dir, 'nul.rec'), withNul);
+      const nul = replayFrom(path.join(dir, 'nul.rec'));
+      fs.rmSync(dir, { recursive: true, force: true });
+      assert.strictEqual(nul.status, 0, 'drovak-replay --from on the record with a NUL');
+      const page = await h.openGame(browser, site + hashFor(withNul), { time: h.timeForSeed(0) });
+      const s = await watched(page);
+      expectWaits(nul.events, await waitsShown(page), 'the record with a key of code 0');
+      const nulEnd = h.endOf(nul.events) || nul.events.find((e) => e.event === 'eof');
+      assert.strictEqual(s.ended, nulEnd.status || 0, 'the exit status of the record with a NUL');
+      h.expectScreen(await h.screen(page), nulEnd, 'the last screen of the record with a NUL');
+    } finally {
+      await browser.close();
+    }
+  },
+
+  // A whole game played on the page, its link copied once it has ended: the
+  // link stays under 2,000 characters, and opened it plays the game to the
+  // same screens, prompt by prompt, and the same end.
+  async 'watch-link'(site) {
+    const keys = golden('game-victory');
+    const time = h.timeForSeed(goldenSeed('game-victory'));
+    const browser = await h.launch();
+    try {
+      const page = await h.openGame(browser, site, { time });
+      assert.ok(await page.$eval('#copy-link', (b) => b.hidden), 'no link while the game is played');
+      const shown = await playNoting(page, keys);
+      const end = await h.screen(page);
+      const { ended } = await h.state(page);
+      assert.notStrictEqual(ended, null, 'the game ended');
+      await browser.defaultBrowserContext().overridePermissions(new URL(site).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+      await page.click('#copy-link');
+      await page.waitForFunction(() => !document.getElementById('link').hidden, { timeout: h.TIMEOUT, polling: 10 });
+      const link = await page.$eval('#link', (field) => field.value);
+      assert.ok(link.startsWith(site + '#watch='), `the link: ${link.slice(0, 80)}`);
+      assert.ok(link.length < 2000, `the link to a whole game is ${link.length} characters`);
+      assert.strictEqual(await page.evaluate(() => navigator.clipboard.readText()), link, 'the link on the clipboard');
+      assert.match(await said(page), /copied/);
+      console.log(`a victory of ${shown.length} prompts in a link of ${link.length} characters`);
+
+      const other = await browser.newPage();
+      const problems = [];
+      other.on('pageerror', (error) => problems.push(error.message));
+      await h.freezeClock(other, h.timeForSeed(0));
+      await other.goto(link);
+      const s = await watched(other);
+      assert.ok(s.watching, 'the link is watched');
+      const seen = await waitsShown(other);
+      assert.strictEqual(seen.length, shown.length, 'the prompts the link showed');
+      seen.forEach((screen, i) => {
+        for (const part of ['codes', 'attrs', 'cursor']) {
+          assert.deepStrictEqual(screen[part], shown[i][part], `prompt ${i + 1} of the link: the ${part}`);
+        }
+      });
+      assert.strictEqual(s.ended, ended, 'the exit status');
+      assert.deepStrictEqual((await h.screen(other)).codes, end.codes, 'the last screen');
+      assert.deepStrictEqual(problems, [], 'errors on the page');
+    } finally {
+      await browser.close();
+    }
+  },
+
+  // Watching's keys in real time, on the terminal's record with a minute
+  // between its keys: Space pauses (said on the bottom line) and resumes; +
+  // and - change the speed between 1/4x and 16x, shown on the bottom line
+  // while it changes and gone after; Right types the next key at once,
+  // skipping to the next wait; q stops, the screen left as it stood.
+  async 'watch-keys'(site) {
+    const slow = fs.readFileSync(TERMINAL_RECORD, 'utf8').replace(/^key \d+ /gm, 'key 60000 ');
+    const waits = replayFrom(TERMINAL_RECORD).events.filter((e) => e.event === 'wait');
+    const browser = await h.launch();
+    try {
+      const page = await browser.newPage();
+      await h.freezeClock(page, h.timeForSeed(0), { virtualTime: false });
+      await page.goto(site + hashFor(slow));
+      await page.click('#screen');  // the sound starts, and the game with it
+      await page.waitForFunction(() => window.drovak && window.drovak.state().inputs === 1, { timeout: h.TIMEOUT, polling: 10 });
+      const banner = waits[0].text[24].trimEnd();
+      const press = async (key) => {
+        await page.keyboard.press(key);
+        return bottomLine(page);
+      };
+      assert.match(await press(' '), /^ Paused at 1x +Space resumes/, 'Space pauses');
+      assert.strictEqual(await press(' '), banner, 'Space resumes');
+      const speeds = [['+', '2x'], ['+', '4x'], ['+', '8x'], ['+', '16x'], ['+', '16x'], ['-', '8x'], ['-', '4x'],
+                      ['-', '2x'], ['-', '1x'], ['-', '1/2x'], ['-', '1/4x'], ['-', '1/4x'], ['+', '1/2x'], ['+', '1x']];
+      for (const [key, speed] of speeds) {
+        assert.match(await press(key), new RegExp(`^ Speed ${speed.replace('/', '\\/')} +\\+ faster`), `${key} to ${speed}`);
+      }
+      await page.waitForFunction((line) => String.fromCharCode(...window.drovak.screen().codes.slice(1920)).trimEnd() === line,
+                                 { timeout: h.TIMEOUT, polling: 20 }, banner);
+      assert.strictEqual((await h.state(page)).inputs, 1, 'still at the banner, its key a minute away');
+      await page.keyboard.press('ArrowRight');
+      await page.waitForFunction(() => window.drovak.state().inputs === 2, { timeout: h.TIMEOUT, polling: 10 });
+      h.expectScreen(await h.screen(page), waits[1], 'the wait Right skipped to');
+      await page.keyboard.press('q');
+      const s = await watched(page);
+      assert.strictEqual(s.ended, 0, 'q stops the watch as at the end of its keys');
+      h.expectScreen(await h.screen(page), waits[1], 'the screen where q stopped');
+    } finally {
+      await browser.close();
+    }
+  },
+
+  // Records and links that are not games to watch: the page says why under
+  // its buttons and plays a game of its own. A record that no longer
+  // replays is watched up to the wait that differs, and stops there with
+  // the replay tool's line, status 3.
+  async 'watch-refused'(site) {
+    const record = fs.readFileSync(TERMINAL_RECORD, 'utf8');
+    const cases = [
+      { hash: '#watch=a%b', says: 'The link does not hold a game: it holds characters that are not a record\'s.' },
+      { hash: '#watch=A', says: 'The link does not hold a game: it is cut short.' },
+      { hash: '#watch=AAAA', says: 'The link does not hold a game: its record does not unpack.' },
+      { hash: '#watch=' + zlib.deflateRawSync(Buffer.alloc(5 << 20, 0x20)).toString('base64url'),
+        says: 'The link does not hold a game: its record is too large.' },
+      { hash: '#watch=' + zlib.deflateRawSync(Buffer.from([0x64, 0xff, 0x0a])).toString('base64url'),
+        says: 'The link does not hold a game: its record is not text.' },
+      { hash: hashFor('hello\n'), says: /^That is not a game to watch: line 1: .+\.$/ },
+      { hash: hashFor(record.replace(/^key (\d+) n$/m, 'key $1 {Walk}')),
+        says: /^That is not a game to watch: line \d+, column \d+: unknown key name \{Walk\}\.$/ },
+    ];
+    const banner = h.replay('', h.timeForSeed(0)).find((e) => e.event === 'wait');
+    const browser = await h.launch();
+    try {
+      for (const { hash, says } of cases) {
+        const page = await h.openGame(browser, site + hash, { time: h.timeForSeed(0) });
+        const what = `${hash.slice(0, 40)}`;
+        const words = await said(page);
+        if (says instanceof RegExp) assert.match(words, says, what);
+        else assert.strictEqual(words, says, what);
+        const s = await h.state(page);
+        assert.deepStrictEqual([s.watching, s.inputs, s.ended], [false, 1, null], `${what}: a game of the visitor's own`);
+        h.expectScreen(await h.screen(page), banner, `${what}: the banner`);
+        await page.close();
+      }
+
+      // The fifth wait's check edited: the record stops there.
+      const lines = record.split('\n');
+      const fifth = lines.findIndex((line) => line.startsWith('check 5 '));
+      lines[fifth] = 'check 5 00000000';
+      const edited = lines.join('\n');
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'drovak-edited-'));
+      const file = path.join(dir, 'edited.rec');
+      fs.writeFileSync(file, edited);
+      let line = '';
+      try {
+        execFileSync(h.REPLAY, ['--from', file, '--data', h.DATA], { encoding: 'utf8', stdio: ['ignore', 'ignore', 'pipe'] });
+        assert.fail('drovak-replay replays the edited record');
+      } catch (error) {
+        assert.strictEqual(error.status, 3, 'drovak-replay on the edited record');
+        line = String(error.stderr).trim();
+      }
+      const replayed = replayFrom(file).events;
+      fs.rmSync(dir, { recursive: true, force: true });
+      const page = await h.openGame(browser, site + hashFor(edited), { time: h.timeForSeed(0) });
+      const s = await watched(page);
+      assert.strictEqual(s.ended, 3, 'the status of a record that no longer replays');
+      expectWaits(replayed, await waitsShown(page), 'the edited record');
+      assert.strictEqual((await waitsShown(page)).length, 5, 'the waits shown: up to the one that differs');
+      const words = await said(page);
+      assert.strictEqual(words.replace(/^the record:/, ''), line.replace(/^drovak-replay: [^:]*:/, '').replace('drovak-replay ', 'drovak '),
+                         'the line that says where it stops');
+      assert.match(words, new RegExp(`^the record:${fifth + 1}: the screen at wait 5 is not the record's`));
+    } finally {
+      await browser.close();
+    }
+  },
+
   // A whole game saved in the middle and at its end: each record replays
   // with drovak-replay --from, its screen checks passing, to the screens the
   // page showed up to then; the whole one to the same end. Played on a seed
