@@ -55,11 +55,24 @@ class EndToEnd : public testing::Test {
   // The game in a pane of its own, its clock frozen at noon when faketime is
   // there. A shell waits behind it, as at a prompt, and says how it ended.
   std::unique_ptr<TmuxPane> start_game(int width = 80, int height = 25) {
+    return start_game_with(faketime_, {DROVAK_GAME}, width, height);
+  }
+
+  // The game of noon's seed with a clock that starts at noon and runs fast,
+  // for a test of what follows what through the tunes.
+  std::unique_ptr<TmuxPane> start_fast_game() {
+    return start_game_with(test::fast_clock(kFrozenTime), {DROVAK_GAME, "--seed", noon_seed()}, 80, 25);
+  }
+
+  std::unique_ptr<TmuxPane> start_game_with(const std::vector<std::string>& clock,
+                                            const std::vector<std::string>& game, int width, int height) {
     std::vector<std::string> argv = {"sh", "-c", "\"$0\" \"$@\"; echo EXIT=$?; exec sleep 3600"};
-    argv.insert(argv.end(), faketime_.begin(), faketime_.end());
-    argv.push_back(DROVAK_GAME);
+    argv.insert(argv.end(), clock.begin(), clock.end());
+    argv.insert(argv.end(), game.begin(), game.end());
     return std::make_unique<TmuxPane>(tmux_, width, height, game_env(), argv);
   }
+
+  static std::string noon_seed() { return std::to_string(tick_byte_at(kNoonUs)); }
 
   // A shell in a pane, for what the shell sees of the terminal around the game.
   std::unique_ptr<TmuxPane> start_shell() {
@@ -72,16 +85,16 @@ class EndToEnd : public testing::Test {
   static std::vector<std::string> game_env() {
     // SSH_CONNECTION keeps the sound device closed: the silent speaker keeps the tunes' time.
     // Under AddressSanitizer, faketime's preloaded library has to be let in first.
-    return {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC", "FAKETIME_DONT_FAKE_MONOTONIC=1",
+    return {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC",
             "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22", "ESCDELAY=25", "ASAN_OPTIONS=verify_asan_link_order=0"};
   }
 
   // The replay's events for the same keys, seed and time.
-  std::vector<nlohmann::json> replay(const std::string& keys) {
+  std::vector<nlohmann::json> replay(const std::string& keys, const std::string& time = "12:00:00.00") {
     std::string file = testing::TempDir() + "drovak-keys-" + std::to_string(getpid()) + ".txt";
     std::ofstream(file) << keys;
     int seed = tick_byte_at(kNoonUs);
-    auto finished = test::run({DROVAK_REPLAY, "--seed", std::to_string(seed), "--time", "12:00:00.00", "--data",
+    auto finished = test::run({DROVAK_REPLAY, "--seed", std::to_string(seed), "--time", time, "--data",
                                DROVAK_DATA_DIR, "--keys", file});
     std::remove(file.c_str());
     return test::events_of(finished.out);
@@ -163,10 +176,10 @@ TEST_F(EndToEnd, AWholeGameShowsTheReplaysScreensAndLeavesItsLastScreen) {
   auto events = replay(keys);
   std::vector<Snapshot> prompts = waits(events);
   ASSERT_EQ(prompts.size(), inputs.size()) << "the replay reads another number of inputs for these keys";
-  Snapshot last = last_of(events, "end");
-  ASSERT_FALSE(last.text.empty());
 
-  auto pane = start_game();
+  // Both tunes on a fast clock: the farewell tells a time after noon, which
+  // the replay is then given.
+  auto pane = start_fast_game();
   ASSERT_TRUE(pane->started());
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     expect_shows(*pane, prompts[i], kTuneLimit, "input " + std::to_string(i + 1));
@@ -182,6 +195,10 @@ TEST_F(EndToEnd, AWholeGameShowsTheReplaysScreensAndLeavesItsLastScreen) {
   std::vector<std::string> rows = pane->screen();
   std::string shown = test::join_rows(rows);
   EXPECT_NE(shown.find("EXIT=0"), std::string::npos) << shown;
+  const std::string told = test::farewell_time(rows);
+  ASSERT_FALSE(told.empty()) << "no time in the farewell\n" << shown;
+  Snapshot last = last_of(replay(keys, told + ".00"), "end");
+  ASSERT_FALSE(last.text.empty());
   EXPECT_TRUE(test::left_above_shell(rows, last, "EXIT=0"))
       << "the last screen is not on the normal screen above the shell's line\nShown:\n" << shown << "Last screen:\n"
       << expected_rows(last);
@@ -405,8 +422,9 @@ TEST_F(EndToEnd, ResizesAndCtrlZDuringTunesAndPausesLoseNothingAndGiveTheTermina
   pane->type("ulimit -c 0; stty -g > " + stem + ".before; clear");
   pane->press("Enter");
   // The clock frozen by faketime's library itself: no process of faketime's
-  // own stands between the shell and the game, which Ctrl+Z stops.
-  pane->type("FAKETIME='" + std::string(kFrozenTime) + "' LD_PRELOAD='" + LIBFAKETIME + "' " +
+  // own stands between the shell and the game, which Ctrl+Z stops. The tunes
+  // and pauses keep their real time: each resize and the stop fall inside them.
+  pane->type("FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME='" + std::string(kFrozenTime) + "' LD_PRELOAD='" + LIBFAKETIME + "' " +
              DROVAK_GAME);
   pane->press("Enter");
   // The notice while too small, then the same screen again once it fits.
@@ -475,7 +493,7 @@ TEST_F(EndToEnd, ALineTypedDuringTheClosingNeverRunsInTheShell) {
   ASSERT_TRUE(pane->wait_for_text("$", 10s));
   pane->type("clear");
   pane->press("Enter");
-  pane->type("FAKETIME='" + std::string(kFrozenTime) + "' LD_PRELOAD='" + LIBFAKETIME + "' " + DROVAK_GAME);
+  pane->type(test::fast_clock_prefix(kFrozenTime) + DROVAK_GAME + " --seed " + noon_seed());
   pane->press("Enter");
   const std::string replies[] = {"", "n", "end", ""};
   for (std::size_t i = 0; i < prompts.size(); ++i) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/record/game_record.h"
 #include "tests/support/record_text.h"
 #include "tests/support/child_process.h"
@@ -37,13 +38,13 @@ using test::TmuxPane;
 
 // Long enough for the title tune in the foreground; only a hang takes longer.
 constexpr auto kTuneLimit = 240s;
-// A clock frozen at noon, when faketime is there, fixes the seed in advance.
-constexpr const char* kFrozenTime = "2026-12-22 12:00:00";
+// Where a planned game's fast clock starts; its seed is chosen on the command line.
+constexpr const char* kNoon = "2026-12-22 12:00:00";
 
 std::vector<std::string> game_env() {
   // SSH_CONNECTION keeps the sound device closed: the silent speaker keeps the tunes' time.
   // Under AddressSanitizer, faketime's preloaded library has to be let in first.
-  return {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC", "FAKETIME_DONT_FAKE_MONOTONIC=1",
+  return {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC",
           "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22", "ESCDELAY=25", "ASAN_OPTIONS=verify_asan_link_order=0",
           "PS1=$ "};
 }
@@ -69,16 +70,20 @@ class RecordEndToEnd : public ::testing::Test {
     auto tmux = test::find_on_path("tmux");
     if (!tmux) GTEST_SKIP() << "tmux is not installed: the game cannot be given a terminal here";
     tmux_ = *tmux;
-    if (!std::string(LIBFAKETIME).empty()) faketime_ = test::frozen_clock(kFrozenTime);
     record_ = (dir_.path() / "game.rec").string();
   }
 
   // The game recording in a pane of its own, with a shell behind it that says
-  // how it ended; its clock frozen, or the machine's own.
-  std::unique_ptr<TmuxPane> start_game(bool frozen) {
+  // how it ended; its clock runs fast from `from` (empty: the machine's time),
+  // which the record's times and checks follow as they follow any clock.
+  std::unique_ptr<TmuxPane> start_game(const std::string& from, const std::vector<std::string>& options = {}) {
     std::vector<std::string> argv = {"sh", "-c", "\"$0\" \"$@\"; echo EXIT=$?; exec sleep 3600"};
-    if (frozen) argv.insert(argv.end(), faketime_.begin(), faketime_.end());
+    if (!std::string(LIBFAKETIME).empty()) {
+      const std::vector<std::string> clock = test::fast_clock(from);
+      argv.insert(argv.end(), clock.begin(), clock.end());
+    }
     argv.insert(argv.end(), {DROVAK_GAME, "--record", record_});
+    argv.insert(argv.end(), options.begin(), options.end());
     return std::make_unique<TmuxPane>(tmux_, 80, 25, game_env(), argv);
   }
 
@@ -241,7 +246,6 @@ class RecordEndToEnd : public ::testing::Test {
   }
 
   std::string tmux_;
-  std::vector<std::string> faketime_;  // what freezes the game's clock, when libfaketime is there
   testing::TempDir dir_;
   std::string record_;
   std::size_t typed_ = 0;  // keys typed into the pane so far
@@ -250,8 +254,8 @@ class RecordEndToEnd : public ::testing::Test {
 };
 
 TEST_F(RecordEndToEnd, ADeathWithEditingKeysAndAResizeReplaysScreenForScreen) {
-  if (faketime_.empty()) GTEST_SKIP() << "libfaketime is not installed: the seed, and so a death, cannot be planned";
-  auto pane = start_game(true);
+  // Noon's seed, the game of which the blows below are planned for.
+  auto pane = start_game(kNoon, {"--seed", std::to_string(tick_byte_at(12LL * 3600 * 1'000'000))});
   ASSERT_TRUE(pane->started());
   ASSERT_NO_FATAL_FAILURE(to_the_first_command(*pane));
 
@@ -294,7 +298,10 @@ TEST_F(RecordEndToEnd, ADeathWithEditingKeysAndAResizeReplaysScreenForScreen) {
   EXPECT_NE(testing::recorded_keys(text).find("{Enter}go walk{Esc}pnch{Home}{Right}{Ins}u{End}{Enter}"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("\ntime 12:00:00.00\n"), std::string::npos) << text;
+  // The clock's time after noon when the farewell told it.
+  if (!std::string(LIBFAKETIME).empty()) {
+    EXPECT_NE(text.find("\ntime 12:"), std::string::npos) << text;
+  }
   const auto events = expect_whole_record_replays_every_prompt();
   expect_left_above_shell(*pane, events);
 }
@@ -302,7 +309,7 @@ TEST_F(RecordEndToEnd, ADeathWithEditingKeysAndAResizeReplaysScreenForScreen) {
 // The machine's own clock: the record alone carries the seed and the time the
 // farewell told. The record is then watched, each of its screens shown.
 TEST_F(RecordEndToEnd, AGameGivenUpReplaysToItsFarewell) {
-  auto pane = start_game(false);
+  auto pane = start_game("");
   ASSERT_TRUE(pane->started());
   ASSERT_NO_FATAL_FAILURE(at_prompt(*pane, "the banner"));
   enter(*pane, "");
@@ -336,7 +343,8 @@ TEST_F(RecordEndToEnd, AGameEndedByCtrlCInTheMiddleOfALineKeepsEveryKeyRead) {
                                          std::vector<std::string>{"bash", "--norc", "--noprofile", "-i"});
   ASSERT_TRUE(pane->started());
   ASSERT_TRUE(pane->wait_for_text("$", 10s));
-  pane->type(std::string("clear; ") + DROVAK_GAME + " --record " + record_);
+  pane->type("clear; " + (std::string(LIBFAKETIME).empty() ? "" : test::fast_clock_prefix("")) + DROVAK_GAME +
+             " --record " + record_);
   pane->press("Enter");
   ASSERT_NO_FATAL_FAILURE(to_the_first_command(*pane));
   enter(*pane, "walk");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 #include "platform/screen.h"
 
@@ -108,7 +109,30 @@ std::string expected_rows(const Snapshot& s) {
 }
 
 std::vector<std::string> frozen_clock(const std::string& when) {
-  return {"env", "FAKETIME=" + when, std::string("LD_PRELOAD=") + LIBFAKETIME};
+  return {"env", "FAKETIME_DONT_FAKE_MONOTONIC=1", "FAKETIME=" + when, std::string("LD_PRELOAD=") + LIBFAKETIME};
+}
+
+namespace {
+std::string fast_clock_setting(const std::string& from) {
+  return (from.empty() ? std::string("+0") : "@" + from) + " x" + std::to_string(kFastClockRate);
+}
+}  // namespace
+
+std::vector<std::string> fast_clock(const std::string& from) {
+  return {"env", "FAKETIME=" + fast_clock_setting(from), std::string("LD_PRELOAD=") + LIBFAKETIME};
+}
+
+std::string fast_clock_prefix(const std::string& from) {
+  return "FAKETIME='" + fast_clock_setting(from) + "' LD_PRELOAD='" + LIBFAKETIME + "' ";
+}
+
+std::string farewell_time(const std::vector<std::string>& rows) {
+  static constexpr std::string_view kTold = "The time is now ";
+  for (const std::string& row : rows) {
+    const std::size_t at = row.find(kTold);
+    if (at != std::string::npos && row.size() >= at + kTold.size() + 8) return row.substr(at + kTold.size(), 8);
+  }
+  return "";
 }
 
 }  // namespace drovak::test

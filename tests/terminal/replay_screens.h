@@ -43,6 +43,25 @@ std::string expected_rows(const Snapshot& s);
 // HH:MM:SS") by libfaketime itself, preloaded through env: faketime's own
 // wrapper leaves a semaphore behind in /dev/shm when it is killed, and a later
 // wrapper given the same process id fails on it.
+// Its monotonic clock runs as the machine's, or its timers would never end.
 std::vector<std::string> frozen_clock(const std::string& when);
+
+// How many times faster than the machine's the clock runs in a test about the
+// order of what the game does rather than its time: the tunes and pauses end
+// sooner, each in its own proportion.
+constexpr int kFastClockRate = 10;
+
+// The words that start a program whose clock, the time of day and its timers
+// alike, starts at `from` ("YYYY-MM-DD HH:MM:SS"; empty: the machine's time)
+// and runs kFastClockRate times fast, libfaketime preloaded as for frozen_clock.
+std::vector<std::string> fast_clock(const std::string& from);
+
+// The same clock as shell words before a command: the preloaded library
+// becomes the program's own, with no env between a shell and it.
+std::string fast_clock_prefix(const std::string& from);
+
+// The time of day the farewell told ("HH:MM:SS"), read from the rows a
+// terminal shows; empty when none is there.
+std::string farewell_time(const std::vector<std::string>& rows);
 
 }  // namespace drovak::test
