@@ -117,7 +117,7 @@ KNOWN_FAULTS = {
     # The cursor drawn in the colour of the blank cell's foreground: black on the black
     # screen (urxvt's own cursor colour is its default foreground, black).
     "cursor-visible": ("urxvt", "gnome-terminal", "mlterm"),
-    "cursor-shape": ("urxvt", "gnome-terminal", "mlterm"),
+    "cursor-shape": ("urxvt", "mlterm"),
 }
 
 
@@ -219,13 +219,14 @@ def recorded_keys(record):
     return "".join(keys).replace("{Enter}", "\n")
 
 
-# The keys typed at the banner's prompt: each editing key changes which cells show
-# a glyph (a key that fails leaves another pattern), and the cursor ends on a blank cell
-# in both modes before the moves.
+# The keys typed at the banner's prompt: a line, the cursor seen at its end in
+# overwrite mode; keys that make it "b cd" and put the cursor on its blank; Ins, the
+# cursor seen there in insert mode (a move would end insert mode), and "x" inserted.
+# Each of Del, Ctrl+End and Ins leaves another pattern of glyphs when it fails.
 BANNER_TEXT = "ab cd ef"
-EDITING = [("Insert", "{Ins}"), ("Left", "{Left}"), ("Left", "{Left}"), ("Left", "{Left}"),
-           ("ctrl+End", "{CtrlEnd}"), ("Home", "{Home}"), ("Delete", "{Del}")]
-EDITING_LAST = "x"
+EDITING = [("Left", "{Left}"), ("Left", "{Left}"), ("Left", "{Left}"), ("ctrl+End", "{CtrlEnd}"),
+           ("Home", "{Home}"), ("Delete", "{Del}"), ("Right", "{Right}")]
+INSERTED = "x"
 
 
 def play(session, replay, palette, log):
@@ -260,14 +261,15 @@ def edit_at_banner(session, replay, seen):
     typed = replay.screen(keys)
     wait_for_screen(session, typed, 5)
     seen.cursor_overwrite, _ = session.cursor_series(typed.cursor, neighbour(typed.cursor))
-    for i, (key, name) in enumerate(EDITING):
+    for key, name in EDITING + [("Insert", "{Ins}")]:
         session.press(key)
         keys += name
-        if i == 0:  # Ins: the same cell, in the other mode
-            time.sleep(0.3)
-            seen.cursor_insert, _ = session.cursor_series(typed.cursor, neighbour(typed.cursor))
-    session.type_text(EDITING_LAST)
-    keys += EDITING_LAST
+    inserting = replay.screen(keys)
+    wait_for_screen(session, inserting, 5)
+    time.sleep(0.3)  # the cursor's new shape drawn
+    seen.cursor_insert, _ = session.cursor_series(inserting.cursor, neighbour(inserting.cursor))
+    session.type_text(INSERTED)
+    keys += INSERTED
     edited = replay.screen(keys)
     shot, faults = wait_for_screen(session, edited, 5)
     seen.editing = Screen("editing", edited, shot, faults)
@@ -407,7 +409,7 @@ def check_editing_keys(seen, palette, grid):
         lines.append(f"the game read {seen.recorded_keys!r} for the keys {seen.typed_keys!r}")
     if lines:
         return FAIL, "\n".join(lines)
-    return PASS, "Ins, Del, Ctrl+End, Home and Left edit the line as in the replay, and are read as typed"
+    return PASS, "Ins, Del, Ctrl+End, Home, Left and Right edit the line as in the replay, and are read as typed"
 
 
 def check_fresh_prompt(seen, palette, grid):
@@ -441,7 +443,8 @@ CHECKS = [
     Check("cursor-visible", "the cursor can be seen on the game's black screen", check_cursor_visible),
     Check("cursor-shape", "insert mode shows a block cursor, overwrite mode a thinner one, where the terminal "
           "changes the cursor's shape when asked", check_cursor_shape),
-    Check("editing-keys", "Ins, Del, Ctrl+End, Home and Left edit the line as the replay does", check_editing_keys),
+    Check("editing-keys", "Ins, Del, Ctrl+End, Home, Left and Right edit the line as the replay does",
+          check_editing_keys),
     Check("fresh-prompt", "after Ctrl+C the shell's prompt starts a line of its own", check_fresh_prompt),
 ]
 
