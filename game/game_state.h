@@ -55,17 +55,9 @@ struct GameState {
   Number score = 0;
   std::string command;
 
-  // Working values of single commands.
-  Number talk_roll = 0;
-  Number flame_roll = 0;
+  // The loot of an enemy just beaten: drawn, then added and told.
   Number loot_item = 0;
   Number loot_count = 0;
-
-  // Working values of the presentation screens.
-  std::string pause_reply;
-  std::string instructions_reply;
-  Number loop_counter = 0;
-  Number tune_repeat = 0;
 };
 
 // The table index a number stands for.

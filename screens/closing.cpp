@@ -6,7 +6,6 @@
 #include "console/music/music_player.h"
 #include "console/picture/load_screen_image.h"
 #include "console/segments.h"
-#include "game/game_state.h"
 #include "screens/press_return_prompt.h"
 #include "screens/tunes.h"
 
@@ -18,14 +17,8 @@ constexpr int kFinalPauseSteps = 7500;
 // In the background mode each text returns once its notes are queued, waiting
 // only while the queue is full, so the picture stands until the last phrase
 // is in the queue.
-void play_closing_tune(GameState& state, MusicPlayer& music) {
-  music.play_music(ClosingTune::kStart);
-  for (state.tune_repeat = 1; state.tune_repeat <= 2; ++state.tune_repeat) {
-    music.play_music(ClosingTune::kA);
-    music.play_music(ClosingTune::kB);
-    music.play_music(ClosingTune::kC);
-  }
-  for (std::string_view text : ClosingTune::kRest) music.play_music(text);
+void play_closing_tune(MusicPlayer& music) {
+  for (std::string_view text : ClosingTune::kInOrder) music.play_music(text);
 }
 
 void write_farewell(Console& console) {
@@ -47,13 +40,13 @@ void write_farewell(Console& console) {
 
 }  // namespace
 
-void run_closing(GameState& state, Console& console, MusicPlayer& music) {
+void run_closing(Console& console, MusicPlayer& music) {
   // In the colour the end screen left in force.
   end_lines(console, 4);
-  press_return_prompt(state, console, PromptForm::Page);
+  press_return_prompt(console, PromptForm::Page);
   console.clear_screen();
   load_screen_image(console, "endvak.scr");
-  play_closing_tune(state, music);
+  play_closing_tune(music);
   console.clear_screen();
   write_farewell(console);
   // A bare count: the rest of the queued tune plays meanwhile.

@@ -10,6 +10,6 @@ struct GameState;
 
 // Returns when the program is to end; the runner then cuts off whatever of
 // the tune is still queued.
-void run_closing(GameState& state, Console& console, MusicPlayer& music);
+void run_closing(Console& console, MusicPlayer& music);
 
 }  // namespace drovak

@@ -2,7 +2,6 @@
 
 #include "console/console.h"
 #include "console/segments.h"
-#include "game/game_state.h"
 #include "screens/press_return_prompt.h"
 
 namespace drovak {
@@ -15,7 +14,7 @@ static_assert(kEqualsRule.size() == 80);
 
 // The ten line ends after the second rule run past line 24, so the page
 // scrolls up three times and its prompt comes out on line 24.
-void page_story(GameState& state, Console& console) {
+void page_story(Console& console) {
   console.clear_screen();
   end_lines(console, 5);
   say(console, kLightRed, kEqualsRule);
@@ -40,7 +39,7 @@ void page_story(GameState& state, Console& console) {
   say(console, kLightRed, kEqualsRule);
   console.end_line();
   end_lines(console, 10);
-  press_return_prompt(state, console, PromptForm::Page);
+  press_return_prompt(console, PromptForm::Page);
 }
 
 // A command's name, its rule of dashes, and the colour its description is
@@ -58,7 +57,7 @@ void write_line(Console& console, std::string_view text) {
   console.end_line();
 }
 
-void page_commands(GameState& state, Console& console) {
+void page_commands(Console& console) {
   console.clear_screen();
   say(console, kLightRed, "Your commands are:");
   end_lines(console, 2);
@@ -88,10 +87,10 @@ void page_commands(GameState& state, Console& console) {
   write_line(console, "but there is a chance that it will break");
   console.end_line();
 
-  press_return_prompt(state, console, PromptForm::Page);
+  press_return_prompt(console, PromptForm::Page);
 }
 
-void page_more_commands(GameState& state, Console& console) {
+void page_more_commands(Console& console) {
   console.clear_screen();
   console.end_line();
 
@@ -124,10 +123,10 @@ void page_more_commands(GameState& state, Console& console) {
   write_line(console, "Ends the game (and your life)");
   console.end_line();
 
-  press_return_prompt(state, console, PromptForm::Page);
+  press_return_prompt(console, PromptForm::Page);
 }
 
-void page_talk_and_enemies(GameState& state, Console& console) {
+void page_talk_and_enemies(Console& console) {
   console.clear_screen();
   say(console, kLightCyan, "TALK");
   console.end_line();
@@ -168,16 +167,16 @@ void page_talk_and_enemies(GameState& state, Console& console) {
   write_line(console, "jungle, the more of them you kill, the more points you get...");
   console.end_line();
 
-  press_return_prompt(state, console, PromptForm::LastPage);
+  press_return_prompt(console, PromptForm::LastPage);
 }
 
 }  // namespace
 
-void show_instructions(GameState& state, Console& console) {
-  page_story(state, console);
-  page_commands(state, console);
-  page_more_commands(state, console);
-  page_talk_and_enemies(state, console);
+void show_instructions(Console& console) {
+  page_story(console);
+  page_commands(console);
+  page_more_commands(console);
+  page_talk_and_enemies(console);
 }
 
 }  // namespace drovak

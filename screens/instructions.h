@@ -8,6 +8,6 @@ struct GameState;
 
 // The story, the commands on two pages, then talking, the enemies and the
 // strength rules; each page waits for Return on an empty line.
-void show_instructions(GameState& state, Console& console);
+void show_instructions(Console& console);
 
 }  // namespace drovak

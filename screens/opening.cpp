@@ -45,18 +45,18 @@ void write_makers_banner(Console& console) {
 }
 
 // 79 double horizontal lines, one item each: the cursor ends in column 80.
-void write_double_rule(GameState& state, Console& console) {
-  for (state.loop_counter = 1; state.loop_counter <= kRuleLength; ++state.loop_counter) {
+void write_double_rule(Console& console) {
+  for (int drawn = 0; drawn < kRuleLength; ++drawn) {
     say(console, kLightBlue, char_text(kDoubleLine));
   }
 }
 
-void write_welcome_banner(GameState& state, Console& console) {
-  write_double_rule(state, console);
+void write_welcome_banner(Console& console) {
+  write_double_rule(console);
   // Too long for the one column left, so it starts on line 2.
   say(console, kLightCyan, kSpacedTitle);
   console.end_line();
-  write_double_rule(state, console);
+  write_double_rule(console);
   end_lines(console, 2);
   say(console, kLightRed, "                 Welcome to");
   say(console, kLightGreen, " Drovak!");
@@ -69,11 +69,11 @@ void write_welcome_banner(GameState& state, Console& console) {
 
 }  // namespace
 
-void run_opening(GameState& state, Console& console, Random& random, MusicPlayer& music) {
+std::string run_opening(GameState& state, Console& console, Random& random, MusicPlayer& music) {
   console.beep();
   console.clear_screen();
   write_makers_banner(console);
-  press_return_prompt(state, console, PromptForm::Banner);
+  press_return_prompt(console, PromptForm::Banner);
 
   load_screen_image(console, "DROVAK!.SCR");
   // Foreground: each text returns when its notes have sounded, so the picture
@@ -83,10 +83,10 @@ void run_opening(GameState& state, Console& console, Random& random, MusicPlayer
   console.clear_screen();
   fill_fixed_tables(state, console, random);
 
-  write_welcome_banner(state, console);
+  write_welcome_banner(console);
   say(console, kYellow, "Would you like instructions? ");
   console.set_colour(kLightMagenta);
-  state.instructions_reply = console.read_answer("");
+  return console.read_answer("");
 }
 
 bool wants_instructions(std::string_view answer) {

@@ -2,7 +2,6 @@
 
 #include "console/console.h"
 #include "console/segments.h"
-#include "game/game_state.h"
 
 namespace drovak {
 namespace {
@@ -32,10 +31,9 @@ std::string prompt_once(Console& console, PromptForm form) {
 
 }  // namespace
 
-void press_return_prompt(GameState& state, Console& console, PromptForm form) {
-  do {
-    state.pause_reply = prompt_once(console, form);
-  } while (!state.pause_reply.empty());
+void press_return_prompt(Console& console, PromptForm form) {
+  while (!prompt_once(console, form).empty()) {
+  }
 }
 
 }  // namespace drovak

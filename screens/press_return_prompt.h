@@ -4,7 +4,6 @@
 namespace drovak {
 
 class Console;
-struct GameState;
 
 enum class PromptForm {
   Banner,    // under the maker's banner
@@ -12,9 +11,8 @@ enum class PromptForm {
   LastPage,  // under the last instruction page: the reply is typed in colour 13
 };
 
-// Writes the prompt of that form and reads the reply into state.pause_reply,
-// writing the whole form again on the next line for as long as the reply is
-// not empty.
-void press_return_prompt(GameState& state, Console& console, PromptForm form);
+// Writes the prompt of that form and reads the reply, writing the whole form
+// again on the next line for as long as the reply is not empty.
+void press_return_prompt(Console& console, PromptForm form);
 
 }  // namespace drovak

@@ -15,10 +15,9 @@ namespace {
 
 // The whole run; returns at the end of the closing sequence.
 void run_sequences(GameState& state, Console& console, Random& random, MusicPlayer& music) {
-  run_opening(state, console, random, music);
-  if (wants_instructions(state.instructions_reply)) show_instructions(state, console);
+  if (wants_instructions(run_opening(state, console, random, music))) show_instructions(console);
   play_game(state, console, random);
-  run_closing(state, console, music);
+  run_closing(console, music);
 }
 
 }  // namespace

@@ -50,9 +50,10 @@ struct ClosingTune {
       "MB mlL4n47.L8 n49mn  n51    n52 L2 n54 L8 n47    n49 L4 n51.   ";
   static constexpr std::string_view kK = "MB L8  n52 L4 n49 L1 n47    ";
 
-  // After the start and the twice-played opening phrase A B C.
-  static constexpr std::array<std::string_view, 10> kRest{kD, kB, kC, kE, kF,
-                                                          kG, kH, kI, kJ, kK};
+  // The whole tune in the order it is played: the start, the opening phrase
+  // A B C twice, then the rest.
+  static constexpr std::array<std::string_view, 17> kInOrder{kStart, kA, kB, kC, kA, kB, kC, kD, kB,
+                                                             kC,     kE, kF, kG, kH, kI, kJ, kK};
 };
 
 }  // namespace drovak

@@ -24,9 +24,9 @@ EntryPoint use_flamethrower(Play& play) {
   }
   state.inventory[kFlameCharge] -= 1;
   current_enemy_strength(state) = 0;
-  state.flame_roll = draw(play.random, 10, 1);
+  const Number roll = draw(play.random, 10, 1);
   console.set_colour(kLightRed);
-  if (state.flame_roll > 2 && facing_f15(state)) {
+  if (roll > 2 && facing_f15(state)) {
     say(console, kLightRed, "The F-15 Strike Eagle");
     say(console, blinking(kYellow), " explodes");
     say(console, kLightRed, " into flame!");
@@ -34,7 +34,7 @@ EntryPoint use_flamethrower(Play& play) {
     return EntryPoint::LootDeadEnemy;
   }
   console.set_colour(kLightRed);
-  if (state.flame_roll > 2) {
+  if (roll > 2) {
     say(console, kLightRed, "The");
     say(console, kYellow, current_enemy_name(state));
     say(console, kLightRed, "dies in");

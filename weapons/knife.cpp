@@ -9,6 +9,9 @@ namespace drovak {
 EntryPoint use_knife(Play& play) {
   GameState& state = play.state;
   Console& console = play.console;
+  // Each step of the command is set in its colour first, as the command is
+  // defined step by step; every message sets its own colour as well, so none
+  // of these settings changes what is shown.
   console.set_colour(kDarkGrey);
   if (state.inventory[kKnife] <= 0) {
     say(console, kDarkGrey, "You don't have a knife!");

@@ -9,10 +9,10 @@ namespace drovak {
 EntryPoint talk(Play& play) {
   GameState& state = play.state;
   Console& console = play.console;
-  state.talk_roll = draw(play.random, 100, 1);
-  if (texts_equal(current_enemy_name(state), " Untrained Soldier ")) state.talk_roll -= 30;
+  Number roll = draw(play.random, 100, 1);
+  if (texts_equal(current_enemy_name(state), " Untrained Soldier ")) roll -= 30;
   const int kind = current_kind(state);
-  const bool friendly = state.talk_roll <= 10 && kind != kSoldier && kind != kSniper && kind != kStrikeEagle;
+  const bool friendly = roll <= 10 && kind != kSoldier && kind != kSniper && kind != kStrikeEagle;
   if (friendly) {
     say(console, kLightRed, "The kind");
     say(console, kYellow, current_enemy_name(state));

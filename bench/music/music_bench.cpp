@@ -40,13 +40,7 @@ TuneEntries read_tunes() {
     if (entries) to.insert(to.end(), entries->begin(), entries->end());
   };
   for (const auto text : kThemeTune) append(text, tunes.theme);
-  append(ClosingTune::kStart, tunes.closing);
-  for (int round = 0; round < 2; ++round) {
-    for (const auto text : {ClosingTune::kA, ClosingTune::kB, ClosingTune::kC}) {
-      append(text, tunes.closing);
-    }
-  }
-  for (const auto text : ClosingTune::kRest) append(text, tunes.closing);
+  for (const auto text : ClosingTune::kInOrder) append(text, tunes.closing);
   return tunes;
 }
 

@@ -503,8 +503,7 @@ Played play(Tune tune, const std::function<void()>& before_playing) {
     if (tune == Tune::Theme) {
       for (const auto text : kThemeTune) music.play_music(text);
     } else {
-      GameState state;
-      run_closing(state, console, music);
+      run_closing(console, music);
     }
     music.stop();
     const Usage after = usage_now();

@@ -27,7 +27,7 @@ bool all_whole(const GameState& s) {
     if (!whole(x)) return false;
   }
   for (Number x : {s.strength, s.enemy_kind, s.quadrant, s.hit_location, s.enemy_strike_pending,
-                   s.roll, s.met_strength_total, s.score, s.talk_roll, s.flame_roll, s.loot_item,
+                   s.roll, s.met_strength_total, s.score, s.loot_item,
                    s.loot_count}) {
     if (!whole(x)) return false;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "console/music/music_notation.h"
@@ -44,15 +45,14 @@ TEST(GameTunes, TheThemeLastsAboutFortySecondsAndLeavesItsSettings) {
 TEST(GameTunes, TheClosingTuneLastsAboutSixtyEightSecondsInTheBackground) {
   MusicSettings settings{108, 4, 3, Articulation::Normal, MusicMode::Foreground};
   Played closing;
-  play(ClosingTune::kStart, settings, closing);
+  // The order the closing screen plays the phrases in: the first one sets the
+  // background mode and the tempo before any note.
+  const std::span<const std::string_view> phrases(ClosingTune::kInOrder);
+  play(phrases.front(), settings, closing);
   EXPECT_EQ(settings.mode, MusicMode::Background);
   EXPECT_EQ(settings.tempo, 110);
-  for (int round = 0; round < 2; ++round) {
-    for (const auto text : {ClosingTune::kA, ClosingTune::kB, ClosingTune::kC}) {
-      play(text, settings, closing);
-    }
-  }
-  for (const auto text : ClosingTune::kRest) play(text, settings, closing);
+  EXPECT_EQ(closing.ticks, 0U);
+  for (const auto text : phrases.subspan(1)) play(text, settings, closing);
   EXPECT_TRUE(closing.all_accepted);
   // "About 68 seconds": 39641 ticks.
   EXPECT_NEAR(ticks_to_seconds(closing.ticks), 68.04, 0.01);

@@ -104,13 +104,7 @@ inline void play_title_idle_closing(MusicPlayer& music, const std::function<void
   for (std::string_view text : kThemeTune) music.play_music(text);
   idle();
   marks.started();
-  music.play_music(ClosingTune::kStart);
-  for (int repeat = 1; repeat <= 2; ++repeat) {
-    music.play_music(ClosingTune::kA);
-    music.play_music(ClosingTune::kB);
-    music.play_music(ClosingTune::kC);
-  }
-  for (std::string_view text : ClosingTune::kRest) music.play_music(text);
+  for (std::string_view text : ClosingTune::kInOrder) music.play_music(text);
   marks.queued();
   music.play_music("MF P64");
 }

@@ -15,7 +15,6 @@
 #include "console/music/music_player.h"
 #include "console/music/note_queue.h"
 #include "console/program_end.h"
-#include "game/game_state.h"
 #include "screens/tunes.h"
 #include "tests/screens/test_platform.h"
 
@@ -46,7 +45,7 @@ struct Closing {
 
   std::optional<ProgramEnd> run() {
     try {
-      run_closing(state, console, music);
+      run_closing(console, music);
     } catch (const ProgramEnd& end) {
       music.stop();
       return end;
@@ -60,7 +59,6 @@ struct Closing {
   TestPlatform test;
   Console console{test.platform};
   MusicPlayer music{console};
-  GameState state;
 };
 
 class ClosingAfter : public ::testing::TestWithParam<EndScreen> {};

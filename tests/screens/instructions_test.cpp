@@ -11,7 +11,6 @@
 
 #include "console/console.h"
 #include "console/program_end.h"
-#include "game/game_state.h"
 #include "tests/screens/test_platform.h"
 
 namespace drovak::testing {
@@ -21,10 +20,9 @@ namespace {
 std::vector<Event> show_pages(const std::string& keys, bool& returned) {
   TestPlatform test(keys);
   Console console(test.platform);
-  GameState state;
   returned = false;
   try {
-    show_instructions(state, console);
+    show_instructions(console);
     returned = true;
   } catch (const ProgramEnd&) {
   }

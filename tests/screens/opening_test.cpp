@@ -31,7 +31,7 @@ struct Opening {
     Random random;
     MusicPlayer music(console);
     try {
-      run_opening(state, console, random, music);
+      answer = run_opening(state, console, random, music);
     } catch (const ProgramEnd& end) {
       music.stop();
       return end;
@@ -44,6 +44,7 @@ struct Opening {
 
   TestPlatform test;
   GameState state;
+  std::string answer;  // the instructions question's, when the opening returned
 };
 
 TEST(Opening, RingsShowsTheMakersBannerAndWaitsOnTheThirdLine) {
@@ -144,7 +145,7 @@ TEST(Opening, KeepsTheAnswerAsReadAnswerGivesIt) {
            {"\n  yes  \n", "yes"}, {"\n\"yes\"\n", "yes"}, {"\n\n", ""}, {"\nYes\n", "Yes"}}) {
     Opening opening(keys);
     ASSERT_EQ(opening.run(), std::nullopt) << keys;
-    EXPECT_EQ(opening.state.instructions_reply, answer) << keys;
+    EXPECT_EQ(opening.answer, answer) << keys;
   }
 }
 
@@ -159,7 +160,7 @@ TEST(Opening, ARefusedAnswerGetsRedoFromStartAndNothingBeforeTheNewReply) {
   EXPECT_EQ(screen.trimmed_row(10), "");
   EXPECT_EQ(screen.cursor_row, 10);
   EXPECT_EQ(screen.cursor_column, 1);
-  EXPECT_EQ(opening.state.instructions_reply, "yes");
+  EXPECT_EQ(opening.answer, "yes");
 }
 
 TEST(Opening, ARefusedBannerReplyRepeatsTheBannerFormBeforeThePicture) {

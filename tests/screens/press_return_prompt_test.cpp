@@ -9,7 +9,6 @@
 
 #include "console/console.h"
 #include "console/program_end.h"
-#include "game/game_state.h"
 #include "tests/screens/test_platform.h"
 
 namespace drovak::testing {
@@ -37,31 +36,27 @@ void PrintTo(const FormCase& form, std::ostream* out) { *out << form.name; }
 class PressReturnPrompt : public ::testing::TestWithParam<FormCase> {};
 
 // Runs the prompt on a cleared screen with these keys; the input then ends.
-std::vector<Event> run_prompt(PromptForm form, const std::string& keys, GameState& state) {
+std::vector<Event> run_prompt(PromptForm form, const std::string& keys) {
   TestPlatform test(keys);
   Console console(test.platform);
   console.clear_screen();
-  press_return_prompt(state, console, form);
+  press_return_prompt(console, form);
   return test.trace.events;
 }
 
 TEST_P(PressReturnPrompt, GoesOnAtOnceAfterAReplyThatReadsAsEmpty) {
   for (const std::string keys : {"\n", "    \n", "\"\"\n", "  \"\"  \n"}) {
     SCOPED_TRACE(keys);
-    GameState state;
-    state.pause_reply = "left over";
     std::vector<Event> events;
-    ASSERT_NO_THROW(events = run_prompt(GetParam().form, keys, state));
+    ASSERT_NO_THROW(events = run_prompt(GetParam().form, keys));
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].input, InputKind::Answer);
-    EXPECT_EQ(state.pause_reply, "");
   }
 }
 
 TEST_P(PressReturnPrompt, WritesItsFormInItsColours) {
   const FormCase& form = GetParam();
-  GameState state;
-  const std::vector<Event> events = run_prompt(form.form, "\n", state);
+  const std::vector<Event> events = run_prompt(form.form, "\n");
   const Snapshot& screen = events.at(0).screen;
   EXPECT_EQ(screen.trimmed_row(1), form.written);
   EXPECT_EQ(screen.cursor_row, 1);
@@ -75,8 +70,7 @@ TEST_P(PressReturnPrompt, WritesItsFormInItsColours) {
 
 TEST_P(PressReturnPrompt, ARefusedReplyWritesTheWholeFormAgainOnTheNextLine) {
   const FormCase& form = GetParam();
-  GameState state;
-  const std::vector<Event> events = run_prompt(form.form, "x\n  go on \n\n", state);
+  const std::vector<Event> events = run_prompt(form.form, "x\n  go on \n\n");
   ASSERT_EQ(events.size(), 3u);
 
   const Snapshot& screen = events[2].screen;
@@ -86,13 +80,11 @@ TEST_P(PressReturnPrompt, ARefusedReplyWritesTheWholeFormAgainOnTheNextLine) {
   EXPECT_EQ(screen.cursor_row, 3);
   const int reply_column = static_cast<int>(form.written.size()) + 1;
   EXPECT_EQ(screen.attr(1, reply_column), form.reply_colour);
-  EXPECT_EQ(state.pause_reply, "");
 }
 
 TEST_P(PressReturnPrompt, RedoFromStartRepeatsOnlyThePromptText) {
   const FormCase& form = GetParam();
-  GameState state;
-  const std::vector<Event> events = run_prompt(form.form, "a,b\n\n", state);
+  const std::vector<Event> events = run_prompt(form.form, "a,b\n\n");
   ASSERT_EQ(events.size(), 2u);
 
   const Snapshot& screen = events[1].screen;
@@ -105,14 +97,12 @@ TEST_P(PressReturnPrompt, RedoFromStartRepeatsOnlyThePromptText) {
 }
 
 TEST_P(PressReturnPrompt, WaitsOnForAnEmptyReplyUntilTheInputEnds) {
-  GameState state;
   try {
-    run_prompt(GetParam().form, "x\ny\n", state);
+    run_prompt(GetParam().form, "x\ny\n");
     FAIL() << "the prompt went on after refused replies";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.reason, ProgramEnd::Reason::EndOfInput);
   }
-  EXPECT_EQ(state.pause_reply, "y");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PressReturnPrompt, ::testing::ValuesIn(kForms),
