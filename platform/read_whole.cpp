@@ -10,7 +10,7 @@ std::optional<std::string> read_whole_stream(std::FILE* stream, std::string& tex
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
     text.append(buffer, got);
-    if (text.size() > kMostReadBytes) return std::string("more than 64 MiB of keys");
+    if (text.size() > kMostReadBytes) return std::string("more than 64 MiB");
   }
   if (std::ferror(stream)) return std::string(std::strerror(errno));
   return std::nullopt;

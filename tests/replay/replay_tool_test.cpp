@@ -306,6 +306,37 @@ TEST(ReplayTool, AKeysFileIsReadThroughBeforeTheGameAndAsItGoes) {
   EXPECT_TRUE(from_file.out == from_stdin.out) << "the file is read otherwise than the same keys read whole";
 }
 
+// A keys file or a record that is one endless line (a sparse file, as large
+// as any disk) is refused once it runs past the bound, without the whole of it
+// being read into memory first; the line names which of the two it was.
+TEST(ReplayTool, AnEndlessKeysFileOrRecordIsRefusedAtItsBound) {
+  const TempDir dir;
+  struct Case {
+    const char* option;
+    const char* name;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"--keys", "endless.keys", "cannot read keys file '%': a line of more than 64 MiB"},
+      {"--from", "endless.rec", "cannot read record '%': more than 64 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const std::string file = (dir.path() / c.name).string();
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const bool sized = ::ftruncate(fd, off_t{16} << 30) == 0;
+    ::close(fd);
+    if (!sized) GTEST_SKIP() << "this file system holds no sparse file of 16 GiB";
+    std::string refusal = c.refusal;
+    refusal.replace(refusal.find('%'), 1, file);
+    const test::ChildResult result = replay({c.option, file});
+    EXPECT_EQ(result.exit_status, 2) << test::describe(result);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "drovak-replay: " + refusal + "\n");
+  }
+}
+
 // A record that a full disk cut inside its last line replays up to the line
 // before, and says so; the same line with lines after it is an error.
 TEST(ReplayTool, ARecordCutInsideItsLastLineReplaysUpToTheLineBefore) {

@@ -1,12 +1,10 @@
 #include "tools/replay/keys_file.h"
 
+#include <stdio.h>
 #include <sys/stat.h>
-#include <sys/types.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 #include "platform/headless/key_notation.h"
 #include "platform/printable.h"
@@ -15,13 +13,18 @@
 namespace drovak {
 namespace {
 
-// One line with its line end, if it has one; nothing at the end of the file
-// or when it cannot be read (errno tells which: 0 at the end).
-std::optional<std::string_view> next_line(std::FILE* file, char*& line, std::size_t& capacity) {
+// One line with its line end, if it has one, into `line`: false at the end
+// of the file or when it cannot be read (errno tells which: 0 at the end).
+// A line is read no further than kMostReadBytes and one byte, so that a file
+// of one endless line (a sparse file) is refused without being held.
+bool next_line(std::FILE* file, std::string& line) {
+  line.clear();
   errno = 0;
-  const ssize_t got = ::getline(&line, &capacity, file);
-  if (got < 0) return std::nullopt;
-  return std::string_view(line, static_cast<std::size_t>(got));
+  for (int c = 0; (c = getc_unlocked(file)) != EOF;) {
+    line.push_back(static_cast<char>(c));
+    if (c == '\n' || line.size() > kMostReadBytes) return true;
+  }
+  return !line.empty() && std::ferror(file) == 0;
 }
 
 }  // namespace
@@ -37,12 +40,12 @@ KeysFile::Opened KeysFile::open(const std::string& path) {
   if (file == nullptr) return {nullptr, "cannot read keys file '" + shown + "': " + std::strerror(errno)};
   std::unique_ptr<KeysFile> keys(new KeysFile(file));
   int number = 0;
-  while (const auto line = next_line(file, keys->line_, keys->capacity_)) {
+  while (next_line(file, keys->line_)) {
     ++number;
-    if (line->size() > kMostReadBytes) {
+    if (keys->line_.size() > kMostReadBytes) {
       return {nullptr, "cannot read keys file '" + shown + "': a line of more than 64 MiB"};
     }
-    const ParsedKeys parsed = parse_key_notation(*line);
+    const ParsedKeys parsed = parse_key_notation(keys->line_);
     if (parsed.error) {
       return {nullptr, shown + ":" + std::to_string(number) + ":" + std::to_string(parsed.error->column) + ": " +
                            parsed.error->message};
@@ -55,22 +58,18 @@ KeysFile::Opened KeysFile::open(const std::string& path) {
   return {std::move(keys), {}};
 }
 
-KeysFile::~KeysFile() {
-  std::free(line_);
-  std::fclose(file_);
-}
+KeysFile::~KeysFile() { std::fclose(file_); }
 
 std::optional<Key> KeysFile::read_key() {
   while (line_keys_.empty() && !ended_) {
-    const auto line = next_line(file_, line_, capacity_);
-    if (!line) {
+    if (!next_line(file_, line_)) {
       ended_ = true;
       break;
     }
     // Read whole once already: a line that fails now (the file changed
     // meanwhile) ends the keys.
-    const ParsedKeys parsed = parse_key_notation(*line);
-    if (parsed.error) {
+    const ParsedKeys parsed = parse_key_notation(line_);
+    if (parsed.error || line_.size() > kMostReadBytes) {
       ended_ = true;
       break;
     }
