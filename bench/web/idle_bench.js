@@ -13,7 +13,7 @@
 const fs = require('fs');
 const path = require('path');
 const h = require('../../tests/web/harness');
-const { serve } = require('../../web/serve');
+const { benchSite } = require('./bench_site');
 
 const SECONDS = Number(process.argv[2] || 10);
 const TICKS_PER_SECOND = 100;  // the kernel's clock ticks in /proc/PID/stat, as on every Linux Debian runs on
@@ -108,65 +108,52 @@ async function measure(browser, label, open) {
   await page.close();
 }
 
-async function main() {
-  if (!h.SITE) throw new Error('DROVAK_SITE is not set (the site, build/web)');
-  const server = await serve(h.SITE);
-  const browser = await h.launch();
-  try {
-    console.log(`CPU over ${SECONDS} s, as a share of one core:`);
-    await measure(browser, 'a blank page', async () => {
-      const page = await browser.newPage();
-      await page.goto('about:blank');
-      return page;
+benchSite(async (browser, server) => {
+  console.log(`CPU over ${SECONDS} s, as a share of one core:`);
+  await measure(browser, 'a blank page', async () => {
+    const page = await browser.newPage();
+    await page.goto('about:blank');
+    return page;
+  });
+  // The floor: a canvas of the game's size with one cell blinking at the
+  // cursor's rate (8 frames of 70 Hz), drawn as the page draws a cell.
+  await measure(browser, 'a cursor blinking alone', async () => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(timeTimers);
+    await page.goto('about:blank');
+    await page.setContent(`<body style="margin:0;background:#000"><canvas width="640" height="400"
+        style="width:640px;image-rendering:pixelated"></canvas></body>`);
+    await page.evaluate(() => {
+      const context = document.querySelector('canvas').getContext('2d', { alpha: false });
+      const cell = new ImageData(8, 16);
+      let shown = false;
+      const phase = 8000 / 70;
+      const blink = () => {
+        shown = !shown;
+        cell.data.fill(0);
+        for (let i = 14 * 8 * 4; i < cell.data.length; i += 4) cell.data.fill(shown ? 170 : 0, i, i + 3);
+        for (let i = 3; i < cell.data.length; i += 4) cell.data[i] = 255;
+        context.putImageData(cell, 80, 32);
+        const now = performance.now();
+        setTimeout(blink, (Math.floor(now / phase) + 1) * phase - now + 1);
+      };
+      blink();
     });
-    // The floor: a canvas of the game's size with one cell blinking at the
-    // cursor's rate (8 frames of 70 Hz), drawn as the page draws a cell.
-    await measure(browser, 'a cursor blinking alone', async () => {
-      const page = await browser.newPage();
-      await page.evaluateOnNewDocument(timeTimers);
-      await page.goto('about:blank');
-      await page.setContent(`<body style="margin:0;background:#000"><canvas width="640" height="400"
-          style="width:640px;image-rendering:pixelated"></canvas></body>`);
-      await page.evaluate(() => {
-        const context = document.querySelector('canvas').getContext('2d', { alpha: false });
-        const cell = new ImageData(8, 16);
-        let shown = false;
-        const phase = 8000 / 70;
-        const blink = () => {
-          shown = !shown;
-          cell.data.fill(0);
-          for (let i = 14 * 8 * 4; i < cell.data.length; i += 4) cell.data.fill(shown ? 170 : 0, i, i + 3);
-          for (let i = 3; i < cell.data.length; i += 4) cell.data[i] = 255;
-          context.putImageData(cell, 80, 32);
-          const now = performance.now();
-          setTimeout(blink, (Math.floor(now / phase) + 1) * phase - now + 1);
-        };
-        blink();
-      });
-      return page;
-    });
-    const atPrompt = (keepAwake) => async () => {
-      const page = await browser.newPage();
-      await page.evaluateOnNewDocument(timeTimers);
-      if (keepAwake) await page.evaluateOnNewDocument(() => { AudioContext.prototype.suspend = () => Promise.resolve(); });
-      await page.goto(server.url);
-      await h.settle(page);
-      await page.click('#screen');  // the visitor's first click: the bell rings
-      await page.waitForFunction(() => window.drovak.state().audio === (window.drovakKeepAwake ? 'running' : 'suspended') ||
-                                        window.drovak.state().audio === 'running',
-                                 { timeout: h.TIMEOUT, polling: 50 });
-      await new Promise((resolve) => setTimeout(resolve, 1000));  // the bell is over
-      return page;
-    };
-    await measure(browser, 'the prompt, the audio asleep', atPrompt(false));
-    await measure(browser, 'the prompt, the audio awake', atPrompt(true));
-  } finally {
-    await browser.close();
-    server.close();
-  }
-}
-
-main().catch((error) => {
-  console.error(error.stack || error);
-  process.exit(1);
+    return page;
+  });
+  const atPrompt = (keepAwake) => async () => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(timeTimers);
+    if (keepAwake) await page.evaluateOnNewDocument(() => { AudioContext.prototype.suspend = () => Promise.resolve(); });
+    await page.goto(server.url);
+    await h.settle(page);
+    await page.click('#screen');  // the visitor's first click: the bell rings
+    // The audio has been made (running, or already asleep again).
+    await page.waitForFunction(() => ['running', 'suspended'].includes(window.drovak.state().audio),
+                               { timeout: h.TIMEOUT, polling: 50 });
+    await new Promise((resolve) => setTimeout(resolve, 1000));  // the bell is over
+    return page;
+  };
+  await measure(browser, 'the prompt, the audio asleep', atPrompt(false));
+  await measure(browser, 'the prompt, the audio awake', atPrompt(true));
 });

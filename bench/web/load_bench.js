@@ -8,14 +8,17 @@
 //   (scripts/bench-web builds the site and runs it)
 'use strict';
 const h = require('../../tests/web/harness');
-const { serve } = require('../../web/serve');
+const { benchSite } = require('./bench_site');
 
 const RUNS = Number(process.argv[2] || 3);
 // DevTools' "Slow 3G": 400 kbit/s each way, 2 s round trips.
 const NETWORK = { offline: false, latency: 2000, downloadThroughput: 400e3 / 8, uploadThroughput: 400e3 / 8 };
 
 async function firstScreen(browser, url, withPreload) {
-  const page = await browser.newPage();
+  // A context of its own for each visit, as a first visitor's: the service
+  // worker that an earlier visit installed would answer from its cache.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   const cdp = await page.target().createCDPSession();
   await cdp.send('Network.enable');
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
@@ -36,31 +39,18 @@ async function firstScreen(browser, url, withPreload) {
   await page.goto(url, { waitUntil: 'domcontentloaded' });
   await h.settle(page);
   const took = Date.now() - start;
-  await page.close();
+  await context.close();
   return took;
 }
 
-async function main() {
-  if (!h.SITE) throw new Error('DROVAK_SITE is not set (the site, build/web)');
-  const server = await serve(h.SITE);
-  const browser = await h.launch();
-  try {
-    console.log(`to the first screen over ${NETWORK.downloadThroughput * 8 / 1e6} Mbit/s with ${NETWORK.latency} ms ` +
-                `round trips, ${RUNS} runs each (ms):`);
-    for (const withPreload of [true, false]) {
-      const times = [];
-      for (let i = 0; i < RUNS; ++i) times.push(await firstScreen(browser, server.url, withPreload));
-      times.sort((a, b) => a - b);
-      console.log(`${(withPreload ? 'the code preloaded' : 'without the preload').padEnd(22)} median ` +
-                  `${times[Math.floor(times.length / 2)]}   all ${times.join(' ')}`);
-    }
-  } finally {
-    await browser.close();
-    server.close();
+benchSite(async (browser, server) => {
+  console.log(`to the first screen over ${NETWORK.downloadThroughput * 8 / 1e6} Mbit/s with ${NETWORK.latency} ms ` +
+              `round trips, ${RUNS} runs each (ms):`);
+  for (const withPreload of [true, false]) {
+    const times = [];
+    for (let i = 0; i < RUNS; ++i) times.push(await firstScreen(browser, server.url, withPreload));
+    times.sort((a, b) => a - b);
+    console.log(`${(withPreload ? 'the code preloaded' : 'without the preload').padEnd(22)} median ` +
+                `${times[Math.floor(times.length / 2)]}   all ${times.join(' ')}`);
   }
-}
-
-main().catch((error) => {
-  console.error(error.stack || error);
-  process.exit(1);
 });
