@@ -117,7 +117,7 @@ KNOWN_FAULTS = {
     # The cursor drawn in the colour of the blank cell's foreground: black on the black
     # screen (urxvt's own cursor colour is its default foreground, black).
     "cursor-visible": ("urxvt", "gnome-terminal", "mlterm"),
-    "cursor-shape": ("urxvt", "mlterm"),
+    "cursor-shape": ("urxvt", "gnome-terminal", "mlterm"),
 }
 
 
@@ -393,9 +393,9 @@ def check_cursor_shape(seen, palette, grid):
                     f"{seen.trial_block:.0%} of a cell, an underline {seen.trial_underline:.0%})")
     insert, overwrite = seen.cursor_insert, seen.cursor_overwrite
     detail = f"insert mode {insert:.0%} of the cell, overwrite mode {overwrite:.0%}"
-    if insert > 0.6 and overwrite < 0.5:
+    if insert > 0.6 and 0.03 <= overwrite < 0.5:
         return PASS, detail
-    return FAIL, detail + " (a block is more than 60%, an underline less than 50%)"
+    return FAIL, detail + " (a block is more than 60%, a thinner cursor seen and less than 50%)"
 
 
 def check_editing_keys(seen, palette, grid):
