@@ -12,6 +12,7 @@
 #include "platform/record/watch_control.h"
 #include "platform/record/watch_display.h"
 #include "platform/record/watch_seams.h"
+#include "platform/record/watch_status.h"
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_session.h"
 #include "screens/program.h"
@@ -20,9 +21,6 @@ namespace drovak {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-// How long a change of speed stays shown on the bottom line.
-constexpr std::chrono::milliseconds kSpeedShown{1500};
 
 // The one wait of the watched game: the terminal session's, which ends too
 // when the player types, so that the player's keys are read between the
@@ -34,7 +32,8 @@ class WatchingWaiter final : public Waiter {
 
   void wait(std::optional<TimePoint> deadline) override {
     std::optional<TimePoint> until = deadline;
-    if (speed_shown_until_ && (!until || *speed_shown_until_ < *until)) until = speed_shown_until_;
+    const std::optional<TimePoint> changes = status_.changes_at();
+    if (changes && (!until || *changes < *until)) until = changes;
     if (session_.wait_for_input_or_wake(until)) read_player_keys();
     // The terminal hung up: nobody is watching any more.
     if (session_.gone()) control_.apply(WatchCommand::Stop, SteadyClock::now());
@@ -49,30 +48,19 @@ class WatchingWaiter final : public Waiter {
       const std::optional<WatchCommand> command = watch_command_for(*key);
       if (!command) continue;
       control_.apply(*command, SteadyClock::now());
-      if (*command == WatchCommand::Faster || *command == WatchCommand::Slower) {
-        speed_shown_until_ = SteadyClock::now() + kSpeedShown;
-      }
+      status_.applied(*command, SteadyClock::now());
     }
     // The terminal is gone: nobody is watching.
     if (keys_.ended()) control_.apply(WatchCommand::Stop, SteadyClock::now());
   }
 
-  void show_status() {
-    if (speed_shown_until_ && SteadyClock::now() >= *speed_shown_until_) speed_shown_until_.reset();
-    std::optional<std::string> status;
-    if (control_.paused()) {
-      status = " Paused at " + control_.speed_text() + "   Space resumes   + - speed   Right skips   q stops";
-    } else if (speed_shown_until_) {
-      status = " Speed " + control_.speed_text() + "   + faster   - slower   Space pauses   Right skips   q stops";
-    }
-    display_.show_status(std::move(status));
-  }
+  void show_status() { display_.show_status(status_.text(control_, SteadyClock::now())); }
 
   TerminalSession& session_;
   TerminalKeyboard& keys_;
   WatchControl& control_;
   WatchDisplay& display_;
-  std::optional<TimePoint> speed_shown_until_;
+  WatchStatus status_;
 };
 
 }  // namespace

@@ -8,12 +8,6 @@
 #include "screens/program.h"
 
 namespace drovak {
-namespace {
-
-// How long a change of speed stays shown on the bottom line.
-constexpr std::chrono::milliseconds kSpeedShown{1500};
-
-}  // namespace
 
 PageWatchWaiter::PageWatchWaiter(PageLoop& loop, bool virtual_time)
     : loop_(loop), virtual_time_(virtual_time), virtual_now_(std::chrono::steady_clock::now()) {}
@@ -21,7 +15,7 @@ PageWatchWaiter::PageWatchWaiter(PageLoop& loop, bool virtual_time)
 void PageWatchWaiter::attach(WatchControl& control, WatchDisplay& display) {
   control_ = &control;
   display_ = &display;
-  speed_shown_until_.reset();
+  status_ = WatchStatus{};
 }
 
 void PageWatchWaiter::detach() {
@@ -31,7 +25,8 @@ void PageWatchWaiter::detach() {
 
 void PageWatchWaiter::wait(std::optional<TimePoint> deadline) {
   std::optional<TimePoint> until = deadline;
-  if (speed_shown_until_ && (!until || *speed_shown_until_ < *until)) until = speed_shown_until_;
+  const std::optional<TimePoint> changes = status_.changes_at();
+  if (changes && (!until || *changes < *until)) until = changes;
   if (!virtual_time_) {
     loop_.wait(until);
   } else if (until) {
@@ -49,22 +44,14 @@ bool PageWatchWaiter::key(Key key) {
   const std::optional<WatchCommand> command = watch_command_for(key);
   if (!command) return false;
   control_->apply(*command, now());
-  if (*command == WatchCommand::Faster || *command == WatchCommand::Slower) speed_shown_until_ = now() + kSpeedShown;
+  status_.applied(*command, now());
   show_status();
   loop_.wake();
   return true;
 }
 
 void PageWatchWaiter::show_status() {
-  if (control_ == nullptr) return;
-  if (speed_shown_until_ && now() >= *speed_shown_until_) speed_shown_until_.reset();
-  std::optional<std::string> status;
-  if (control_->paused()) {
-    status = " Paused at " + control_->speed_text() + "   Space resumes   + - speed   Right skips   q stops";
-  } else if (speed_shown_until_) {
-    status = " Speed " + control_->speed_text() + "   + faster   - slower   Space pauses   Right skips   q stops";
-  }
-  display_->show_status(std::move(status));
+  if (control_ != nullptr) display_->show_status(status_.text(*control_, now()));
 }
 
 PageWatched watch_on_page(const GameRecord& record, PageSeams seams, PageWatchWaiter& waiter) {

@@ -20,6 +20,7 @@
 #include "platform/record/record_checks.h"
 #include "platform/record/watch_control.h"
 #include "platform/record/watch_display.h"
+#include "platform/record/watch_status.h"
 #include "platform/speaker.h"
 #include "platform/trace.h"
 #include "platform/waiter.h"
@@ -61,7 +62,7 @@ class PageWatchWaiter final : public Waiter {
   TimePoint virtual_now_;
   WatchControl* control_ = nullptr;
   WatchDisplay* display_ = nullptr;
-  std::optional<TimePoint> speed_shown_until_;
+  WatchStatus status_;
 };
 
 struct PageWatched {

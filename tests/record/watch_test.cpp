@@ -16,6 +16,7 @@
 #include "platform/record/watch_control.h"
 #include "platform/record/watch_display.h"
 #include "platform/record/watch_seams.h"
+#include "platform/record/watch_status.h"
 #include "tests/support/fake_platform.h"
 
 namespace drovak {
@@ -333,6 +334,47 @@ TEST(WatchDisplay, TheStatusCoversTheBottomLineOnlyWhileShownAndTheGamesCellsSta
   EXPECT_EQ(shown.presented.back().row(25), std::string(80, 'x'));
   display.show_status(std::nullopt);
   EXPECT_EQ(shown.presented.size(), 2u) << "nothing changed, nothing sent";
+}
+
+// The bottom line while watching, after the player's commands at those
+// milliseconds: a pause says so for as long as it lasts, a change of speed
+// for 1.5 s after the last one, anything else nothing.
+TEST(WatchStatus, APauseShowsWhileItLastsASpeedForAMomentAfterItChanges) {
+  using Press = std::pair<long long, WatchCommand>;
+  struct Case {
+    const char* label;
+    std::vector<Press> presses;
+    long long at;
+    std::optional<std::string> says;  // the start of the line
+  };
+  const std::string keys_paused = "   Space resumes   + - speed   Right skips   q stops";
+  const std::string keys_speed = "   + faster   - slower   Space pauses   Right skips   q stops";
+  const std::vector<Case> cases = {
+      {"nothing pressed", {}, 0, std::nullopt},
+      {"faster, at once", {{100, WatchCommand::Faster}}, 100, " Speed 2x" + keys_speed},
+      {"faster, just before it goes", {{100, WatchCommand::Faster}}, 1599, " Speed 2x" + keys_speed},
+      {"faster, gone after 1.5 s", {{100, WatchCommand::Faster}}, 1600, std::nullopt},
+      {"slower twice, the second one's moment", {{0, WatchCommand::Slower}, {1000, WatchCommand::Slower}}, 2000,
+       " Speed 1/4x" + keys_speed},
+      {"paused", {{0, WatchCommand::PauseOrResume}}, 60'000, " Paused at 1x" + keys_paused},
+      {"paused after a change of speed", {{0, WatchCommand::Faster}, {10, WatchCommand::PauseOrResume}}, 20,
+       " Paused at 2x" + keys_paused},
+      {"resumed while the speed shows", {{0, WatchCommand::Faster}, {10, WatchCommand::PauseOrResume},
+                                         {20, WatchCommand::PauseOrResume}}, 30, " Speed 2x" + keys_speed},
+      {"a skip says nothing", {{0, WatchCommand::Skip}}, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    WatchControl control{kStart};
+    WatchStatus status;
+    for (const auto& [ms, command] : c.presses) {
+      control.apply(command, kStart + milliseconds(ms));
+      status.applied(command, kStart + milliseconds(ms));
+    }
+    EXPECT_EQ(status.text(control, kStart + milliseconds(c.at)), c.says) << c.label;
+  }
+  WatchStatus status;
+  status.applied(WatchCommand::Faster, kStart + milliseconds(10));
+  EXPECT_EQ(status.changes_at(), kStart + milliseconds(1510)) << "the waits end when the speed is to go";
 }
 
 }  // namespace
