@@ -27,6 +27,11 @@ function serve(site, port = 0) {
       response.writeHead(400).end();
       return;
     }
+    // A NUL is in no file's name (and the file system calls throw on one).
+    if (name.includes('\0')) {
+      response.writeHead(404).end();
+      return;
+    }
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(path.resolve(root) + path.sep)) {

@@ -290,9 +290,11 @@ Object.assign(CASES, {
       const wasm = await fetch(server.url + h.served('drovak.wasm'));
       assert.strictEqual(wasm.headers.get('content-type'), 'application/wasm');
       assert.strictEqual((await fetch(server.url + encodeURIComponent(h.served('DROVAK!.SCR')))).status, 200);
-      for (const outside of ['%2e%2e/%2e%2e/CMakeLists.txt', '..%2f..%2fCMakeLists.txt', 'missing.scr', '%zz']) {
+      for (const outside of ['%2e%2e/%2e%2e/CMakeLists.txt', '..%2f..%2fCMakeLists.txt', 'missing.scr', '%zz', '%00',
+                             'index.html%00.png']) {
         assert.notStrictEqual((await fetch(server.url + outside)).status, 200, outside);
       }
+      assert.strictEqual((await fetch(server.url)).status, 200, 'the server still serves after them');
     } finally {
       server.close();
     }
