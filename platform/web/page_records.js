@@ -80,14 +80,23 @@ window.DrovakRecords = (function () {
     }
   }
 
+  // Outside text as a message can quote it: C0 and DEL as \x1b, C1 as
+  // \u009d, a backslash doubled, as the game's own messages do.
+  function printable(text) {
+    const hex = (c, digits) => c.charCodeAt(0).toString(16).padStart(digits, '0');
+    return text.replace(/[\\\x00-\x1f\x7f-\x9f]/g,
+                        (c) => (c === '\\' ? '\\\\' : c < '\x80' ? `\\x${hex(c, 2)}` : `\\u${hex(c, 4)}`));
+  }
+
   // A record file's text, as the player chose or dropped it.
   async function fromFile(file) {
-    if (file.size > LARGEST) throw new Error(`${file.name} is too large for a game record.`);
+    const name = printable(file.name);
+    if (file.size > LARGEST) throw new Error(`${name} is too large for a game record.`);
     const bytes = new Uint8Array(await file.arrayBuffer());
     try {
       return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
     } catch (e) {
-      throw new Error(`${file.name} is not a game record: it is not text.`);
+      throw new Error(`${name} is not a game record: it is not text.`);
     }
   }
 

@@ -291,6 +291,21 @@ module.exports = ({ golden, goldenSeed }) => ({
         await page.close();
       }
 
+      // A dropped file that is not text, its name holding a terminal's
+      // escape and a line end: the name is said with them escaped.
+      {
+        const page = await h.openGame(browser, site, { time: h.timeForSeed(0) });
+        await page.evaluate(() => {
+          const data = new DataTransfer();
+          data.items.add(new File([new Uint8Array([0x64, 0xff, 0x0a])], 'game\x1b[2J\n\\.rec'));
+          document.getElementById('screen').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+        });
+        await page.waitForFunction(() => !document.getElementById('records').hidden, { timeout: h.TIMEOUT, polling: 20 });
+        assert.strictEqual(await said(page), 'game\\x1b[2J\\x0a\\\\.rec is not a game record: it is not text.',
+                           'the dropped file\'s name');
+        await page.close();
+      }
+
       // The fifth wait's check edited: the record stops there.
       const lines = record.split('\n');
       const fifth = lines.findIndex((line) => line.startsWith('check 5 '));
