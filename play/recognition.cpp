@@ -12,11 +12,6 @@ namespace drovak {
 
 namespace {
 
-struct CommandWord {
-  std::string_view word;
-  EntryPoint entry;
-};
-
 // The chain of tests, in its order.
 constexpr std::array<CommandWord, 22> kCommandWords = {{
     {"PUNCH", EntryPoint::PunchOrKick}, {"punch", EntryPoint::PunchOrKick},
@@ -40,6 +35,8 @@ bool is_one_of(std::string_view line, std::initializer_list<std::string_view> wo
 }
 
 }  // namespace
+
+std::span<const CommandWord> command_words() { return kCommandWords; }
 
 std::optional<EntryPoint> command_named(std::string_view line) {
   for (const CommandWord& command : kCommandWords) {

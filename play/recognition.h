@@ -3,11 +3,21 @@
 // all small letters.
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "game/entry_point.h"
 
 namespace drovak {
+
+struct CommandWord {
+  std::string_view word;
+  EntryPoint entry;
+};
+
+
+// Every command word in both its spellings, in the order the chain tests them.
+std::span<const CommandWord> command_words();
 
 // The command a whole typed line names, if any, tested in the chain's order.
 std::optional<EntryPoint> command_named(std::string_view line);

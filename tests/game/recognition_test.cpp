@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "play/recognition.h"
 #include "tests/game/game_fixture.h"
@@ -11,31 +16,49 @@
 namespace drovak::testing {
 namespace {
 
-TEST(CommandWords, OnlyTheWholeLineInOneOfItsSpellingsMatches) {
-  struct Case {
-    const char* line;
-    std::optional<EntryPoint> entry;
-  };
-  const Case cases[] = {
-      {"PUNCH", EntryPoint::PunchOrKick}, {"punch", EntryPoint::PunchOrKick},
-      {"kick", EntryPoint::PunchOrKick},  {"KICK", EntryPoint::PunchOrKick},
-      {"run", EntryPoint::Run},           {"RUN", EntryPoint::Run},
-      {"GUN", EntryPoint::Gun},           {"gun", EntryPoint::Gun},
-      {"TALK", EntryPoint::Talk},         {"talk", EntryPoint::Talk},
-      {"FLAME", EntryPoint::Flame},       {"flame", EntryPoint::Flame},
-      {"KNIFE", EntryPoint::Knife},       {"knife", EntryPoint::Knife},
-      {"GREN", EntryPoint::Gren},         {"gren", EntryPoint::Gren},
-      {"WALK", EntryPoint::Walk},         {"walk", EntryPoint::Walk},
-      {"STATUS", EntryPoint::StatusReport}, {"status", EntryPoint::StatusReport},
-      {"END", EntryPoint::QuitGame},      {"end", EntryPoint::QuitGame},
-      // The menu's spelling, mixed case, blanks around or inside, near misses.
-      {"Punch", std::nullopt}, {"Walk", std::nullopt},  {"gUN", std::nullopt},
-      {"walk ", std::nullopt}, {" walk", std::nullopt}, {"  walk ", std::nullopt},
-      {"gu n", std::nullopt},  {"guns", std::nullopt},  {"grenade", std::nullopt},
-      {"", std::nullopt},      {" ", std::nullopt},     {"end\t", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(command_named(c.line), c.entry) << "'" << c.line << "'";
+std::string in_case(std::string_view word, int (*to)(int)) {
+  std::string out(word);
+  for (char& c : out) c = static_cast<char>(to(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Each word of the code's own table, read from it: it names its command, it
+// is all capitals or all small letters, and its other spelling names the same
+// command.
+TEST(CommandWords, EveryWordNamesItsCommandInBothSpellings) {
+  ASSERT_FALSE(command_words().empty());
+  for (const CommandWord& command : command_words()) {
+    const std::string word(command.word);
+    EXPECT_EQ(command_named(word), command.entry) << word;
+    const std::string upper = in_case(word, ::toupper);
+    const std::string lower = in_case(word, ::tolower);
+    EXPECT_TRUE(word == upper || word == lower) << word << " is in mixed case";
+    EXPECT_EQ(command_named(upper), command.entry) << upper;
+    EXPECT_EQ(command_named(lower), command.entry) << lower;
+  }
+}
+
+// Near misses of every word: mixed case, blanks around or inside, a letter
+// missing, one too many, a tab after. None of them is a command, unless it
+// happens to be another word of the table.
+TEST(CommandWords, NearMissesOfEveryWordAreRefused) {
+  std::set<std::string> words;
+  for (const CommandWord& command : command_words()) words.emplace(command.word);
+  for (const CommandWord& command : command_words()) {
+    const std::string word(command.word);
+    std::string flipped = word;
+    flipped[0] = static_cast<char>(std::isupper(static_cast<unsigned char>(word[0])) ? std::tolower(word[0])
+                                                                                    : std::toupper(word[0]));
+    std::vector<std::string> misses = {flipped,     " " + word,  word + " ",         "  " + word + " ",
+                                       word + "\t", word + "s", word.substr(1), word.substr(0, word.size() - 1),
+                                       word.substr(0, 1) + " " + word.substr(1)};
+    for (const std::string& miss : misses) {
+      if (words.contains(miss)) continue;
+      EXPECT_EQ(command_named(miss), std::nullopt) << "'" << miss << "'";
+    }
+  }
+  for (const char* line : {"", " ", "grenade", "Punch", "gUN"}) {
+    EXPECT_EQ(command_named(line), std::nullopt) << "'" << line << "'";
   }
 }
 
