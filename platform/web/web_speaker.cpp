@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/web/chunk_schedule.h"
 #include "platform/web/page.h"
 
 namespace drovak {
@@ -11,12 +12,6 @@ namespace {
 // room for a busy moment of the page, and the game's screen runs at most this
 // much ahead of the sound.
 constexpr double kAheadSeconds = 0.1;
-// After a silence the first chunk starts this far ahead of the audio clock.
-constexpr double kStartSeconds = 0.03;
-// Never more than this is queued ahead: beyond it the audio clock is another
-// one than the chunks were queued on (the page went over to its own clock
-// where the browser refused to sound, or back).
-constexpr double kMostAheadSeconds = 1.0;
 constexpr int kVirtualRate = 48000;
 
 int sample_rate_for(bool virtual_time) {
@@ -104,11 +99,7 @@ std::optional<double> WebSpeaker::pump() {
   const double now = drovak_page_audio_now();
   // The audio has not started yet: the page wakes the game when it does.
   if (now < 0) return std::nullopt;
-  // After a silence, when the page fell behind, or on another clock, start
-  // afresh just ahead.
-  if (scheduled_end_ < now + kStartSeconds || scheduled_end_ > now + kMostAheadSeconds) {
-    scheduled_end_ = now + kStartSeconds;
-  }
+  scheduled_end_ = next_chunk_start(scheduled_end_, now);
   if (scheduled_end_ - now < kAheadSeconds) {
     render_chunk();
     drovak_page_audio_play(chunk_.data(), kChunkFrames, scheduled_end_);
