@@ -192,7 +192,19 @@ module.exports = ({ golden, goldenSeed }) => ({
       assert.ok(link.length < 2000, `the link to a whole game is ${link.length} characters`);
       assert.strictEqual(await page.evaluate(() => navigator.clipboard.readText()), link, 'the link on the clipboard');
       assert.match(await said(page), /copied/);
-      console.log(`a victory of ${shown.length} prompts in a link of ${link.length} characters`);
+      // Typed at a person's rhythm (a tenth of a second to two thirds of a
+      // second a key, up to three seconds more before a Return), whose times
+      // pack less well than a test's even ones, the game's link is as short.
+      const saved = await page.evaluate(() => {
+        const pointer = Module._drovak_web_record();
+        return new TextDecoder().decode(Module.HEAPU8.subarray(pointer, pointer + Module._drovak_web_record_size()));
+      });
+      let random = 17;
+      const next = (n) => { random = (random * 1103515245 + 12345) % 2147483648; return random % n; };
+      const human = saved.replace(/^key \d+ (.*)$/gm, (line, key) => `key ${60 + next(600) + (key === '{Enter}' ? next(3000) : 0)} ${key}`);
+      const humanLink = site + await page.evaluate((text) => window.DrovakRecords.linkHash(text), human);
+      assert.ok(humanLink.length < 2000, `the link to a whole game typed by a person is ${humanLink.length} characters`);
+      console.log(`a victory of ${shown.length} prompts in a link of ${link.length} characters, ${humanLink.length} at a person's rhythm`);
 
       const other = await browser.newPage();
       const problems = [];
