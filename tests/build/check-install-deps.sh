@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# scripts/install-deps.sh installs per purpose: playing pulls in none of the
-# test or fuzz tools, each larger purpose holds what it builds on, and an
-# unknown purpose is refused.
+# scripts/install-deps.sh installs per purpose, each purpose a superset of the
+# one it builds on: read from the script itself (the purposes its list
+# answers, what each one's line in its header names first), never retyped
+# here. The header, the usage line and the branches name the same purposes;
+# each name is listed once; what a purpose adds reaches no purpose that does
+# not build on it; an unknown purpose, or none, is refused.
 #   check-install-deps.sh SOURCE_DIR
 set -euo pipefail
 deps="$1/scripts/install-deps.sh"
@@ -10,40 +13,64 @@ fail() { echo "FAIL: $*" >&2; status=1; }
 list() { "$deps" --list "$@"; }
 has() { [[ " $1 " == *" $2 "* ]]; }
 
-play=$(list play); package=$(list package); test=$(list test); fuzz=$(list fuzz)
-for tool in libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux faketime clang-14 libclang-rt-14-dev dpkg-dev; do
-  has "$play" "$tool" && fail "play installs $tool"
+# The purposes as the script's branches answer them ("    play) ..." inside packages_for).
+mapfile -t purposes < <(sed -n '/^packages_for() {/,/^}/p' "$deps" | sed -n 's/^    \([a-z][a-z-]*\))\( .*\)\?$/\1/p')
+[ ${#purposes[@]} -ge 2 ] || fail "no purposes read from $deps"
+# Each purpose's line in the header: "#   NAME  BASE, and ..." or "#   NAME  description".
+header=$(sed -n '/^# Purposes/,/^set -euo/p' "$deps")
+declare -A base
+for p in "${purposes[@]}"; do
+  line=$(grep -E "^#   $p +" <<<"$header" || true)
+  [ -n "$line" ] || { fail "the header does not describe the purpose $p"; continue; }
+  first=$(sed -E "s/^#   $p +([a-z-]+),? .*/\1/" <<<"$line")
+  for q in "${purposes[@]}"; do [ "$q" = "$first" ] && [[ $line == *"$first, and"* ]] && base[$p]=$q; done
+  usage=$(grep -F 'usage: scripts/install-deps.sh' "$deps")
+  [[ $usage == *"$p|"* || $usage == *"|$p..."* ]] || fail "the usage line does not name $p"
 done
-for tool in libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux faketime; do
-  has "$fuzz" "$tool" && fail "fuzz installs $tool"
+[ ${#base[@]} -ge 1 ] || fail "no purpose builds on another, by the header"
+
+declare -A names
+for p in "${purposes[@]}"; do
+  names[$p]=$(list "$p") || { fail "the purpose $p is refused"; continue; }
+  [ -n "${names[$p]}" ] || fail "the purpose $p installs nothing"
+  [ "$(tr ' ' '\n' <<<"${names[$p]}" | sort | uniq -d)" = "" ] || fail "$p lists a name twice"
 done
-has "$fuzz" clang-14 || fail "fuzz does not install clang-14"
-has "$fuzz" libclang-rt-14-dev || fail "fuzz does not install clang's sanitizer runtime"
-has "$package" dpkg-dev || fail "package does not install dpkg-dev"
-for tool in libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux faketime; do
-  has "$test" "$tool" || fail "test does not install $tool"
+
+# builds_on P Q: P is Q or builds on it, through the header's chain.
+builds_on() {
+  local p=$1
+  while [ -n "$p" ]; do
+    [ "$p" = "$2" ] && return 0
+    p=${base[$p]:-}
+  done
+  return 1
+}
+for p in "${!base[@]}"; do
+  b=${base[$p]}
+  for name in ${names[$b]}; do has "${names[$p]}" "$name" || fail "$p lacks $name of $b, which it builds on"; done
 done
-for name in $play; do
-  has "$package" "$name" || fail "package lacks $name of play"
-  has "$fuzz" "$name" || fail "fuzz lacks $name of play"
+# One purpose builds on none, and every other one on it: playing pulls in
+# none of what the other purposes add.
+roots=()
+for p in "${purposes[@]}"; do [ -z "${base[$p]:-}" ] && roots+=("$p"); done
+[ ${#roots[@]} -eq 1 ] || fail "not one purpose at the root: ${roots[*]}"
+root=${roots[0]:-}
+for p in "${purposes[@]}"; do
+  builds_on "$p" "$root" || fail "$p does not build on $root"
+  b=${base[$p]:-}
+  [ -n "$b" ] || continue
+  for name in ${names[$p]}; do
+    has "${names[$b]}" "$name" || ! has "${names[$root]}" "$name" || fail "$root installs $name, which $p adds"
+  done
 done
-for name in $package; do has "$test" "$name" || fail "test lacks $name of package"; done
-[[ $(list play fuzz) == "$fuzz" ]] || fail "play and fuzz together are not fuzz, each name once"
-web=$(list web)
-for name in $play; do has "$web" "$name" || fail "web lacks $name of play"; done
-for tool in emscripten chromium nodejs; do has "$web" "$tool" || fail "web does not install $tool"; done
-for tool in libgtest-dev libvterm-dev tmux clang-14; do has "$web" "$tool" && fail "web installs $tool"; done
-sound_bench=$(list sound-bench)
-for name in $test; do has "$sound_bench" "$name" || fail "sound-bench lacks $name of test"; done
-has "$sound_bench" pulseaudio || fail "sound-bench does not install pulseaudio"
-has "$test" pulseaudio && fail "test installs pulseaudio"
-light=$(list emulators-light); emulators=$(list emulators)
-for name in $play $light; do has "$emulators" "$name" || fail "emulators lacks $name of emulators-light or play"; done
-for tool in xvfb xdotool xterm stterm; do has "$light" "$tool" || fail "emulators-light does not install $tool"; done
-for tool in kitty gnome-terminal konsole; do has "$light" "$tool" && fail "emulators-light installs $tool"; done
+# Two purposes given together are their names joined, each once.
+for p in "${!base[@]}"; do
+  b=${base[$p]}
+  [[ $(list "$b" "$p") == "${names[$p]}" ]] || fail "$b and $p together are not $p, each name once"
+done
 
 if out=$("$deps" web-of-lies 2>&1); then fail "an unknown purpose was accepted"; fi
 [[ $out == *"unknown purpose: web-of-lies"* ]] || fail "an unknown purpose is not named: $out"
 if "$deps" >/dev/null 2>&1; then fail "no purpose at all was accepted"; fi
-[ $status -eq 0 ] && echo "ok: play $(wc -w <<<"$play") packages, test $(wc -w <<<"$test"), fuzz $(wc -w <<<"$fuzz")"
+[ $status -eq 0 ] && echo "ok: ${#purposes[@]} purposes, ${#base[@]} of them built on another"
 exit $status
