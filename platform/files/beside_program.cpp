@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "platform/printable.h"
+
 namespace drovak {
 
 std::optional<std::filesystem::path> program_directory() {
@@ -16,7 +18,7 @@ std::string manual_reference(std::string_view name) {
     const std::filesystem::path page =
         (*directory / ".." / "man" / (std::string(name) + ".6.gz")).lexically_normal();
     std::error_code error;
-    if (std::filesystem::is_regular_file(page, error)) return "man -l " + page.string();
+    if (std::filesystem::is_regular_file(page, error)) return "man -l " + printable_path(page.string());
   }
   return "man " + std::string(name);
 }

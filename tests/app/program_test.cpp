@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,23 @@ TEST(GameProgram, HelpOfAnInstalledGameListsOnlyTheDirectoriesThatCanHoldThePict
   if (std::filesystem::is_directory(DROVAK_INSTALLED_DATA_DIR)) directories += "  " DROVAK_INSTALLED_DATA_DIR "\n";
   directories += "  " + (prefix.path() / "share" / "games" / "drovak").string() + "\nMore in man drovak.\n";
   EXPECT_THAT(help.out, HasSubstr(directories)) << help.out;
+}
+
+// A build tree whose path holds a terminal's escape: the help names its
+// manual page and picture directory with the escape shown, not sent.
+TEST(GameProgram, HelpShowsTheControlCharactersOfTheProgramsOwnPath) {
+  const testing::TempDir dir;
+  const auto tree = dir.path() / "tree\x1b[2J";
+  std::filesystem::create_directories(tree / "app");
+  std::filesystem::create_directories(tree / "man");
+  std::filesystem::create_directories(tree / "data");
+  std::filesystem::copy_file(DROVAK_GAME, tree / "app" / "drovak");
+  std::ofstream(tree / "man" / "drovak.6.gz").put('\n');
+  const test::ChildResult help = test::run({(tree / "app" / "drovak").string(), "--help"});
+  EXPECT_EQ(help.exit_status, 0) << test::describe(help);
+  const std::string shown = dir.path().string() + "/tree\\x1b[2J";
+  EXPECT_THAT(help.out, HasSubstr("\n  " + shown + "/data\nMore in man -l " + shown + "/man/drovak.6.gz.\n")) << help.out;
+  EXPECT_EQ(help.out.find('\x1b'), std::string::npos) << help.out;
 }
 
 TEST(GameProgram, BadArgumentsAreRefusedInOneLineWithStatus2BeforeTheGameStarts) {
