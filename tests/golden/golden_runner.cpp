@@ -17,15 +17,15 @@
 #include "tests/golden/expected_file.h"
 #include "tests/golden/golden_case.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 constexpr const char* kRegenerate = "scripts/regen-golden";
 
 std::optional<std::string> read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (!std::ifstream(path)) return std::nullopt;
+  return drovak::testing::read_text(path);
 }
 
 bool update_asked_for(const std::string& name) {

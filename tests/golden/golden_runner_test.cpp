@@ -30,10 +30,7 @@ class GoldenRunnerTest : public ::testing::Test {
   }
 
   void write(const std::string& name, const std::string& text) { temp_.write_text(name, text); }
-  std::string read(const std::string& name) {
-    std::ifstream file(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  std::string read(const std::string& name) { return testing::read_text(dir_ / name); }
   test::ChildResult run_runner() {
     return test::run({DROVAK_GOLDEN_RUNNER, DROVAK_REPLAY_TOOL, (dir_ / "case").string(), DROVAK_BUILT_PICTURES});
   }

@@ -13,17 +13,13 @@
 #include "console/picture/load_screen_image.h"
 #include "platform/files/disk_files.h"
 #include "tests/pictures/picture_platform.h"
+#include "tests/support/temp_dir.h"
 #include "tools/pictures/picture_source.h"
 
 namespace drovak {
 namespace {
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
+using testing::read_text;
 
 struct Picture {
   const char* stem;

@@ -257,10 +257,7 @@ TEST(ReplayTool, AReaderThatGoesAwayEndsWithStatus1NotADeathBySigpipe) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  std::ifstream err(err_file);
-  std::stringstream said;
-  said << err.rdbuf();
-  EXPECT_EQ(said.str(), "drovak-replay: cannot write the events to standard output\n");
+  EXPECT_EQ(testing::read_text(err_file), "drovak-replay: cannot write the events to standard output\n");
 }
 
 TEST(ReplayTool, ARecordPlaysAsItsSeedTimeAndKeysGivenAsOptions) {

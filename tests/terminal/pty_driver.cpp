@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/temp_dir.h"
+
 namespace drovak::test {
 namespace {
 
@@ -203,8 +205,7 @@ std::optional<int> PtyProgram::wait_for_exit(std::chrono::milliseconds limit) {
 
 std::chrono::microseconds PtyProgram::cpu_time() const {
   // /proc/<pid>/stat fields 14 and 15: user and system time in clock ticks.
-  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::string text = testing::read_text("/proc/" + std::to_string(pid_) + "/stat");
   std::istringstream fields(text.substr(text.rfind(')') + 2));
   std::string field;
   long ticks = 0;
