@@ -50,7 +50,7 @@ void Console::scroll_up() {
   if (scrolled_lines_ < kScrollRows) ++scrolled_lines_;
 }
 
-void Console::line_advance() {
+void Console::end_line() {
   cursor_column_ = 1;
   if (cursor_row_ == kScreenRows) cursor_row_ = kScrollRows;
   if (cursor_row_ < kScrollRows) {
@@ -62,7 +62,7 @@ void Console::line_advance() {
 }
 
 void Console::put_char(std::uint8_t code, bool keep_colour) {
-  if (cursor_column_ == kFullColumn) line_advance();
+  if (cursor_column_ == kFullColumn) end_line();
   Cell& target = cell(cursor_row_, cursor_column_);
   target.code = code;
   if (!keep_colour) target.attr = attribute();
@@ -80,13 +80,11 @@ void Console::write_plain_chars(std::string_view text) {
 
 void Console::write_text(std::string_view text) {
   const int room = kFullColumn - cursor_column_;
-  if (static_cast<int>(text.size()) > room && cursor_column_ != 1) line_advance();
+  if (static_cast<int>(text.size()) > room && cursor_column_ != 1) end_line();
   write_chars(text);
 }
 
 void Console::write_number(Number x) { write_text(number_text(x)); }
-
-void Console::end_line() { line_advance(); }
 
 void Console::beep() {
   platform_.trace.bell();

@@ -36,7 +36,7 @@ class Console {
   void move_cursor(int row, int column);
   void write_text(std::string_view text);  // one item
   void write_number(Number x);             // one item
-  void end_line();                         // line advance
+  void end_line();                         // the line advance, streamed to the display as a line end
   void write_chars(std::string_view text);  // character writing, no item placement
   // Character writing that leaves each cell's colour as it stands: plain text
   // over whatever the screen shows, as the fatal report is written.
@@ -74,7 +74,6 @@ class Console {
   // Character writing, streamed to the display; with keep_colour the cell's
   // attribute is left as it was.
   void put_char(std::uint8_t code, bool keep_colour = false);
-  void line_advance();  // streamed to the display as a line end
   void scroll_up();     // lines 1-24 up by one, line 24 blank
   Cell& cell(int row, int column);
   std::uint8_t attribute() const;

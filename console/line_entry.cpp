@@ -76,7 +76,7 @@ std::string Console::edit_line(InputKind kind) {
 
 std::string Console::read_line() {
   std::string text = edit_line(InputKind::Line);
-  line_advance();
+  end_line();
   return text;
 }
 
@@ -84,11 +84,11 @@ std::string Console::read_answer(std::string_view prompt) {
   for (;;) {
     write_chars(prompt);
     const std::string text = edit_line(InputKind::Answer);
-    line_advance();
+    end_line();
     if (std::optional<std::string> value = parse_answer(text)) return *value;
-    line_advance();
+    end_line();
     write_chars("Redo from start");
-    line_advance();
+    end_line();
   }
 }
 
