@@ -88,9 +88,15 @@ RecordFile::Opened RecordFile::open(const std::string& path, bool overwrite) {
     fd = open_existing(path, error);
     if (fd < 0) return {nullptr, std::move(error)};
   }
+  auto file = std::unique_ptr<RecordFile>(new RecordFile(fd, path, created));
   // Non-blocking only for the opening: a record is written whole.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return {std::unique_ptr<RecordFile>(new RecordFile(fd, path, created)), {}};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    std::string error = refusal(path, std::strerror(errno));
+    file->abandon();
+    return {nullptr, std::move(error)};
+  }
+  return {std::move(file), {}};
 }
 
 void RecordFile::abandon() {
