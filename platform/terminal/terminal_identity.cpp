@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_identity.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 
@@ -15,6 +17,13 @@ std::string variable(const char* name) {
 
 bool is_set(const char* name) { return !variable(name).empty(); }
 
+// A version number from the environment: 0 where it is none, the largest
+// int where it is larger (atoi's overflow is undefined).
+int version_number(const char* name) {
+  const long value = std::strtol(variable(name).c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(value, 0, INT_MAX));
+}
+
 // A description name of that family: "st" and "st-256color", not "stv52".
 bool named(std::string_view term, std::string_view family) {
   return term == family || starts_with(term, std::string(family) + "-") || starts_with(term, std::string(family) + ".");
@@ -27,7 +36,7 @@ TerminalIdentity TerminalIdentity::from_environment() {
   identity.term = variable("TERM");
   identity.colorterm = variable("COLORTERM");
   identity.xterm = is_set("XTERM_VERSION");
-  identity.vte = std::atoi(variable("VTE_VERSION").c_str());
+  identity.vte = version_number("VTE_VERSION");
   identity.konsole = is_set("KONSOLE_VERSION");
   identity.kitty = is_set("KITTY_WINDOW_ID");
   identity.mlterm = is_set("MLTERM");

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/terminal/terminal_capabilities.h"
 
@@ -123,6 +125,12 @@ TEST(ColourChoice, TheEnvironmentIsReadAsTerminalsSetIt) {
   EXPECT_FALSE(identity.tmux);
   EXPECT_FALSE(identity.xterm);
   EXPECT_EQ(family_of(identity), TerminalFamily::Vte);
+  // A number past any int is a VTE newer than any, not undefined; a negative or no number is none.
+  const std::pair<const char*, int> versions[] = {{"99999999999999999999", INT_MAX}, {"-5", 0}, {"beta", 0}};
+  for (const auto& [text, version] : versions) {
+    setenv("VTE_VERSION", text, 1);
+    EXPECT_EQ(TerminalIdentity::from_environment().vte, version) << text;
+  }
   setenv("STY", "1234.pts-0.host", 1);
   setenv("TERM", "screen", 1);
   EXPECT_EQ(family_of(TerminalIdentity::from_environment()), TerminalFamily::Screen);
