@@ -517,6 +517,11 @@
   // A record is watched from the start of a fresh page: the game being
   // played, its tunes and pauses, give way at once.
   function watchRecord(text) {
+    // A game of the visitor's own under way is given up only when they say so.
+    if (!watching && ended === null && inputs > 1 && !window.confirm('Watching ends the game being played here. Watch the record?')) {
+      keys.focus();
+      return;
+    }
     if (!Records.watchOnLoad(text)) {
       say('This browser keeps nothing for the page, so the record cannot be watched here.');
       return;

@@ -135,7 +135,32 @@ module.exports = ({ golden, goldenSeed }) => ({
       for (const [how, give] of Object.entries(GIVE)) {
         const page = await h.openGame(browser, site, { time: h.timeForSeed(0) });
         await h.type(page, { name: 'Enter' });
+        await h.settle(page);
+        // A game under way is given up only when the visitor says so.
+        const asked = [];
+        page.on('dialog', (dialog) => {
+          asked.push(dialog.message());
+          if (asked.length === 1) dialog.dismiss();
+          else dialog.accept();
+        });
+        if (how === 'picker') {
+          const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#watch')]);
+          await chooser.accept([TERMINAL_RECORD]);
+        } else {
+          await page.evaluate((text) => {
+            const data = new DataTransfer();
+            data.items.add(new File([text], 'game.rec', { type: 'text/plain' }));
+            document.getElementById('screen').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+          }, fs.readFileSync(TERMINAL_RECORD, 'utf8'));
+        }
+        for (const deadline = Date.now() + h.TIMEOUT; asked.length === 0;) {
+          assert.ok(Date.now() < deadline, `${how}: the page did not ask before giving up the game`);
+          await new Promise((resolve) => setTimeout(resolve, 20));
+        }
+        const kept = await h.state(page);
+        assert.deepStrictEqual([asked.length, kept.inputs, kept.watching], [1, 2, false], `${how}: the game kept when the visitor says no`);
         await give(page, TERMINAL_RECORD);
+        assert.strictEqual(asked.length, 2, `${how}: asked again`);
         const s = await watched(page);
         assert.ok(s.watching, `${how}: watching`);
         expectWaits(replayed.events, await waitsShown(page), `${how}: the record watched`);
