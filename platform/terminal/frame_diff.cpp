@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -328,11 +329,39 @@ int blank_tail(const TerminalCapabilities& caps, const Frame& frame, int row) {
   return tail;
 }
 
+// At least the number of cells of lines 1-24 that the frame changes, counting
+// no further than `limit`: byte for byte, four cells at a time, so that a
+// typed key's one cell is counted without the cost model's work.
+int changed_cells_at_most(const ShownScreen& shown, const CellGrid& cells, const Settled& settled, int limit) {
+  static_assert(kScreenColumns % 4 == 0);
+  int count = 0;
+  for (int row = 0; row < kScrollRows && count <= limit; ++row) {
+    if (settled[static_cast<std::size_t>(row)]) continue;
+    for (std::size_t i = index_of(row, 0); i < index_of(row + 1, 0) && count <= limit; i += 4) {
+      std::uint64_t now = 0;
+      std::uint64_t next = 0;
+      std::uint32_t known = 0;
+      std::memcpy(&now, &shown.cells[i], 8);
+      std::memcpy(&next, &cells[i], 8);
+      std::memcpy(&known, &shown.known[i], 4);
+      if (now == next && known == 0x0101'0101U) continue;
+      for (std::size_t j = i; j < i + 4; ++j) {
+        if (!shown.known[j] || std::memcmp(&shown.cells[j], &cells[j], sizeof(Cell)) != 0) ++count;
+      }
+    }
+  }
+  return count;
+}
+
 // Scrolls lines 1-24 when the new screen is mostly the shown one moved up.
 // Whether it scrolled.
 bool scroll_if_cheaper(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame, const Settled& settled,
                        Writer& writer, std::string& out) {
   if (!shown.scroll_region || (caps.ind.empty() && caps.indn.empty())) return false;
+  // Without a scroll only the changed cells cost anything, a byte each at
+  // most; when that is no more than a scroll's own cost, no scroll can be
+  // cheaper (an echoed key, a cell or two).
+  if (changed_cells_at_most(shown, frame.cells, settled, kScrollOverhead) <= kScrollOverhead) return false;
   // Where the terminal erases in the pen's background, the lines come in as
   // blanks in the background the new bottom line ends in.
   const Cell& bottom_end = frame.cells[index_of(kLastScrollRow, kLastColumn)];
