@@ -45,8 +45,13 @@ int from_environment(const char* name) {
 
 std::unique_ptr<CursesScreen> CursesScreen::open(const CursesScreenOptions& options) {
   std::optional<TerminalCapabilities> caps = load_capabilities(options.term, options.utf8, options.identity);
-  if (!caps || caps->cup.empty() || options.out == nullptr) return nullptr;
-  return std::unique_ptr<CursesScreen>(new CursesScreen(options, std::move(*caps)));
+  if (!caps) return nullptr;
+  return open(options, std::move(*caps));
+}
+
+std::unique_ptr<CursesScreen> CursesScreen::open(const CursesScreenOptions& options, TerminalCapabilities caps) {
+  if (caps.cup.empty() || options.out == nullptr) return nullptr;
+  return std::unique_ptr<CursesScreen>(new CursesScreen(options, std::move(caps)));
 }
 
 CursesScreen::CursesScreen(const CursesScreenOptions& options, TerminalCapabilities caps)

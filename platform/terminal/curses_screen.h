@@ -35,6 +35,8 @@ class CursesScreen {
  public:
   // Nothing when the terminal description cannot be found or cannot place the cursor.
   static std::unique_ptr<CursesScreen> open(const CursesScreenOptions& options);
+  // With the description already read (load_capabilities); it must place the cursor.
+  static std::unique_ptr<CursesScreen> open(const CursesScreenOptions& options, TerminalCapabilities caps);
   ~CursesScreen();
   CursesScreen(const CursesScreen&) = delete;
   CursesScreen& operator=(const CursesScreen&) = delete;

@@ -142,7 +142,9 @@ std::optional<TerminalCapabilities> load_capabilities(const std::string& term, b
                                                       const TerminalIdentity& identity) {
   int error = 0;
   TERMINAL* saved = cur_term;
-  if (setupterm(term.c_str(), STDOUT_FILENO, &error) != OK) {
+  // Only the description is wanted, not the terminal's modes or size: no
+  // terminal's descriptor, so that terminfo asks the terminal nothing.
+  if (setupterm(term.c_str(), -1, &error) != OK) {
     set_curterm(saved);
     return std::nullopt;
   }

@@ -73,8 +73,13 @@ std::optional<Key> TerminalKeyboard::decode_pending() {
 std::optional<Key> TerminalKeyboard::read_key() {
   while (!ended_) {
     if (pending_.empty()) {
-      session_.wait_for_input(std::nullopt);
-      read_more();
+      std::uint8_t bytes[256];
+      const ssize_t n = session_.read_input(bytes, sizeof bytes);
+      if (n <= 0) {
+        ended_ = true;
+        break;
+      }
+      pending_.insert(pending_.end(), bytes, bytes + n);
       continue;
     }
     if (const std::optional<Key> key = decode_pending()) return key;

@@ -5,7 +5,10 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +21,6 @@
 #include <string_view>
 
 #include "platform/printable.h"
-#include "platform/terminal/terminfo_lookup.h"
 #include "platform/write_all.h"
 
 namespace drovak {
@@ -55,6 +57,44 @@ std::atomic<int> g_have_modes = 0;
 char g_crash_bytes[512];
 std::atomic<int> g_crash_length = 0;
 
+// The wait for a key with nothing else to wait for is a plain blocking read:
+// a poll before it costs a second system call and wake-up on every key. A
+// signal must still end that read, on whichever thread its handler runs and
+// even when it comes just before the read begins (a flag set then would wait
+// for the next key). So every handler, while the game's thread is in that read
+// (g_reading), arms a timer that sends SIGURG to the game's thread a moment
+// later; SIGURG's handler, installed without SA_RESTART, makes the read return
+// EINTR, or arms the timer again when the read has not begun yet. The other
+// handlers keep SA_RESTART: nothing else the program does is interrupted.
+constexpr int kReadWakeSignal = SIGURG;
+constexpr long kReadWakeDelayNs = 1'000'000;  // far shorter than a person notices
+timer_t g_read_wake_timer{};
+std::atomic<int> g_have_read_wake_timer = 0;
+std::atomic<int> g_reading = 0;     // the game's thread is in, or about to enter, the blocking read
+std::atomic<int> g_wake_armed = 0;  // the timer may be armed: disarmed after the read
+bool g_read_wake_ours = false;      // SIGURG's handler is ours
+
+void set_read_wake_timer(long nanoseconds) {
+  itimerspec when{};
+  when.it_value.tv_nsec = nanoseconds;
+  timer_settime(g_read_wake_timer, 0, &when, nullptr);
+}
+
+// Async-signal-safe: atomics and timer_settime only.
+void interrupt_blocking_read() {
+  if (g_have_read_wake_timer == 0) return;
+  int saved = errno;
+  g_wake_armed = 1;
+  if (g_reading != 0) {
+    set_read_wake_timer(kReadWakeDelayNs);
+    // The read ended meanwhile: no signal for whatever the thread does next.
+    if (g_reading == 0) set_read_wake_timer(0);
+  }
+  errno = saved;
+}
+
+void on_read_wake(int) { interrupt_blocking_read(); }
+
 void write_wake_byte() {
   int saved = errno;
   char byte = 0;
@@ -81,21 +121,25 @@ void on_ending_signal(int signal_number) {
   }
   g_ending_signal = signal_number;
   write_wake_byte();
+  interrupt_blocking_read();
 }
 
 void on_resize(int) {
   g_resized = 1;
   write_wake_byte();
+  interrupt_blocking_read();
 }
 
 void on_suspend(int) {
   g_suspend = 1;
   write_wake_byte();
+  interrupt_blocking_read();
 }
 
 void on_continue(int) {
   g_continued = 1;
   write_wake_byte();
+  interrupt_blocking_read();
 }
 
 void on_crash(int signal_number) {
@@ -139,6 +183,20 @@ void install_handlers() {
   install(SIGWINCH, on_resize, SA_RESTART);
   install(SIGTSTP, on_suspend, SA_RESTART);
   install(SIGCONT, on_continue, SA_RESTART);
+  g_read_wake_ours = g_have_read_wake_timer != 0 && default_action(kReadWakeSignal);
+  if (g_read_wake_ours) install(kReadWakeSignal, on_read_wake, 0);
+}
+
+// The timer that ends the game thread's blocking read, aimed at the calling
+// thread only. Without it (or with SIGURG taken by someone else) every wait
+// for a key polls.
+void create_read_wake_timer() {
+  if (g_have_read_wake_timer != 0 || !default_action(kReadWakeSignal)) return;
+  sigevent event{};
+  event.sigev_notify = SIGEV_THREAD_ID;
+  event.sigev_signo = kReadWakeSignal;
+  event._sigev_un._tid = static_cast<pid_t>(syscall(SYS_gettid));
+  if (timer_create(CLOCK_MONOTONIC, &event, &g_read_wake_timer) == 0) g_have_read_wake_timer = 1;
 }
 
 void default_handlers() {
@@ -150,10 +208,13 @@ void default_handlers() {
   std::signal(SIGWINCH, SIG_DFL);
   std::signal(SIGTSTP, SIG_DFL);
   std::signal(SIGCONT, SIG_DFL);
+  if (g_read_wake_ours) std::signal(kReadWakeSignal, SIG_DFL);
+  g_read_wake_ours = false;
 }
 
 bool open_wake_pipe() {
   if (g_wake_pipe[0] >= 0) return true;
+  create_read_wake_timer();
   if (pipe(g_wake_pipe) != 0) return false;
   for (int fd : g_wake_pipe) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -166,6 +227,12 @@ void drain_wake_pipe() {
   char bytes[64];
   while (::read(g_wake_pipe[0], bytes, sizeof bytes) > 0) {
   }
+}
+
+bool same_terminal(int a, int b) {
+  struct stat one {};
+  struct stat other {};
+  return fstat(a, &one) == 0 && fstat(b, &other) == 0 && S_ISCHR(one.st_mode) && one.st_rdev == other.st_rdev;
 }
 
 bool window_size(int fd, int& rows, int& columns) {
@@ -184,28 +251,16 @@ TerminalSession::Opened TerminalSession::open() {
   if (term.empty()) {
     return {nullptr, "Drovak: TERM is not set; try TERM=xterm-256color."};
   }
-  // A terminal that cannot place its cursor (TERM=dumb in an editor's shell
-  // buffer, a printing terminal) would show an unusable screen.
-  if (terminfo_knows(term) && !terminfo_addresses_cursor(term)) {
-    return {nullptr, "Drovak: terminal type \"" + printable(term) + "\" cannot place the cursor; try TERM=xterm-256color."};
-  }
   if (!open_wake_pipe()) return {nullptr, "Drovak cannot watch for signals: " + std::string(std::strerror(errno))};
-
-  g_tty_fd = STDOUT_FILENO;
-  if (tcgetattr(g_tty_fd, &g_original_modes) == 0) g_have_modes = 1;
-  // Ours before curses starts, so that curses installs none of its own.
-  install_handlers();
-
-  std::unique_ptr<CursesScreen> screen;
   bool utf8 = false;
   if (const char* codeset = nl_langinfo(CODESET); codeset != nullptr) {
     std::string_view name = codeset;
     utf8 = name == "UTF-8" || name == "utf8";
   }
-  screen = CursesScreen::open({term, stdout, stdin, utf8, TerminalIdentity::from_environment()});
-  if (!screen) {
-    default_handlers();
-    if (g_have_modes != 0) tcsetattr(g_tty_fd, TCSANOW, &g_original_modes);
+  // The description is read once, before anything of the terminal is taken.
+  const TerminalIdentity identity = TerminalIdentity::from_environment();
+  std::optional<TerminalCapabilities> caps = load_capabilities(term, utf8, identity);
+  if (!caps) {
     // The description is read from a file, and terminfo says only "not
     // found" whatever the reason. With no file descriptor left (ulimit -n)
     // that is not an unknown terminal type: a descriptor asked for now says so.
@@ -217,6 +272,16 @@ TerminalSession::Opened TerminalSession::open() {
     }
     return {nullptr, "Drovak: unknown terminal type \"" + printable(term) + "\"; try TERM=xterm-256color."};
   }
+  // A terminal that cannot place its cursor (TERM=dumb in an editor's shell
+  // buffer, a printing terminal) would show an unusable screen.
+  if (caps->cup.empty()) {
+    return {nullptr, "Drovak: terminal type \"" + printable(term) + "\" cannot place the cursor; try TERM=xterm-256color."};
+  }
+
+  g_tty_fd = STDOUT_FILENO;
+  if (tcgetattr(g_tty_fd, &g_original_modes) == 0) g_have_modes = 1;
+  install_handlers();
+  std::unique_ptr<CursesScreen> screen = CursesScreen::open({term, stdout, stdin, utf8, identity}, std::move(*caps));
   std::unique_ptr<TerminalSession> session{new TerminalSession(std::move(screen), utf8)};
   return {std::move(session), {}};
 }
@@ -224,6 +289,8 @@ TerminalSession::Opened TerminalSession::open() {
 TerminalSession::TerminalSession(std::unique_ptr<CursesScreen> screen, bool utf8)
     : screen_(std::move(screen)), utf8_(utf8), blink_epoch_(std::chrono::steady_clock::now()) {
   described_keys_ = screen_->described_keys();
+  // A hangup of the output is seen by a read of the input only on the same terminal.
+  blocking_reads_ = g_read_wake_ours && same_terminal(input_fd_, output_fd_);
   request_size();
   update_crash_bytes();
   follow_size();
@@ -339,6 +406,47 @@ bool TerminalSession::wait_for_input(std::optional<TimePoint> deadline) {
 
 bool TerminalSession::wait_for_input_or_wake(std::optional<TimePoint> deadline) {
   return wait_for(deadline, true, true) == Woke::Input;
+}
+
+bool TerminalSession::signal_pending() const {
+  return g_ending_signal != 0 || g_suspend != 0 || g_resized != 0 || g_continued != 0;
+}
+
+ssize_t TerminalSession::read_input(std::uint8_t* bytes, std::size_t size) {
+  for (;;) {
+    handle_signals();
+    // With nothing blinking, nothing but a key or a signal can end this wait.
+    if (blocking_reads_ && !hung_up_ && !blink()) {
+      g_reading = 1;
+      ssize_t n = -1;
+      int error = EINTR;
+      // A signal that came before g_reading was set found no read to end.
+      if (!signal_pending()) {
+        n = ::read(input_fd_, bytes, size);
+        error = errno;
+      }
+      g_reading = 0;
+      if (g_wake_armed.exchange(0) != 0) set_read_wake_timer(0);
+      if (n > 0) {
+        handle_signals();  // a Ctrl+C typed with the keys ends the game first
+        return n;
+      }
+      if (n < 0 && error == EINTR) continue;
+      // Left non-blocking by whoever ran before: the poll waits instead.
+      if (n < 0 && (error == EAGAIN || error == EWOULDBLOCK)) {
+        blocking_reads_ = false;
+        continue;
+      }
+      // The end of the keys or a read error: the terminal hung up.
+      hung_up_ = true;
+      return 0;
+    }
+    wait_for(std::nullopt, true, false);
+    ssize_t n = ::read(input_fd_, bytes, size);
+    if (n > 0) return n;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return 0;
+  }
 }
 
 bool TerminalSession::handle_signals() {

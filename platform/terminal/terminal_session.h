@@ -6,12 +6,17 @@
 //
 // It is also the one wait of the game's thread (a key, a counting pause, room
 // in the note queue, the end of a tune): a poll over the terminal and a
-// self-pipe, with a timeout for the next blink phase or the end of the wait.
+// self-pipe, with a timeout for the next blink phase or the end of the wait;
+// a wait for a key with nothing blinking is a blocking read instead, which a
+// signal ends.
 // Signals, resizes, Ctrl+Z and blinking are followed there, during tunes and
 // pauses as at prompts. No thread of its own: signal handlers and a sound
 // card's thread only set flags and write a byte to the self-pipe.
 
+#include <sys/types.h>
+
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +59,9 @@ class TerminalSession final : public Display, public Waiter {
   // The same, ended by a wake too (false): a wait for the game that also
   // follows what the player types (watching a record).
   bool wait_for_input_or_wake(std::optional<TimePoint> deadline);
+  // Waits for typed bytes and reads them, following the terminal meanwhile;
+  // 0 once the terminal is gone. With nothing blinking, a blocking read.
+  ssize_t read_input(std::uint8_t* bytes, std::size_t size);
 
   void bell();
   // The whole screen sent again from scratch (Ctrl+L), nothing in it changed.
@@ -75,6 +83,7 @@ class TerminalSession final : public Display, public Waiter {
   TerminalSession(std::unique_ptr<CursesScreen> screen, bool utf8);
   // The one wait: until the deadline, typed input (for_input) or a wake (for_wake).
   Woke wait_for(std::optional<TimePoint> deadline, bool for_input, bool for_wake);
+  bool signal_pending() const;
   bool handle_signals();  // true when it followed the terminal (a resize, a suspend)
   void follow_size();
   void suspend();
@@ -92,6 +101,7 @@ class TerminalSession final : public Display, public Waiter {
   TimePoint blink_epoch_;
   bool finished_ = false;
   bool hung_up_ = false;
+  bool blocking_reads_ = false;  // a wait for a key may block in read (terminal_session.cpp)
   std::string restore_size_;  // CSI 8;rows;cols t when the size was asked to change
   std::function<void()> silence_;
 };
