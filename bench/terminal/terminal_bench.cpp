@@ -1,9 +1,11 @@
 // What the terminal costs: bytes sent per typed command, per echoed key and
 // per scrolled line, each against its information floor (output_floor.h) in
-// the same run; the time from a key press to its echo at the banner's and at
-// the command prompt (medians, against a raw-mode echo program in the same run,
-// key for key in turn), the CPU used while waiting at a prompt, and the time from start to
-// the first screen.
+// the same run; the time from a key press to its echo at the banner's prompt,
+// the instructions question and the command prompt (medians, against a
+// raw-mode echo program and a minimal curses one in the same run, key for key
+// in turn), the CPU used while waiting at a prompt, and the time from start to
+// the first screen against a minimal curses program, with and without a sound
+// server.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/music/sound_server.h"
 #include "bench/terminal/output_floor.h"
 #include "console/console.h"
 #include "platform/audio/speakers.h"
@@ -284,13 +287,15 @@ std::vector<std::string> program_env() {
 }
 
 // Key press to echo: the key goes in on the pty's master side, the clock stops
-// when the echoed character comes back out, read without sleeping so that the
-// benchmark's own wake-up is not counted. The character is taken back
-// afterwards (not timed) so that the line never fills up.
+// when the echoed character comes back out. The benchmark sleeps in poll
+// meanwhile, as the programs do: spinning, it would take the processor from
+// the program it waits for when both share one (taskset -c 0), and time the
+// scheduler instead. Its own wake-up is the same for every program timed. The
+// character is taken back afterwards (not timed) so that the line never fills up.
 std::chrono::nanoseconds time_echo(test::PtyProgram& program) {
   auto pressed = std::chrono::steady_clock::now();
   program.type("a");
-  if (!program.spin_until("a", 5s)) return std::chrono::nanoseconds::max();
+  if (!program.read_until("a", 5s)) return std::chrono::nanoseconds::max();
   auto echoed = std::chrono::steady_clock::now() - pressed;
   program.type("\x7f");
   program.drain(2ms);
@@ -302,9 +307,10 @@ std::chrono::nanoseconds median(std::vector<std::chrono::nanoseconds> samples) {
   return samples[samples.size() / 2];
 }
 
-// Two processors this process may run on: one for the benchmark, which spins
-// while it waits, one for the programs timed, so that each program wakes on
-// the same processor and a sleeping core's wake-up is the same for all.
+// Two processors this process may run on: one for the benchmark, one for the
+// programs timed, so that each program wakes on the same processor and a
+// sleeping core's wake-up is the same for all. On one processor alone
+// (taskset -c 0) nothing is pinned.
 std::optional<std::pair<int, int>> two_processors() {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
@@ -346,54 +352,57 @@ class PinnedForTiming {
   std::optional<std::pair<int, int>> cpus_;
 };
 
-// The game at one kind of prompt against the raw-mode echo program, in the
-// same run, key for key in turn (which goes first alternates), so that both
-// see the same load. A second raw echo program in the same rotation shows how
-// finely the run can tell two programs apart. Counters: the medians in
-// microseconds, the game's ratio to the raw echo (the figure to keep near 1)
-// and the raw echo's to itself.
+// The game at one kind of prompt against the raw-mode echo program and a
+// minimal curses program, in the same run, key for key in turn (the order
+// rotates), so that all see the same load. A second raw echo program in the
+// same rotation shows how finely the run can tell two programs apart.
+// Counters: the medians in microseconds, the game's ratio to the raw echo
+// (the figure to keep near 1), the curses program's, and the raw echo's to itself.
 void key_to_echo_against_raw(benchmark::State& state, test::PtyProgram& game) {
   const PinnedForTiming pinned;
   test::PtyProgram echo{{RAW_ECHO}, program_env()};
+  test::PtyProgram curses{{CURSES_ECHO}, program_env()};
   test::PtyProgram echo_again{{RAW_ECHO}, program_env()};
-  for (const test::PtyProgram* program : {&game, &echo, &echo_again}) pinned.pin_program(*program);
+  for (const test::PtyProgram* program : {&game, &echo, &curses, &echo_again}) pinned.pin_program(*program);
   std::this_thread::sleep_for(50ms);  // let them reach raw mode
   game.drain(20ms);
-  std::vector<std::chrono::nanoseconds> game_times;
-  std::vector<std::chrono::nanoseconds> echo_times;
+  curses.drain(20ms);
+  test::PtyProgram* programs[] = {&game, &echo, &curses};
+  std::vector<std::chrono::nanoseconds> times[3];
   std::vector<std::chrono::nanoseconds> echo_again_times;
-  bool game_first = true;
+  std::size_t first = 0;
   for (auto _ : state) {
-    std::chrono::nanoseconds g{};
-    std::chrono::nanoseconds e{};
-    if (game_first) {
-      g = time_echo(game);
-      e = time_echo(echo);
-    } else {
-      e = time_echo(echo);
-      g = time_echo(game);
+    std::chrono::nanoseconds taken[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::size_t which = (first + i) % 3;
+      taken[which] = time_echo(*programs[which]);
     }
-    game_first = !game_first;
+    first = (first + 1) % 3;
     const auto e2 = time_echo(echo_again);
-    if (std::max({g, e, e2}) == std::chrono::nanoseconds::max()) {
+    if (std::max({taken[0], taken[1], taken[2], e2}) == std::chrono::nanoseconds::max()) {
       state.SkipWithError("no echo");
       break;
     }
-    game_times.push_back(g);
-    echo_times.push_back(e);
+    for (std::size_t i = 0; i < 3; ++i) times[i].push_back(taken[i]);
     echo_again_times.push_back(e2);
-    state.SetIterationTime(std::chrono::duration<double>(g).count());
+    state.SetIterationTime(std::chrono::duration<double>(taken[0]).count());
   }
   echo.type("\x04");
+  curses.type("\x04");
   echo_again.type("\x04");
-  if (game_times.empty()) return;
-  const auto game_median = median(game_times);
-  const auto echo_median = median(echo_times);
+  if (times[0].empty()) return;
+  const auto game_median = median(times[0]);
+  const auto echo_median = median(times[1]);
+  const auto curses_median = median(times[2]);
+  const auto against_echo = [&](std::chrono::nanoseconds t) {
+    return std::chrono::duration<double>(t) / std::chrono::duration<double>(echo_median);
+  };
   state.counters["game_median_us"] = std::chrono::duration<double, std::micro>(game_median).count();
   state.counters["raw_echo_median_us"] = std::chrono::duration<double, std::micro>(echo_median).count();
-  state.counters["ratio"] = std::chrono::duration<double>(game_median) / std::chrono::duration<double>(echo_median);
-  state.counters["ref_raw_echo_to_itself"] =
-      std::chrono::duration<double>(median(echo_again_times)) / std::chrono::duration<double>(echo_median);
+  state.counters["curses_echo_median_us"] = std::chrono::duration<double, std::micro>(curses_median).count();
+  state.counters["ratio"] = against_echo(game_median);
+  state.counters["ref_curses_echo_ratio"] = against_echo(curses_median);
+  state.counters["ref_raw_echo_to_itself"] = against_echo(median(echo_again_times));
   state.counters["pinned"] = pinned.pinned() ? 1 : 0;
 }
 
@@ -409,19 +418,33 @@ void BM_KeyToEchoAtTheBanner(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyToEchoAtTheBanner)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
-// At the command prompt (a typed line), past the title tune (about 20 s).
-void BM_KeyToEchoAtTheCommandPrompt(benchmark::State& state) {
-  test::PtyProgram game{{DROVAK_GAME}, program_env()};
+// The game past the title tune (about 20 s) at the instructions question.
+bool reach_instructions_question(benchmark::State& state, test::PtyProgram& game) {
   if (!game.read_until("Please press", 10s)) {
     state.SkipWithError("the game showed no banner");
-    return;
+    return false;
   }
   game.type("\r");
   if (!game.read_until("instructions?", 120s)) {
     state.SkipWithError("the game never asked about instructions");
-    return;
+    return false;
   }
   game.drain(50ms);
+  return true;
+}
+
+// At the instructions question (a question's answer, after the title tune).
+void BM_KeyToEchoAtTheInstructionsQuestion(benchmark::State& state) {
+  test::PtyProgram game{{DROVAK_GAME}, program_env()};
+  if (!reach_instructions_question(state, game)) return;
+  key_to_echo_against_raw(state, game);
+}
+BENCHMARK(BM_KeyToEchoAtTheInstructionsQuestion)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+// At the command prompt (a typed line).
+void BM_KeyToEchoAtTheCommandPrompt(benchmark::State& state) {
+  test::PtyProgram game{{DROVAK_GAME}, program_env()};
+  if (!reach_instructions_question(state, game)) return;
   game.type("n\r");
   if (!game.read_until("Command", 10s)) {
     state.SkipWithError("the game showed no command prompt");
@@ -452,18 +475,66 @@ void BM_CpuWhileWaitingAtAPrompt(benchmark::State& state) {
 }
 BENCHMARK(BM_CpuWhileWaitingAtAPrompt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_StartToFirstScreen(benchmark::State& state) {
-  for (auto _ : state) {
-    auto started = std::chrono::steady_clock::now();
-    test::PtyProgram game{{DROVAK_GAME}, program_env()};
-    if (!game.read_until("Please press", 10s)) {
-      state.SkipWithError("the game showed no banner");
+enum class Sound { OverSsh, NoServer, Server };
+
+// From the program's start to the banner's prompt on its pty, the game's and
+// a minimal curses program's in turn (which goes first alternates): over ssh
+// (no sound device looked for), without a sound server to be found, and with
+// one (a private PulseAudio, where it is installed). Counters: the medians in
+// milliseconds and the game's ratio to the curses program (the figure to keep
+// near 1).
+void BM_StartToFirstScreen(benchmark::State& state, Sound sound) {
+  std::optional<bench::SoundServer> server;
+  std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+  switch (sound) {
+    case Sound::OverSsh:
+      env = program_env();
       break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    case Sound::NoServer:
+      for (std::string& variable : bench::no_sound_server_env()) env.push_back(std::move(variable));
+      break;
+    case Sound::Server:
+      if (!bench::start_sound_server(state, server)) return;
+      break;
   }
+  const auto time_start = [&](const char* program) -> std::optional<double> {
+    const auto began = std::chrono::steady_clock::now();
+    test::PtyProgram started{{program}, env};
+    if (!started.read_until("Please press", 10s)) return std::nullopt;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+  };
+  std::vector<double> game_ms;
+  std::vector<double> curses_ms;
+  bool game_first = true;
+  for (auto _ : state) {
+    std::optional<double> game;
+    std::optional<double> curses;
+    if (game_first) {
+      game = time_start(DROVAK_GAME);
+      curses = time_start(FIRST_SCREEN_REFERENCE);
+    } else {
+      curses = time_start(FIRST_SCREEN_REFERENCE);
+      game = time_start(DROVAK_GAME);
+    }
+    game_first = !game_first;
+    if (!game || !curses) {
+      state.SkipWithError("no first screen");
+      return;
+    }
+    game_ms.push_back(*game);
+    curses_ms.push_back(*curses);
+    state.SetIterationTime(*game / 1000);
+  }
+  state.counters["game_median_ms"] = median(game_ms);
+  state.counters["curses_median_ms"] = median(curses_ms);
+  state.counters["ratio"] = median(game_ms) / median(curses_ms);
 }
-BENCHMARK(BM_StartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_StartToFirstScreen, over_ssh, Sound::OverSsh)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartToFirstScreen, no_sound_server, Sound::NoServer)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartToFirstScreen, sound_server, Sound::Server)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace drovak

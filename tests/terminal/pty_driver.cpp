@@ -27,15 +27,6 @@ winsize size_of(int rows, int columns) {
   return size;
 }
 
-// What a read of `fd` gives without waiting: the bytes read, 0 at its end,
-// -1 when nothing has come yet.
-ssize_t recv_nonblocking(int fd, char* buffer, std::size_t size) {
-  pollfd ready{fd, POLLIN, 0};
-  if (poll(&ready, 1, 0) <= 0) return -1;
-  const ssize_t n = read(fd, buffer, size);
-  return n < 0 && (errno == EAGAIN || errno == EINTR) ? -1 : std::max<ssize_t>(n, 0);
-}
-
 }  // namespace
 
 CountingPty::CountingPty(int rows, int columns) {
@@ -144,23 +135,6 @@ bool PtyProgram::read_until(const std::string& text, std::chrono::milliseconds l
     if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) return false;
-    seen_.append(buffer, static_cast<std::size_t>(n));
-    transcript_.append(buffer, static_cast<std::size_t>(n));
-  }
-}
-
-bool PtyProgram::spin_until(const std::string& text, std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  char buffer[65536];
-  for (;;) {
-    if (auto at = seen_.find(text); at != std::string::npos) {
-      seen_.erase(0, at + text.size());
-      return true;
-    }
-    if (std::chrono::steady_clock::now() >= until) return false;
-    const ssize_t n = recv_nonblocking(master_, buffer, sizeof buffer);
-    if (n == 0) return false;  // the program has gone
-    if (n < 0) continue;       // nothing yet
     seen_.append(buffer, static_cast<std::size_t>(n));
     transcript_.append(buffer, static_cast<std::size_t>(n));
   }

@@ -52,9 +52,6 @@ class PtyProgram {
   void type(const std::string& bytes);
   // Reads until `text` has come (true), or `limit` passes.
   bool read_until(const std::string& text, std::chrono::milliseconds limit);
-  // The same, reading without ever sleeping, so that the time it takes to
-  // notice is not the caller's own wake-up: for timing an answer.
-  bool spin_until(const std::string& text, std::chrono::milliseconds limit);
   // Reads whatever comes within `quiet` of the last byte.
   std::size_t drain(std::chrono::milliseconds quiet);
   // Changes the pty's size; the kernel tells the program with SIGWINCH.
