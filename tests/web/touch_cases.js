@@ -206,11 +206,19 @@ module.exports = ({ game, golden, goldenSeed, EDITOR_KEYS }) => ({
 
       // Full screen and back, by the button.
       await page.click('#fullscreen');
-      await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: h.TIMEOUT });
+      // The button's text follows the browser's fullscreenchange event, which
+      // comes after fullscreenElement is set: wait for both.
+      await page.waitForFunction(() => document.fullscreenElement !== null &&
+                                       document.querySelector('#fullscreen').textContent === 'Leave full screen',
+                                 { timeout: h.TIMEOUT }).catch(() => {});
+      assert.ok(await page.evaluate(() => document.fullscreenElement !== null), 'in full screen');
       assert.strictEqual(await page.$eval('#fullscreen', (b) => b.textContent), 'Leave full screen');
       h.expectLarge(await h.layout(page), 'in full screen');
       await page.click('#fullscreen');
-      await page.waitForFunction(() => document.fullscreenElement === null, { timeout: h.TIMEOUT });
+      await page.waitForFunction(() => document.fullscreenElement === null &&
+                                       document.querySelector('#fullscreen').textContent === 'Full screen',
+                                 { timeout: h.TIMEOUT }).catch(() => {});
+      assert.ok(await page.evaluate(() => document.fullscreenElement === null), 'out of full screen');
       assert.strictEqual(await page.$eval('#fullscreen', (b) => b.textContent), 'Full screen');
 
       assert.strictEqual(await visible(page, '#turn'), touch, 'the choice of full screen in landscape');
