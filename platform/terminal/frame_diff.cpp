@@ -80,9 +80,10 @@ class Writer {
   void move_to(int row, int column) { out_ += move(row, column); }
 
   // The pen that draws `cell`: its colours, and bold for the bright half on
-  // a terminal of eight colours or none; a blank needs only its background.
-  void pen_for(const Cell& cell) {
-    const bool any_fg = blank(cell);
+  // a terminal of eight colours or none; a blank needs only its background,
+  // unless `with_foreground`.
+  void pen_for(const Cell& cell, bool with_foreground = false) {
+    const bool any_fg = blank(cell) && !with_foreground;
     int fg = Pen::kUnknown;
     int bg = Pen::kUnknown;
     int bold = 0;
@@ -138,6 +139,7 @@ class Writer {
     if (corner) out_ += caps_.smam;
     shown_.cells[index_of(row, column)] = cell;
     shown_.known[index_of(row, column)] = true;
+    shown_.foreground[index_of(row, column)] = shown_.pen.fg;
     shown_.column = column == kLastColumn ? -1 : column + 1;
   }
 
@@ -148,22 +150,23 @@ class Writer {
     return !corner || (!caps_.rmam.empty() && !caps_.smam.empty());
   }
 
-  void draw(int row, int column, const Cell& cell) {
+  void draw(int row, int column, const Cell& cell, bool with_foreground = false) {
     if (!writable(row, column)) return;
     // The move first: a gap may be bridged with the pen as it stands.
     move_to(row, column);
-    pen_for(cell);
+    pen_for(cell, with_foreground);
     put(row, column, cell);
   }
 
   // Blanks from the cursor to the end of the row, in the pen's background.
-  void erase_to_end(int row, int column, const Cell& blank_cell) {
+  void erase_to_end(int row, int column, const Cell& blank_cell, bool with_foreground = false) {
     move_to(row, column);
-    pen_for(blank_cell);
+    pen_for(blank_cell, with_foreground);
     out_ += caps_.el;
     for (int c = column; c < kScreenColumns; ++c) {
       shown_.cells[index_of(row, c)] = blank_cell;
       shown_.known[index_of(row, c)] = true;
+      shown_.foreground[index_of(row, c)] = shown_.pen.fg;
     }
   }
 
@@ -232,7 +235,11 @@ class Writer {
           bridgeable = redrawable(row, c);
           if (bridgeable) gap += caps_.glyphs[shown_.cells[index_of(row, c)].code].text;
         }
-        if (bridgeable) keep_shorter(best, gap);
+        if (bridgeable && gap.size() < best.size()) {
+          best = std::move(gap);
+          // Written again in the pen as it stands.
+          for (int c = from; c < column; ++c) shown_.foreground[index_of(row, c)] = shown_.pen.fg;
+        }
       }
     } else if (shown_.row >= 0) {
       std::string down_or_up = vertical(shown_.row, row);
@@ -397,8 +404,11 @@ bool scroll_if_cheaper(const TerminalCapabilities& caps, ShownScreen& shown, con
   auto row_start = [&](auto& array, int row) { return array.begin() + static_cast<std::ptrdiff_t>(index_of(row, 0)); };
   std::move(row_start(shown.cells, best_by), row_start(shown.cells, kScrollRows), shown.cells.begin());
   std::move(row_start(shown.known, best_by), row_start(shown.known, kScrollRows), shown.known.begin());
+  std::move(row_start(shown.foreground, best_by), row_start(shown.foreground, kScrollRows), shown.foreground.begin());
   std::fill(row_start(shown.cells, kScrollRows - best_by), row_start(shown.cells, kScrollRows), incoming.value_or(Cell{}));
   std::fill(row_start(shown.known, kScrollRows - best_by), row_start(shown.known, kScrollRows), incoming.has_value());
+  std::fill(row_start(shown.foreground, kScrollRows - best_by), row_start(shown.foreground, kScrollRows),
+            incoming ? shown.pen.fg : Pen::kUnknown);
   return true;
 }
 
@@ -411,11 +421,13 @@ class RowState {
     const auto from = static_cast<std::ptrdiff_t>(index_of(row, 0));
     std::copy_n(shown.cells.begin() + from, kScreenColumns, cells_.begin());
     std::copy_n(shown.known.begin() + from, kScreenColumns, known_.begin());
+    std::copy_n(shown.foreground.begin() + from, kScreenColumns, foreground_.begin());
   }
   void put_back(ShownScreen& shown) const {
     const auto from = static_cast<std::ptrdiff_t>(index_of(row_, 0));
     std::copy(cells_.begin(), cells_.end(), shown.cells.begin() + from);
     std::copy(known_.begin(), known_.end(), shown.known.begin() + from);
+    std::copy(foreground_.begin(), foreground_.end(), shown.foreground.begin() + from);
     std::tie(shown.row, shown.column, shown.pen, shown.alternate, shown.scroll_region, shown.cursor, shown.style) =
         state_;
   }
@@ -425,6 +437,7 @@ class RowState {
   std::tuple<int, int, Pen, int, bool, std::optional<CursorShape>, std::optional<CursorShape>> state_;
   std::array<Cell, kScreenColumns> cells_;
   std::array<bool, kScreenColumns> known_;
+  std::array<int, kScreenColumns> foreground_;
 };
 
 void draw_row(const TerminalCapabilities& caps, bool alternate_used, ShownScreen& shown, const Frame& frame, int row,
@@ -492,7 +505,23 @@ std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, c
   }
   shown.holds_last_frame = true;
   if (frame.cursor == CursorShape::Hidden) return out;
-  Writer(caps, shown, out, alternate_used).move_to(frame.row, std::min(frame.column, kLastColumn));
+  const int cursor_column = std::min(frame.column, kLastColumn);
+  Writer writer(caps, shown, out, alternate_used);
+  // Many terminals draw the cursor in the foreground of the cell under it:
+  // a blank erased or written in another (the terminal's own after a reset,
+  // black on a black-on-white terminal) would hide it on the black screen.
+  const std::size_t under = index_of(frame.row, cursor_column);
+  // Where the row ends in such blanks, they are erased in it at once, so
+  // that the keys typed next find the cells after them ready.
+  if (caps.colours &&
+      shown.foreground[under] != terminal_foreground(caps.depth, pc_fg(frame.cells[under])).value) {
+    if (blank_tail(caps, frame, frame.row) <= cursor_column) {
+      writer.erase_to_end(frame.row, cursor_column, frame.cells[under], true);
+    } else {
+      writer.draw(frame.row, cursor_column, frame.cells[under], true);
+    }
+  }
+  writer.move_to(frame.row, cursor_column);
   if (shown.cursor != frame.cursor) {
     if (frame.cursor == CursorShape::Underline || shown.cursor != CursorShape::Underline) out += caps.cnorm;
     if (frame.cursor == CursorShape::Block) out += caps.cvvis;
@@ -529,6 +558,7 @@ std::string clear_for_game(const TerminalCapabilities& caps, ShownScreen& shown)
   bool blanks_known = !caps.clear.empty() && (caps.bce || !caps.colours);
   shown.cells.fill(black_blank);
   shown.known.fill(blanks_known);
+  shown.foreground.fill(caps.clear.empty() ? Pen::kUnknown : shown.pen.fg);
   return out;
 }
 

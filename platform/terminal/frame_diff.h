@@ -29,10 +29,19 @@ struct Pen {
   int bold = kUnknown;  // 0 or 1
 };
 
+constexpr std::array<int, kScreenRows * kScreenColumns> unknown_foregrounds() {
+  std::array<int, kScreenRows * kScreenColumns> held{};
+  held.fill(Pen::kUnknown);
+  return held;
+}
+
 // What the terminal shows, as far as the display knows.
 struct ShownScreen {
   CellGrid cells{};
   std::array<bool, kScreenRows * kScreenColumns> known{};  // false: anything may stand there
+  // The foreground each cell was written or erased in, as a pen's: a blank
+  // does not show it, but many terminals draw the cursor in it.
+  std::array<int, kScreenRows * kScreenColumns> foreground = unknown_foregrounds();
   int row = -1;     // the cursor, from 0; -1 unknown
   int column = -1;  // -1 unknown, and after the last column is written (the wrap is pending)
   Pen pen;

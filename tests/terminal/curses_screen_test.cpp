@@ -264,6 +264,75 @@ TEST_P(CursesScreenTest, TheCursorShowsOnlyWhileALineIsTyped) {
   }
 }
 
+// Writes `text` from row, column (both from 1) in one attribute.
+void write_text(CellGrid& cells, int row, int column, const std::string& text, std::uint8_t attr) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1) + i] =
+        Cell{static_cast<std::uint8_t>(text[i]), attr};
+  }
+}
+
+CellGrid grey_blanks() {
+  CellGrid cells{};
+  cells.fill(Cell{' ', 0x07});
+  return cells;
+}
+
+// Many terminals draw the cursor in the foreground the cell under it holds:
+// on the black screen a blank must hold its own grey, not the terminal's
+// default foreground after a reset or the colour of the text before it.
+TEST_P(CursesScreenTest, TheBlankUnderTheCursorHoldsItsOwnForeground) {
+  struct Step {
+    const char* what;
+    void (*change)(CellGrid&);
+    int row;
+    int column;
+  };
+  const Step steps[] = {
+      {"the banner",
+       [](CellGrid& c) {
+         write_text(c, 1, 1, "Title - ", 0x07);
+         write_text(c, 1, 9, "Game!", 0x0A);
+         write_text(c, 3, 1, "Please press [", 0x07);
+         write_text(c, 3, 15, "Return", 0x0D);
+       },
+       3, 21},
+      {"overwrite mode at the banner", [](CellGrid& c) { write_text(c, 3, 21, "a", 0x07); }, 3, 22},
+      {"a prompt after a clear",
+       [](CellGrid& c) {
+         c = grey_blanks();
+         write_text(c, 10, 1, "Command>", 0x0E);
+       },
+       10, 10},
+      {"after typing", [](CellGrid& c) { write_text(c, 10, 10, "wal", 0x0B); }, 10, 13},
+      {"after backspacing", [](CellGrid& c) { write_text(c, 10, 11, "  ", 0x07); }, 10, 11},
+      {"a screen of coloured lines",
+       [](CellGrid& c) {
+         for (int row = 1; row <= 24; ++row) write_text(c, row, 1, "line " + std::to_string(row), 0x0C);
+         write_text(c, 24, 7, "a long line that ends in another colour", 0x09);
+       },
+       24, 50},
+      {"a scroll with the cursor on the new line",
+       [](CellGrid& c) {
+         std::copy(c.begin() + kScreenColumns, c.begin() + 24 * kScreenColumns, c.begin());
+         std::fill(c.begin() + 23 * kScreenColumns, c.begin() + 24 * kScreenColumns, Cell{' ', 0x07});
+         write_text(c, 24, 1, ">", 0x0D);
+       },
+       24, 3},
+  };
+  CellGrid cells = grey_blanks();
+  for (const Step& step : steps) {
+    step.change(cells);
+    present(cells, step.row, step.column, CursorShape::Underline);
+    expect_screen(cells);
+    ASSERT_EQ(terminal_->cursor_row(), step.row - 1) << step.what;
+    ASSERT_EQ(terminal_->cursor_column(), step.column - 1) << step.what;
+    VTermScreenCell under = terminal_->cell(step.row - 1, step.column - 1);
+    EXPECT_FALSE(VTERM_COLOR_IS_DEFAULT_FG(&under.fg)) << describe(GetParam()) << ", " << step.what;
+    EXPECT_TRUE(test::shows_pc_colour(under.fg, GetParam().depth, 7)) << describe(GetParam()) << ", " << step.what;
+  }
+}
+
 TEST_P(CursesScreenTest, ATooSmallTerminalShowsTheNoticeAndTheScreenComesBackWhole) {
   CellGrid cells = every_code_and_colour();
   present(cells);

@@ -94,12 +94,14 @@ struct Case {
   Screen after;
   std::string bytes;
   TerminalCapabilities caps = xterm_with_eight_colours();
+  std::vector<Screen> earlier = {};  // shown before `before`, in turn
 };
 
 std::vector<Case> cases() {
   const std::uint8_t yellow = 0x0E;  // bright: bold on eight colours
   Screen prompt = Screen().text(23, 0, "Command> ", yellow).at(23, 9, CursorShape::Underline);
   Screen typed = Screen(prompt).text(23, 9, "w", yellow).at(23, 10, CursorShape::Underline);
+  Screen typed_more = Screen(typed).text(23, 10, "a", yellow).at(23, 11, CursorShape::Underline);
   Screen row_text = Screen().text(5, 0, "abcdef", 0x07);
   Screen bright = Screen().text(5, 0, "ab", 0x0F);
   Screen strength = Screen().text(5, 0, "Strength = 150", 0x0A);
@@ -109,7 +111,8 @@ std::vector<Case> cases() {
   c_locale.rmacs = "\x1b(B";
   c_locale.glyphs = glyph_table(false, "qqxx");
   return {
-      {"an echoed key is its glyph alone: the cursor is already there and moves on by itself", prompt, typed, "w"},
+      {"an echoed key after the first is its glyph alone: the cursor is already there and moves on by itself",
+       typed, typed_more, "a", xterm_with_eight_colours(), {prompt}},
       {"Backspace: back, a blank, back", typed, Screen(prompt).at(23, 9, CursorShape::Underline), "\b \b"},
       {"a short gap in the pen's colours is written over rather than jumped", row_text,
        Screen(row_text).text(5, 0, "X", 0x07).text(5, 3, "Y", 0x07), "\rXbcY"},
@@ -128,10 +131,11 @@ std::vector<Case> cases() {
        scrolled_up(numbered_lines(), 5).text(23, 0, "new", 0x07), "\x1b[5S\rnew"},
       {"line 25 is reached with an absolute move, not across the region's bottom", last_line,
        Screen(last_line).text(24, 0, "Z", 0x07), "\x1b[25d\rZ"},
-      {"the cursor shown as a block: normal, very visible, its shape", Screen(),
-       Screen().at(0, 0, CursorShape::Block), "\x1b[?25h\x1b[?12;25h\x1b[1 q"},
+      {"the cursor shown as a block on a cleared row: the row erased in the blank's own foreground, which the "
+       "cursor takes in many terminals; then normal, very visible, its shape",
+       Screen(), Screen().at(0, 0, CursorShape::Block), "\x1b[37m\x1b[K\x1b[?25h\x1b[?12;25h\x1b[1 q"},
       {"the cursor hidden before anything is written", Screen().at(3, 3, CursorShape::Underline),
-       Screen().text(0, 0, "x", 0x07), "\x1b[?25l\x1b[1d\r\x1b[37mx"},
+       Screen().text(0, 0, "x", 0x07), "\x1b[?25l\x1b[1d\rx"},
       {"outside UTF-8, line drawing through the alternate character set", Screen(),
        Screen().text(0, 0, "\xc4" "A", 0x07), "\x1b[37m\x1b(0q\x1b(BA", c_locale},
   };
@@ -141,6 +145,7 @@ TEST(FrameDiff, EachChangeGoesOutTheCheapestWay) {
   for (const Case& c : cases()) {
     ShownScreen shown;
     clear_for_game(c.caps, shown);
+    for (const Screen& screen : c.earlier) render_frame(c.caps, shown, screen.frame());
     render_frame(c.caps, shown, c.before.frame());
     EXPECT_EQ(render_frame(c.caps, shown, c.after.frame()), c.bytes) << c.what;
     // Once shown, the same screen again sends nothing.
