@@ -85,9 +85,11 @@ ColourDepth choose_colour_depth(const DescribedColours& described, const Termina
     // it runs in has (screen.xterm-256color): 256 colours go through, where
     // on fewer it brings them down worse than the terminal's own colours
     // (brown to red).
-    case TerminalFamily::Screen:
-    // rxvt-unicode takes 24-bit colour only when built for it, which it does not say.
-    case TerminalFamily::Urxvt: return from_palette();
+    case TerminalFamily::Screen: return from_palette();
+    // rxvt-unicode (9.25 on) maps 24-bit colours into a colour cube of its
+    // own, 7x7x5 (6x6x4 with 88 colours), adapting a slot to the colour given:
+    // the PC's sixteen fall in sixteen slots, and show exactly.
+    case TerminalFamily::Urxvt:
     case TerminalFamily::Xterm:
     case TerminalFamily::Konsole:
     case TerminalFamily::Kitty:
@@ -124,7 +126,6 @@ CursorShapeStrings fallback_cursor_shape(const TerminalIdentity& identity) {
     // screen pass it on to the terminal they run in.
     case TerminalFamily::Kitty:
     case TerminalFamily::Urxvt:
-    case TerminalFamily::Mlterm:
     case TerminalFamily::Screen:
     case TerminalFamily::Tmux:
     case TerminalFamily::Xterm:
@@ -133,6 +134,9 @@ CursorShapeStrings fallback_cursor_shape(const TerminalIdentity& identity) {
     case TerminalFamily::Vte:
       if (identity.vte >= 4000) return {"\x1b[%p1%d q", "\x1b[0 q"};  // VTE 0.40 on
       return {};
+    // mlterm takes it, but draws no cursor at all in the underline and bar
+    // shapes: its block stays, in both modes.
+    case TerminalFamily::Mlterm:
     case TerminalFamily::Konsole:
     case TerminalFamily::Other: break;
   }
