@@ -112,12 +112,11 @@ TOOLS = ("Xvfb", "xdotool", "xwd", "xwininfo", "convert", "bash")
 # The checks that fail today, and the emulators they fail in: reported, without
 # failing the run. A known fault that passes says so, to be taken off.
 KNOWN_FAULTS = {
-    # urxvt shows direct colours exactly, but is given the 256-colour cube's nearest.
-    "colours": ("urxvt",),
-    # The cursor drawn in the colour of the blank cell's foreground: black on the black
-    # screen (urxvt's own cursor colour is its default foreground, black).
-    "cursor-visible": ("urxvt", "gnome-terminal", "mlterm"),
-    "cursor-shape": ("urxvt", "gnome-terminal", "mlterm"),
+    # urxvt's own cursor colour is its default foreground, black on the black screen.
+    "cursor-visible": ("urxvt",),
+    # urxvt's cursor unseen, as above; mlterm draws no cursor at all in a thinner
+    # shape, so the game keeps its block in both modes.
+    "cursor-shape": ("urxvt", "mlterm"),
 }
 
 
