@@ -6,29 +6,36 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/one_by_one.h"
 
 namespace drovak {
 
 class VirtualClock final : public Clock {
  public:
-  VirtualClock(std::uint8_t tick_byte, TimeOfDay time) : tick_byte_(tick_byte), times_{time} {}
+  VirtualClock(std::uint8_t tick_byte, TimeOfDay time) : VirtualClock(tick_byte, std::vector<TimeOfDay>{time}) {}
   // The times of day in the order the program reads them, as a recorded game
   // read them; the last one is read again once they are used up, and
   // 12:00:00.00 when there is none.
   VirtualClock(std::uint8_t tick_byte, std::vector<TimeOfDay> times)
-      : tick_byte_(tick_byte), times_(std::move(times)) {
-    if (times_.empty()) times_.push_back(TimeOfDay{12, 0, 0, 0});
-  }
+      : VirtualClock(tick_byte, one_by_one(std::move(times))) {}
+  // The same, each time taken only when the program reads it.
+  VirtualClock(std::uint8_t tick_byte, OneByOne<TimeOfDay> times) : tick_byte_(tick_byte), times_(std::move(times)) {}
 
   std::uint8_t tick_byte() override { return tick_byte_; }
   TimeOfDay time_of_day() override {
-    const TimeOfDay time = times_[next_time_];
-    if (next_time_ + 1 < times_.size()) ++next_time_;
-    return time;
+    if (!used_up_) {
+      if (const auto next = times_()) {
+        time_ = *next;
+      } else {
+        used_up_ = true;
+      }
+    }
+    return time_;
   }
   void wait(std::chrono::microseconds duration) override { waited_ += duration; }
   // A speaker on a thread of its own (a test's, a sound card's) still takes
@@ -39,8 +46,9 @@ class VirtualClock final : public Clock {
 
  private:
   std::uint8_t tick_byte_;
-  std::vector<TimeOfDay> times_;  // never empty
-  std::size_t next_time_ = 0;
+  OneByOne<TimeOfDay> times_;
+  bool used_up_ = false;
+  TimeOfDay time_{12, 0, 0, 0};  // the one read last
   std::chrono::microseconds waited_{0};
   ThreadWaiter waiter_;
 };

@@ -67,31 +67,16 @@ std::optional<std::uint32_t> parse_hash(std::string_view text) {
 // The longest game version a record may name.
 constexpr std::size_t kLongestVersion = 64;
 
-class RecordParser {
- public:
-  ParsedRecord parse(std::string_view text);
-
- private:
-  // Each returns the reason when the line is malformed.
-  std::optional<RecordError> header(std::string_view line, bool last);
-  std::optional<RecordError> line(std::string_view word, std::string_view value);
-  std::optional<RecordError> keys(std::string_view value, int column_before);
-  std::optional<RecordError> key(std::string_view value);
-  std::optional<RecordError> check(std::string_view value);
-  RecordError error(std::string message, int column = 0) const { return RecordError{number_, column, std::move(message)}; }
-
-  GameRecord record_;
-  int number_ = 0;
-};
+}  // namespace
 
 std::optional<RecordError> RecordParser::header(std::string_view line, bool last) {
   if (line.empty() && last) return error("an empty file, not a drovak record");
   if (line == kRecordHeader) {
-    record_.format = 2;
+    format_ = 2;
     return std::nullopt;
   }
   if (line == kRecordHeaderVersion1) {
-    record_.format = 1;
+    format_ = 1;
     return std::nullopt;
   }
   constexpr std::string_view kFormat = "drovak record ";
@@ -102,15 +87,15 @@ std::optional<RecordError> RecordParser::header(std::string_view line, bool last
   return error("not a drovak record: the first line is not '" + std::string(kRecordHeader) + "'");
 }
 
-std::optional<RecordError> RecordParser::keys(std::string_view value, int column_before) {
+std::optional<RecordError> RecordParser::keys(std::string_view value, int column_before, RecordLine& holds) {
   ParsedKeys keys = parse_key_notation(value);
   if (keys.error) return error(keys.error->message, column_before + keys.error->column);
-  record_.keys.insert(record_.keys.end(), keys.keys.begin(), keys.keys.end());
-  record_.key_gaps_ms.resize(record_.keys.size(), 0);
+  std::vector<std::uint32_t> gaps(keys.keys.size(), 0);
+  holds = RecordKeys{std::move(keys.keys), std::move(gaps)};
   return std::nullopt;
 }
 
-std::optional<RecordError> RecordParser::key(std::string_view value) {
+std::optional<RecordError> RecordParser::key(std::string_view value, RecordLine& holds) {
   const std::size_t space = value.find(' ');
   const auto gap = parse_count(value.substr(0, space), kLongestKeyGapMs);
   if (!gap || space == std::string_view::npos) {
@@ -125,14 +110,13 @@ std::optional<RecordError> RecordParser::key(std::string_view value) {
     return error("a key line holds one key, not " + std::to_string(keys.keys.size()) + ": '" + printable(text) + "'",
                  column_before + 1);
   }
-  record_.keys.push_back(keys.keys.front());
-  record_.key_gaps_ms.push_back(*gap);
+  holds = RecordKeys{std::move(keys.keys), {*gap}};
   return std::nullopt;
 }
 
-std::optional<RecordError> RecordParser::check(std::string_view value) {
+std::optional<RecordError> RecordParser::check(std::string_view value, RecordLine& holds) {
   const std::size_t space = value.find(' ');
-  const int expected = static_cast<int>(record_.checks.size()) + 1;
+  const int expected = checks_read_ + 1;
   const auto wait = parse_count(value.substr(0, space), std::numeric_limits<int>::max());
   const auto hash = space == std::string_view::npos ? std::nullopt : parse_hash(trimmed(value.substr(space + 1)));
   if (!wait || !hash) {
@@ -143,34 +127,37 @@ std::optional<RecordError> RecordParser::check(std::string_view value) {
     return error("the check of wait " + std::to_string(*wait) + " where the check of wait " +
                  std::to_string(expected) + " comes next");
   }
-  record_.checks.push_back(ScreenCheck{expected, *hash, number_});
+  checks_read_ = expected;
+  holds = ScreenCheck{expected, *hash, number_};
   return std::nullopt;
 }
 
-std::optional<RecordError> RecordParser::line(std::string_view word, std::string_view value) {
-  const bool version2 = record_.format >= 2;
+std::optional<RecordError> RecordParser::word_line(std::string_view word, std::string_view value, RecordLine& holds) {
+  const bool version2 = format_ >= 2;
   if (word == "seed") {
     const auto seed = parse_seed(trimmed(value));
     if (!seed) return error("the seed must be a whole number from 0 to 255, not '" + printable(value) + "'");
-    if (record_.seed) return error("a second seed line: a game reads its seed once");
-    record_.seed = *seed;
+    if (seed_read_) return error("a second seed line: a game reads its seed once");
+    seed_read_ = true;
+    holds = RecordSeed{*seed};
   } else if (word == "time") {
     const auto time = parse_time_of_day(trimmed(value));
     if (!time) return error("the time must be HH:MM:SS.CC within a day, not '" + printable(value) + "'");
-    record_.times.push_back(*time);
+    holds = *time;
   } else if (word == kKeysWord) {
-    return keys(value, static_cast<int>(kKeysWord.size()) + 1);
+    return keys(value, static_cast<int>(kKeysWord.size()) + 1, holds);
   } else if (version2 && word == kKeyWord) {
-    return key(value);
+    return key(value, holds);
   } else if (version2 && word == "check") {
-    return check(value);
+    return check(value, holds);
   } else if (version2 && word == "game") {
     const std::string_view version = trimmed(value);
     if (version.empty() || version.size() > kLongestVersion) {
       return error("the game line names the version of drovak that wrote the record, not '" + printable(value) + "'");
     }
-    if (record_.game_version) return error("a second game line: a record is written by one game");
-    record_.game_version = std::string(version);
+    if (game_read_) return error("a second game line: a record is written by one game");
+    game_read_ = true;
+    holds = RecordGame{std::string(version)};
   } else {
     return error("unknown line '" + printable(word) + "': a record line starts with " +
                  (version2 ? "game, seed, time, key, keys or check" : "seed, time or keys"));
@@ -178,38 +165,33 @@ std::optional<RecordError> RecordParser::line(std::string_view word, std::string
   return std::nullopt;
 }
 
-ParsedRecord RecordParser::parse(std::string_view text) {
-  bool header_seen = false;
-  while (!text.empty() || number_ == 0) {
-    ++number_;
-    const std::size_t end = text.find('\n');
-    const bool line_ended = end != std::string_view::npos;
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(line_ended ? end + 1 : text.size());
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
-    std::optional<RecordError> fault;
-    if (!header_seen) {
-      fault = header(line, text.empty());
-      header_seen = true;
-    } else if (trimmed(line).empty() || line.starts_with('#')) {
-      continue;
-    } else {
-      const std::size_t space = line.find(' ');
-      fault = this->line(line.substr(0, space),
-                         space == std::string_view::npos ? std::string_view{} : line.substr(space + 1));
-    }
-    if (fault && !line_ended && number_ > 1) {
-      // A last line without its line end is a record cut short there (a full
-      // disk, a kill while it was written): all before it still replays.
-      return ParsedRecord{std::move(record_), std::nullopt, number_};
-    }
-    if (fault) return ParsedRecord{GameRecord{}, std::move(fault), std::nullopt};
-  }
-  return ParsedRecord{std::move(record_), std::nullopt, std::nullopt};
+std::string_view RecordParser::word(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line.substr(0, line.find(' '));
 }
 
-}  // namespace
+RecordParser::Read RecordParser::line(std::string_view line, bool ended, bool last) {
+  ++number_;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  Read read;
+  std::optional<RecordError> fault;
+  if (number_ == 1) {
+    fault = header(line, last);
+  } else if (!trimmed(line).empty() && !line.starts_with('#')) {
+    const std::size_t space = line.find(' ');
+    fault = word_line(line.substr(0, space), space == std::string_view::npos ? std::string_view{} : line.substr(space + 1),
+                      read.holds);
+  }
+  if (fault && !ended && number_ > 1) {
+    // A last line without its line end is a record cut short there: all
+    // before it still replays.
+    read.holds = std::monostate{};
+    read.cut = true;
+  } else {
+    read.error = std::move(fault);
+  }
+  return read;
+}
 
 std::optional<std::uint8_t> parse_seed(std::string_view text) {
   if (!all_digits(text)) return std::nullopt;
@@ -239,7 +221,37 @@ std::string time_of_day_text(const TimeOfDay& time) {
   return text;
 }
 
-ParsedRecord parse_record(std::string_view text) { return RecordParser{}.parse(text); }
+ParsedRecord parse_record(std::string_view text) {
+  RecordParser parser;
+  GameRecord record;
+  std::optional<int> cut_line;
+  do {
+    const std::size_t end = text.find('\n');
+    const bool ended = end != std::string_view::npos;
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(ended ? end + 1 : text.size());
+    RecordParser::Read read = parser.line(line, ended, text.empty());
+    if (read.error) return ParsedRecord{GameRecord{}, std::move(read.error), std::nullopt};
+    if (read.cut) {
+      cut_line = parser.line_number();
+      break;
+    }
+    if (const auto* seed = std::get_if<RecordSeed>(&read.holds)) {
+      record.seed = seed->value;
+    } else if (const auto* time = std::get_if<TimeOfDay>(&read.holds)) {
+      record.times.push_back(*time);
+    } else if (auto* keys = std::get_if<RecordKeys>(&read.holds)) {
+      record.keys.insert(record.keys.end(), keys->keys.begin(), keys->keys.end());
+      record.key_gaps_ms.insert(record.key_gaps_ms.end(), keys->gaps_ms.begin(), keys->gaps_ms.end());
+    } else if (const auto* check = std::get_if<ScreenCheck>(&read.holds)) {
+      record.checks.push_back(*check);
+    } else if (auto* game = std::get_if<RecordGame>(&read.holds)) {
+      record.game_version = std::move(game->version);
+    }
+  } while (!text.empty());
+  record.format = parser.format();
+  return ParsedRecord{std::move(record), std::nullopt, cut_line};
+}
 
 RecordWriter::RecordWriter(RecordOutput& out, std::string_view game_version) : out_(out) {
   out_.write(std::string(kRecordHeader) + "\n" + "game " + std::string(game_version) + "\n");

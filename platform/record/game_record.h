@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/clock.h"
@@ -75,7 +76,72 @@ struct ParsedRecord {
   std::optional<int> cut_line;
 };
 
+// Reads a whole record held in memory.
 ParsedRecord parse_record(std::string_view text);
+
+// What one line of a record holds: nothing (its first line, a blank line, a
+// comment), the seed, a time of day, keys (a key line's one key with its
+// gap, or a keys line's keys, their gaps 0), a screen check or the game's
+// version.
+struct RecordSeed {
+  std::uint8_t value = 0;
+};
+struct RecordKeys {
+  std::vector<Key> keys;
+  std::vector<std::uint32_t> gaps_ms;  // one a key
+};
+struct RecordGame {
+  std::string version;
+};
+using RecordLine = std::variant<std::monostate, RecordSeed, TimeOfDay, RecordKeys, ScreenCheck, RecordGame>;
+
+// Reads a record a line at a time, as a file is read, so that what it holds
+// can be used as it comes and a record of any size costs the memory of its
+// longest line. parse_record is this over a whole text.
+class RecordParser {
+ public:
+  struct Read {
+    RecordLine holds;
+    std::optional<RecordError> error;  // the line is malformed: the record is refused
+    // The last line, without its line end, that cannot be read: the record
+    // was cut there (a full disk, a kill while it was written), and all the
+    // lines before it stand.
+    bool cut = false;
+  };
+
+  // The record's next line: `line` without its "\n" (a "\r" before it is
+  // left out here); `ended`: the line had its "\n"; `last`: nothing follows
+  // it. After an error or a cut, the record has ended: read no further.
+  Read line(std::string_view line, bool ended, bool last);
+
+  // The record's next line, after the first, when it is known to be well
+  // formed (the record was read through before) and what it holds is not
+  // wanted: it is counted, not read.
+  void skip_line() { ++number_; }
+
+  // The word a line after the first starts with, as line() reads it: what
+  // it holds ("seed", "time", "key", "keys", "check", "game").
+  static std::string_view word(std::string_view line);
+
+  // The format's version, as the first line gave it.
+  int format() const { return format_; }
+  // The number of the line read last, from 1.
+  int line_number() const { return number_; }
+
+ private:
+  std::optional<RecordError> header(std::string_view line, bool last);
+  std::optional<RecordError> word_line(std::string_view word, std::string_view value, RecordLine& holds);
+  std::optional<RecordError> keys(std::string_view value, int column_before, RecordLine& holds);
+  std::optional<RecordError> key(std::string_view value, RecordLine& holds);
+  std::optional<RecordError> check(std::string_view value, RecordLine& holds);
+  RecordError error(std::string message, int column = 0) const { return RecordError{number_, column, std::move(message)}; }
+
+  int format_ = 2;
+  int number_ = 0;
+  bool seed_read_ = false;
+  bool game_read_ = false;
+  int checks_read_ = 0;
+};
 
 // Where a record's text goes, line by line, as the game reads.
 class RecordOutput {

@@ -9,21 +9,29 @@ LoadedRecord load_record(const std::string& file) {
   std::string text;
   const std::string shown = printable_path(file);
   if (const auto failure = read_whole_file(file, text)) {
-    return {{}, shown, "cannot read record '" + shown + "': " + *failure, std::nullopt};
+    return {{}, shown, record_unreadable_text(shown, *failure), std::nullopt};
   }
   ParsedRecord parsed = parse_record(text);
-  if (parsed.error) {
-    std::string where = shown + ":" + std::to_string(parsed.error->line) + ":";
-    if (parsed.error->column > 0) where += std::to_string(parsed.error->column) + ":";
-    return {{}, shown, where + " " + parsed.error->message, std::nullopt};
-  }
+  if (parsed.error) return {{}, shown, record_error_text(shown, *parsed.error), std::nullopt};
   std::optional<std::string> notice;
-  if (parsed.cut_line) {
-    notice = shown + ":" + std::to_string(*parsed.cut_line) +
-             ": the record is cut short inside its last line, which is left out; replayed up to line " +
-             std::to_string(*parsed.cut_line - 1);
-  }
+  if (parsed.cut_line) notice = record_cut_notice(shown, *parsed.cut_line);
   return {std::move(parsed.record), shown, std::nullopt, std::move(notice)};
+}
+
+std::string record_error_text(std::string_view shown, const RecordError& error) {
+  std::string where = std::string(shown) + ":" + std::to_string(error.line) + ":";
+  if (error.column > 0) where += std::to_string(error.column) + ":";
+  return where + " " + error.message;
+}
+
+std::string record_unreadable_text(std::string_view shown, std::string_view reason) {
+  return "cannot read record '" + std::string(shown) + "': " + std::string(reason);
+}
+
+std::string record_cut_notice(std::string_view shown, int cut_line) {
+  return std::string(shown) + ":" + std::to_string(cut_line) +
+         ": the record is cut short inside its last line, which is left out; replayed up to line " +
+         std::to_string(cut_line - 1);
 }
 
 }  // namespace drovak

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/record/game_record.h"
 
@@ -20,5 +21,15 @@ struct LoadedRecord {
 
 // Reads and parses a game record written by drovak --record.
 LoadedRecord load_record(const std::string& file);
+
+// The one-line report of a malformed record: "FILE:LINE: reason", with the
+// column after the line for a fault in a key.
+std::string record_error_text(std::string_view shown, const RecordError& error);
+
+// The one-line report of a record that cannot be read, for this reason.
+std::string record_unreadable_text(std::string_view shown, std::string_view reason);
+
+// The line said before a record whose last line, `cut_line`, is cut short.
+std::string record_cut_notice(std::string_view shown, int cut_line);
 
 }  // namespace drovak

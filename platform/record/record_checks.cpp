@@ -8,17 +8,14 @@ namespace drovak {
 void RecordChecks::reached_wait(const ScreenView& view) {
   if (divergence_) return;
   ++waits_;
-  const auto index = static_cast<std::size_t>(waits_ - 1);
-  if (index < checks_.size() && checks_[index].hash != screen_check(view)) {
-    divergence_ = Divergence{waits_, checks_[index].line, true};
-  }
+  // The checks run from wait 1 without a gap: the next is this wait's.
+  const std::optional<ScreenCheck> check = checks_();
+  if (check && check->hash != screen_check(view)) divergence_ = Divergence{waits_, check->line, true};
 }
 
 void RecordChecks::game_ended() {
-  const auto reached = static_cast<std::size_t>(waits_);
-  if (!divergence_ && reached < checks_.size()) {
-    divergence_ = Divergence{checks_[reached].wait, checks_[reached].line, false};
-  }
+  if (divergence_) return;
+  if (const std::optional<ScreenCheck> check = checks_()) divergence_ = Divergence{check->wait, check->line, false};
 }
 
 void CheckingTrace::input_started(InputKind kind, const ScreenView& view) {

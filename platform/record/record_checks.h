@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/one_by_one.h"
 #include "platform/record/game_record.h"
 #include "platform/trace.h"
 
@@ -25,7 +26,10 @@ struct Divergence {
 
 class RecordChecks {
  public:
-  explicit RecordChecks(std::vector<ScreenCheck> checks) : checks_(std::move(checks)) {}
+  // The record's checks in the order of the waits.
+  explicit RecordChecks(std::vector<ScreenCheck> checks) : RecordChecks(one_by_one(std::move(checks))) {}
+  // The same, each check taken only when the game reaches its wait.
+  explicit RecordChecks(OneByOne<ScreenCheck> checks) : checks_(std::move(checks)) {}
 
   // The game starts its next input wait, showing this.
   void reached_wait(const ScreenView& view);
@@ -36,7 +40,7 @@ class RecordChecks {
   const std::optional<Divergence>& divergence() const { return divergence_; }
 
  private:
-  std::vector<ScreenCheck> checks_;
+  OneByOne<ScreenCheck> checks_;
   int waits_ = 0;
   std::optional<Divergence> divergence_;
 };

@@ -90,6 +90,24 @@ TEST(VirtualClock, TellsRecordedTimesInOrderThenTheLastAgain) {
   EXPECT_EQ(noon.minute + noon.second + noon.hundredths, 0);
 }
 
+// A long record's times are read from its file as the game asks for them:
+// the clock asks for none before the first is read, one for each read, and
+// none again once they have run out.
+TEST(VirtualClock, AsksForEachTimeOnlyWhenTheProgramReadsIt) {
+  int asked = 0;
+  VirtualClock clock(7, OneByOne<TimeOfDay>([&asked]() -> std::optional<TimeOfDay> {
+    ++asked;
+    if (asked > 2) return std::nullopt;
+    return TimeOfDay{9, 0, asked, 0};
+  }));
+  EXPECT_EQ(asked, 0);
+  const std::vector<int> seconds = {1, 2, 2, 2};
+  for (std::size_t read = 0; read < seconds.size(); ++read) {
+    EXPECT_EQ(clock.time_of_day().second, seconds[read]) << "read " << read + 1;
+    EXPECT_EQ(asked, static_cast<int>(std::min<std::size_t>(read + 1, 3))) << "read " << read + 1;
+  }
+}
+
 TEST(HeadlessDisplay, KeepsACopyOfTheLastViewShown) {
   HeadlessDisplay display;
   EXPECT_FALSE(display.last_shown().has_value());

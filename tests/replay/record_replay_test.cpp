@@ -230,6 +230,54 @@ TEST(RecordReplay, AMalformedRecordOfTheCurrentFormatIsRefusedWithItsPlace) {
   }
 }
 
+// A record in a regular file is read through first and then as the game
+// goes; one on a pipe is read whole. Both must say and print the same, every
+// line counted the same: the checks' lines in the messages, the cut, the
+// faults found only at the end (refused before anything is printed).
+TEST(RecordReplay, ARecordReadAsTheGameGoesReplaysAsTheSameRecordReadWhole) {
+  const TempDir dir;
+  const std::string good = record_of(kLines, 42);
+  std::string check_edited = good;
+  check_edited.replace(check_edited.find("check 4 ") + 8, 8, "00000000");
+  std::string mixed = good;
+  mixed.insert(mixed.find("check 2 "), "# a note\n\ntime 09:05:33.50\r\n   \n");
+  mixed.insert(mixed.find("check 5 "), "time 23:59:59.99\n#\n");
+  struct Case {
+    std::string label;
+    std::string record;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"as recorded", good, 0},
+      {"a check edited", check_edited, 3},
+      {"a check of a wait never reached", good + "check " + std::to_string(kLines.size() + 1) + " 0123abcd\n", 3},
+      {"times, comments, blank lines and CR LF among the lines", mixed, 0},
+      {"cut inside its last line", good + "key 120 {Ent", 0},
+      {"a second seed after the game", good + "seed 1\n", 2},
+      {"a check out of order after the game", good + "check 99 00000000\n", 2},
+      {"a key malformed on the last line", good + "key 120 {Gun}\n", 2},
+      {"a record of the older version",
+       "drovak record 1\nkeys {Enter}\nseed 42\nkeys n{Enter}walk{Enter}\ntime 09:05:33.50\nkeys end{Enter}\n\n"
+       "keys {Enter}",
+       0},
+  };
+  for (const auto& [label, record, status] : cases) {
+    const std::string file = dir.write_text("game.rec", record);
+    const test::ChildResult streamed = replay({"--from", file, "--data", kPictures});
+    const test::ChildResult whole = replay({"--from", "/dev/stdin", "--data", kPictures}, record);
+    EXPECT_EQ(whole.exit_status, status) << label << ": " << whole.err;
+    EXPECT_EQ(streamed.exit_status, status) << label << ": " << streamed.err;
+    std::string whole_said = whole.err;
+    for (std::size_t at = 0; (at = whole_said.find("/dev/stdin", at)) != std::string::npos;) {
+      whole_said.replace(at, 10, file);
+    }
+    EXPECT_EQ(streamed.err, whole_said) << label;
+    EXPECT_TRUE(streamed.out == whole.out) << label << ": the events differ";
+    // Refused before anything runs, or a game played.
+    EXPECT_EQ(streamed.out.empty(), status == 2) << label;
+  }
+}
+
 TEST(RecordReplay, NoCheckGoesWithFromAlone) {
   const test::ChildResult result = replay({"--no-check", "--seed", "1"});
   EXPECT_EQ(result.exit_status, 2);

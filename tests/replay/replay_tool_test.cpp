@@ -315,7 +315,7 @@ TEST(ReplayTool, AnEndlessKeysFileOrRecordIsRefusedAtItsBound) {
   };
   const Case cases[] = {
       {"--keys", "endless.keys", "cannot read keys file '%': a line of more than 64 MiB"},
-      {"--from", "endless.rec", "cannot read record '%': more than 64 MiB"},
+      {"--from", "endless.rec", "cannot read record '%': a line of more than 64 MiB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);

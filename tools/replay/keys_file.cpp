@@ -1,7 +1,6 @@
 #include "tools/replay/keys_file.h"
 
 #include <stdio.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -28,11 +27,6 @@ bool next_line(std::FILE* file, std::string& line) {
 }
 
 }  // namespace
-
-bool KeysFile::can_stream(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 KeysFile::Opened KeysFile::open(const std::string& path) {
   const std::string shown = printable_path(path);

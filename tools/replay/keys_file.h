@@ -21,9 +21,8 @@ class KeysFile final : public Keyboard {
     std::string error;  // when keys is null: "cannot read ...", or "FILE:LINE:COLUMN: reason"
   };
 
-  // Only a regular file can be read twice; anything else is read whole
-  // (load_keys).
-  static bool can_stream(const std::string& path);
+  // A regular file, which alone can be read twice; anything else is read
+  // whole (load_keys).
   static Opened open(const std::string& path);
 
   ~KeysFile() override;

@@ -2,6 +2,7 @@
 // music texts, and writes what happened as JSON Lines.
 
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "tools/replay/command_line.h"
 #include "tools/replay/keys_file.h"
 #include "tools/replay/music_command.h"
+#include "tools/replay/record_stream.h"
 #include "tools/replay/replay.h"
 
 namespace {
@@ -28,6 +30,27 @@ int usage_error(const std::string& message) {
 int finished(int status) {
   if (status != 0) std::cerr << "drovak-replay: cannot write the events to standard output\n";
   return status;
+}
+
+// A line said on standard error before the replay's events.
+void said_first(const std::string& notice) { std::cerr << "drovak-replay: " << notice << '\n'; }
+
+// A record replayed: where it no longer replays, or how the events were written.
+int replayed(const drovak::RecordReplay& replay, std::string_view record_shown,
+             const std::optional<std::string>& recorded_by) {
+  if (!replay.divergence) return finished(replay.status);
+  std::cerr << "drovak-replay: "
+            << drovak::divergence_message(*replay.divergence, record_shown, recorded_by,
+                                          "drovak-replay " DROVAK_VERSION)
+            << '\n';
+  return replay.status;
+}
+
+// Only a regular file can be read twice: once to refuse what is malformed
+// before anything runs, again as the game goes.
+bool is_regular_file(const std::string& path) {
+  std::error_code failed;
+  return std::filesystem::is_regular_file(path, failed);
 }
 
 int print(std::string_view text) {
@@ -62,24 +85,24 @@ int main(int argc, char** argv) {
   if (options.data_dir) {
     if (const auto problem = drovak::data_dir_problem(*options.data_dir)) return usage_error(*problem);
   }
+  // A record or a keys file that is a regular file is read as the game goes,
+  // so that a file of any size costs the same memory; standard input, a pipe
+  // or a device, which cannot be read twice, is read whole first.
+  if (options.record_file && is_regular_file(*options.record_file)) {
+    drovak::RecordStream::Opened opened = drovak::RecordStream::open(*options.record_file);
+    if (!opened.record) return usage_error(opened.error);
+    drovak::RecordStream& record = *opened.record;
+    if (record.notice()) said_first(*record.notice());
+    return replayed(drovak::run_replay(options, record, std::cout), record.shown(), record.game_version());
+  }
   if (options.record_file) {
     drovak::LoadedRecord loaded = drovak::load_record(*options.record_file);
     if (loaded.error) return usage_error(*loaded.error);
-    if (loaded.notice) std::cerr << "drovak-replay: " << *loaded.notice << '\n';
+    if (loaded.notice) said_first(*loaded.notice);
     const std::optional<std::string> recorded_by = loaded.record.game_version;
-    const drovak::RecordReplay replayed = drovak::run_replay(options, std::move(loaded.record), std::cout);
-    if (replayed.divergence) {
-      std::cerr << "drovak-replay: "
-                << drovak::divergence_message(*replayed.divergence, loaded.shown, recorded_by,
-                                              "drovak-replay " DROVAK_VERSION)
-                << '\n';
-      return replayed.status;
-    }
-    return finished(replayed.status);
+    return replayed(drovak::run_replay(options, std::move(loaded.record), std::cout), loaded.shown, recorded_by);
   }
-  // A keys file is read as the game goes, so that a file of any size costs
-  // the same memory; standard input, a pipe or a device is read whole first.
-  if (options.keys_file != "-" && drovak::KeysFile::can_stream(options.keys_file)) {
+  if (options.keys_file != "-" && is_regular_file(options.keys_file)) {
     drovak::KeysFile::Opened keys = drovak::KeysFile::open(options.keys_file);
     if (!keys.keys) return usage_error(keys.error);
     return finished(drovak::run_replay(options, *keys.keys, std::cout));

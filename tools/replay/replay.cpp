@@ -88,7 +88,7 @@ int run(const ReplayOptions& options, Keyboard& keys, VirtualClock& clock, Recor
 
 int run_replay(const ReplayOptions& options, Keyboard& keys, std::ostream& out) {
   VirtualClock clock(options.seed, options.time);
-  RecordChecks none({});
+  RecordChecks none(std::vector<ScreenCheck>{});
   return run(options, keys, clock, none, out);
 }
 
@@ -97,14 +97,29 @@ int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream
   return run_replay(options, scripted, out);
 }
 
-RecordReplay run_replay(const ReplayOptions& options, GameRecord record, std::ostream& out) {
+namespace {
+
+// A recorded game: its seed, its times of day, its keys and its checks.
+RecordReplay run_record(const ReplayOptions& options, std::optional<std::uint8_t> seed, OneByOne<TimeOfDay> times,
+                        Keyboard& keys, OneByOne<ScreenCheck> record_checks, std::ostream& out) {
   // A record without a seed is of a game that ended before it read one.
-  VirtualClock clock(record.seed.value_or(0), std::move(record.times));
-  RecordChecks checks(options.check_screens ? std::move(record.checks) : std::vector<ScreenCheck>{});
-  ScriptedKeyboard keys(std::move(record.keys));
+  VirtualClock clock(seed.value_or(0), std::move(times));
+  RecordChecks checks(options.check_screens ? std::move(record_checks) : one_by_one(std::vector<ScreenCheck>{}));
   const int status = run(options, keys, clock, checks, out);
   if (status == 0 && checks.diverged()) return {kRecordDiverged, checks.divergence()};
   return {status, std::nullopt};
+}
+
+}  // namespace
+
+RecordReplay run_replay(const ReplayOptions& options, GameRecord record, std::ostream& out) {
+  ScriptedKeyboard keys(std::move(record.keys));
+  return run_record(options, record.seed, one_by_one(std::move(record.times)), keys,
+                    one_by_one(std::move(record.checks)), out);
+}
+
+RecordReplay run_replay(const ReplayOptions& options, RecordStream& record, std::ostream& out) {
+  return run_record(options, record.seed(), record.times(), record.keys(), record.checks(), out);
 }
 
 }  // namespace drovak

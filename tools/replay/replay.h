@@ -11,6 +11,7 @@
 #include "platform/record/record_checks.h"
 #include "platform/keyboard.h"
 #include "tools/replay/command_line.h"
+#include "tools/replay/record_stream.h"
 
 namespace drovak {
 
@@ -50,5 +51,7 @@ struct RecordReplay {
 // whether the record's screen checks are compared (the replay then stops at
 // the first wait whose screen is not the record's).
 RecordReplay run_replay(const ReplayOptions& options, GameRecord record, std::ostream& out);
+// The same for a record read from its file as the game goes.
+RecordReplay run_replay(const ReplayOptions& options, RecordStream& record, std::ostream& out);
 
 }  // namespace drovak
