@@ -82,6 +82,12 @@ RecordFile::Opened RecordFile::open(const std::string& path, bool overwrite) {
   if (fd < 0 && errno != EEXIST) return {nullptr, refusal(path, std::strerror(errno))};
   if (fd < 0) {
     if (!overwrite) {
+      // --overwrite would refuse a link, a directory or a device as well:
+      // saying so now spares the player a second refusal.
+      struct stat info {};
+      if (::lstat(path.c_str(), &info) == 0) {
+        if (const auto why = not_replaced(info)) return {nullptr, refusal(path, *why)};
+      }
       return {nullptr, "the record file '" + printable_path(path) + "' exists already; --overwrite replaces it"};
     }
     std::string error;

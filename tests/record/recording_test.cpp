@@ -203,6 +203,8 @@ TEST(RecordFile, AFileThatCannotBeWrittenIsRefusedInOneLine) {
 // With --overwrite only a regular file is replaced (and a pipe written to):
 // a link would have its target replaced, or a dangling one its target made;
 // a device or a directory is refused without being opened for writing.
+// Without --overwrite the refusal is the same, not a hint that --overwrite
+// would replace it.
 TEST(RecordFile, OverwritingReplacesARegularFileOnly) {
   const testing::TempDir dir;
   const auto target = dir.write_text("target", "an earlier game\n");
@@ -224,9 +226,11 @@ TEST(RecordFile, OverwritingReplacesARegularFileOnly) {
       {(dir.path() / "room").string(), "it is a directory" + only},
   };
   for (const auto& [path, reason] : cases) {
-    const auto opened = RecordFile::open(path, true);
-    EXPECT_FALSE(opened.file) << path;
-    EXPECT_EQ(opened.error, "cannot write the record file '" + path + "': " + reason);
+    for (const bool overwrite : {true, false}) {
+      const auto opened = RecordFile::open(path, overwrite);
+      EXPECT_FALSE(opened.file) << path << " overwrite " << overwrite;
+      EXPECT_EQ(opened.error, "cannot write the record file '" + path + "': " + reason) << overwrite;
+    }
   }
   EXPECT_EQ(testing::read_text(target), "an earlier game\n");
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(nowhere)));
@@ -247,10 +251,9 @@ TEST(RecordFile, ATerminalIsRefusedAndGivenNothing) {
   for (const bool overwrite : {true, false}) {
     const auto opened = RecordFile::open(terminal, overwrite);
     EXPECT_FALSE(opened.file);
-    const std::string why = overwrite ? "cannot write the record file '" + terminal +
-                                            "': it is a device; --overwrite replaces only a regular file"
-                                      : "the record file '" + terminal + "' exists already";
-    EXPECT_THAT(opened.error, StartsWith(why)) << overwrite;
+    EXPECT_EQ(opened.error, "cannot write the record file '" + terminal +
+                                "': it is a device; --overwrite replaces only a regular file")
+        << overwrite;
   }
   pollfd written{master, POLLIN, 0};
   EXPECT_EQ(::poll(&written, 1, 0), 0) << "the terminal was written to";
