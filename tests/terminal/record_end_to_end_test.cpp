@@ -205,11 +205,14 @@ class RecordEndToEnd : public ::testing::Test {
         std::this_thread::sleep_for(std::chrono::seconds(kWatchedWaitSeconds + 1));
         std::vector<std::string> held = pane->screen();
         held.resize(24);  // the bottom line says it is paused
-        std::vector<std::string> want = test::waits_of(events).at(i).text;
-        want.resize(24);
-        for (std::string& row : want) row.erase(row.find_last_not_of(' ') + 1);
-        for (std::string& row : held) row.erase(row.find_last_not_of(' ') + 1);
-        EXPECT_EQ(held, want) << "the pause did not hold the screen";
+        Snapshot want = waits[i];
+        want.text.resize(24);
+        want.attrs.resize(24);
+        // A blinking word may be in its hidden phase when the pane is read.
+        std::string why;
+        EXPECT_TRUE(test::shows(held, want, &why))
+            << "the pause did not hold the screen (" << why << ")\nShown:\n"
+            << test::join_rows(held) << "Replay:\n" << test::expected_rows(want);
         pane->type(" ");
       }
     }
