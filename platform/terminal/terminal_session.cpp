@@ -66,6 +66,21 @@ std::atomic<int> g_crash_length = 0;
 // later; SIGURG's handler, installed without SA_RESTART, makes the read return
 // EINTR, or arms the timer again when the read has not begun yet. The other
 // handlers keep SA_RESTART: nothing else the program does is interrupted.
+//
+// ThreadSanitizer runs a handler only once the call the signal came in has
+// returned, so no handler could end a blocking read there: a build under it
+// waits for keys in poll, as the game does while something blinks.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kHandlersRunDuringReads = false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kHandlersRunDuringReads = false;
+#else
+constexpr bool kHandlersRunDuringReads = true;
+#endif
+#else
+constexpr bool kHandlersRunDuringReads = true;
+#endif
 constexpr int kReadWakeSignal = SIGURG;
 constexpr long kReadWakeDelayNs = 1'000'000;  // far shorter than a person notices
 timer_t g_read_wake_timer{};
@@ -290,7 +305,7 @@ TerminalSession::TerminalSession(std::unique_ptr<CursesScreen> screen, bool utf8
     : screen_(std::move(screen)), utf8_(utf8), blink_epoch_(std::chrono::steady_clock::now()) {
   described_keys_ = screen_->described_keys();
   // A hangup of the output is seen by a read of the input only on the same terminal.
-  blocking_reads_ = g_read_wake_ours && same_terminal(input_fd_, output_fd_);
+  blocking_reads_ = kHandlersRunDuringReads && g_read_wake_ours && same_terminal(input_fd_, output_fd_);
   request_size();
   update_crash_bytes();
   follow_size();
