@@ -6,10 +6,10 @@
 
 namespace drovak {
 
-EntryPoint punch_or_kick(Play& play);
-EntryPoint run_away(Play& play);
-EntryPoint walk(Play& play);
-EntryPoint status_report(Play& play);
-EntryPoint quit_game(Play& play);
+EntryPoint punch_or_kick(Game& game);
+EntryPoint run_away(Game& game);
+EntryPoint walk(Game& game);
+EntryPoint status_report(Game& game);
+EntryPoint quit_game(Game& game);
 
 }  // namespace drovak

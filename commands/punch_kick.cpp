@@ -5,9 +5,9 @@
 
 namespace drovak {
 
-EntryPoint punch_or_kick(Play& play) {
-  GameState& state = play.state;
-  Console& console = play.console;
+EntryPoint punch_or_kick(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
   const std::string& name = current_enemy_name(state);
   console.set_colour(kDarkGrey);
   if (facing_f15(state) || facing_sniper(state)) {

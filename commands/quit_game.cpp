@@ -5,8 +5,8 @@
 
 namespace drovak {
 
-EntryPoint quit_game(Play& play) {
-  Console& console = play.console;
+EntryPoint quit_game(Game& game) {
+  Console& console = game.console;
   // Always the small-letter word, whichever spelling was typed.
   say(console, kLightRed, "I guess you know what happens to people who '");
   say(console, kYellow, "end");

@@ -6,15 +6,15 @@
 
 namespace drovak {
 
-EntryPoint run_away(Play& play) {
-  GameState& state = play.state;
-  Console& console = play.console;
+EntryPoint run_away(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
   say(console, kYellow, "You attempt to");
   say(console, kBrown, " flee");
   say(console, kYellow, " ...");
   console.end_line();
   console.set_colour(kLightRed);
-  state.roll = draw(play.random, 100, 1);
+  state.roll = draw(game.random, 100, 1);
   if (state.roll < 10) {
     say(console, kLightRed, "You");
     say(console, kYellow, " escape");

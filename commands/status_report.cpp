@@ -17,9 +17,9 @@ void report_line(Console& console, std::string_view label, int colour, Number va
 
 }  // namespace
 
-EntryPoint status_report(Play& play) {
-  const GameState& state = play.state;
-  Console& console = play.console;
+EntryPoint status_report(Game& game) {
+  const GameState& state = game.state;
+  Console& console = game.console;
   console.end_line();
   say(console, kWhite, "Status");
   console.end_line();

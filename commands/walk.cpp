@@ -5,9 +5,9 @@
 
 namespace drovak {
 
-EntryPoint walk(Play& play) {
-  GameState& state = play.state;
-  Console& console = play.console;
+EntryPoint walk(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
   console.set_colour(kWhite);
   if (enemy_present(state)) {
     say(console, kWhite, "You can't walk away while you are");

@@ -6,8 +6,8 @@
 
 namespace drovak {
 
-EntryPoint show_victory(Play& play) {
-  Console& console = play.console;
+EntryPoint show_victory(Game& game) {
+  Console& console = game.console;
   console.clear_screen();
   say(console, blinking(kLightRed), "                             ** ");
   say(console, kYellow, "  VICTORY!");
@@ -27,14 +27,14 @@ EntryPoint show_victory(Play& play) {
   console.end_line();
   console.end_line();
   say(console, kLightCyan, "                           Your final score was");
-  say_number(console, kLightMagenta, play.state.score);
+  say_number(console, kLightMagenta, game.state.score);
   console.end_line();
   console.counting_pause(5000);
   return EntryPoint::GameOver;
 }
 
-EntryPoint show_death(Play& play) {
-  Console& console = play.console;
+EntryPoint show_death(Game& game) {
+  Console& console = game.console;
   // The fatal blow or the farewell stays up during the pause.
   console.counting_pause(2000);
   console.set_colour(blinking(kYellow));
@@ -53,7 +53,7 @@ EntryPoint show_death(Play& play) {
   say(console, blinking(kYellow), "                         * ");
   say(console, kLightBlue, "Your final score was ");
   // The deduction is for the display only; the score itself stays.
-  say_number(console, kWhite, static_cast<Number>(static_cast<double>(play.state.score) - 100));
+  say_number(console, kWhite, static_cast<Number>(static_cast<double>(game.state.score) - 100));
   say(console, kLightBlue, ".");
   console.end_line();
   console.end_line();

@@ -5,7 +5,7 @@
 
 namespace drovak {
 
-EntryPoint show_victory(Play& play);
-EntryPoint show_death(Play& play);
+EntryPoint show_victory(Game& game);
+EntryPoint show_death(Game& game);
 
 }  // namespace drovak

@@ -29,8 +29,9 @@ enum class EntryPoint {
   GameOver,  // an end screen has been shown: play_game returns
 };
 
-// What every step works on: the one game state, the console, the generator.
-struct Play {
+// The game in progress: what every step works on, the one game state, the
+// console and the generator.
+struct Game {
   GameState& state;
   Console& console;
   Random& random;

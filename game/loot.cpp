@@ -26,10 +26,10 @@ void draw_loot(GameState& state, Random& random) {
   if (item == kFlameCharge) count = draw(random, 2, 1);
 }
 
-EntryPoint loot_dead_enemy(Play& play) {
-  GameState& state = play.state;
-  Console& console = play.console;
-  draw_loot(state, play.random);
+EntryPoint loot_dead_enemy(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  draw_loot(state, game.random);
   console.set_colour(kLightRed);
   const int item = table_index(state.loot_item);
   state.inventory[item] += state.loot_count;

@@ -14,6 +14,6 @@ void draw_loot(GameState& state, Random& random);
 
 // The body searched after a kill: the find goes into the inventory and is
 // reported in one line; the turn goes on at its top.
-EntryPoint loot_dead_enemy(Play& play);
+EntryPoint loot_dead_enemy(Game& game);
 
 }  // namespace drovak

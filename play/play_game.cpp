@@ -12,24 +12,24 @@
 
 namespace drovak {
 
-EntryPoint run_step(EntryPoint entry, Play& play) {
+EntryPoint run_step(EntryPoint entry, Game& game) {
   switch (entry) {
-    case EntryPoint::TurnTop: return turn_top(play);
-    case EntryPoint::CommandPrompt: return command_prompt(play);
-    case EntryPoint::RecogniseCommand: return recognise_command(play);
-    case EntryPoint::PunchOrKick: return punch_or_kick(play);
-    case EntryPoint::Run: return run_away(play);
-    case EntryPoint::Gun: return fire_gun(play);
-    case EntryPoint::Talk: return talk(play);
-    case EntryPoint::Flame: return use_flamethrower(play);
-    case EntryPoint::Knife: return use_knife(play);
-    case EntryPoint::Gren: return throw_grenade(play);
-    case EntryPoint::Walk: return walk(play);
-    case EntryPoint::StatusReport: return status_report(play);
-    case EntryPoint::QuitGame: return quit_game(play);
-    case EntryPoint::LootDeadEnemy: return loot_dead_enemy(play);
-    case EntryPoint::Victory: return show_victory(play);
-    case EntryPoint::Death: return show_death(play);
+    case EntryPoint::TurnTop: return turn_top(game);
+    case EntryPoint::CommandPrompt: return command_prompt(game);
+    case EntryPoint::RecogniseCommand: return recognise_command(game);
+    case EntryPoint::PunchOrKick: return punch_or_kick(game);
+    case EntryPoint::Run: return run_away(game);
+    case EntryPoint::Gun: return fire_gun(game);
+    case EntryPoint::Talk: return talk(game);
+    case EntryPoint::Flame: return use_flamethrower(game);
+    case EntryPoint::Knife: return use_knife(game);
+    case EntryPoint::Gren: return throw_grenade(game);
+    case EntryPoint::Walk: return walk(game);
+    case EntryPoint::StatusReport: return status_report(game);
+    case EntryPoint::QuitGame: return quit_game(game);
+    case EntryPoint::LootDeadEnemy: return loot_dead_enemy(game);
+    case EntryPoint::Victory: return show_victory(game);
+    case EntryPoint::Death: return show_death(game);
     case EntryPoint::GameOver: break;
   }
   return EntryPoint::GameOver;
@@ -37,9 +37,9 @@ EntryPoint run_step(EntryPoint entry, Play& play) {
 
 void play_game(GameState& state, Console& console, Random& random) {
   new_game(state);
-  Play play{state, console, random};
-  EntryPoint entry = start_game(play);
-  while (entry != EntryPoint::GameOver) entry = run_step(entry, play);
+  Game game{state, console, random};
+  EntryPoint entry = start_game(game);
+  while (entry != EntryPoint::GameOver) entry = run_step(entry, game);
 }
 
 }  // namespace drovak

@@ -7,7 +7,7 @@
 namespace drovak {
 
 // Runs the step at that entry point and names the next one.
-EntryPoint run_step(EntryPoint entry, Play& play);
+EntryPoint run_step(EntryPoint entry, Game& game);
 
 // new_game, then start_game and the turn loop, until the victory or the death
 // screen has been shown; the closing sequence follows when this returns.

@@ -49,10 +49,10 @@ bool accepted_without_enemy(std::string_view line) {
   return is_one_of(line, {"END", "end", "WALK", "walk", "STATUS", "status"});
 }
 
-EntryPoint recognise_command(Play& play) {
-  const std::string& command = play.state.command;
-  Console& console = play.console;
-  if (!enemy_present(play.state) && !accepted_without_enemy(command)) {
+EntryPoint recognise_command(Game& game) {
+  const std::string& command = game.state.command;
+  Console& console = game.console;
+  if (!enemy_present(game.state) && !accepted_without_enemy(command)) {
     say(console, kWhite, "There's noone here but you ... maybe you would like to");
     say(console, kLightCyan, " WALK");
     say(console, kWhite, " somewhere?");
@@ -62,7 +62,7 @@ EntryPoint recognise_command(Play& play) {
   console.set_colour(kLightGreen);
   if (!is_one_of(command, {"WALK", "walk", "STATUS", "status"})) {
     say(console, kLightGreen, "You are now facing a");
-    say(console, kLightCyan, current_enemy_name(play.state));
+    say(console, kLightCyan, current_enemy_name(game.state));
     say(console, kLightGreen, ".");
     console.end_line();
   }

@@ -27,6 +27,6 @@ bool accepted_without_enemy(std::string_view line);
 
 // The typed line answered: no one here, the enemy faced named, then the
 // command the line names or the not-recognised answer.
-EntryPoint recognise_command(Play& play);
+EntryPoint recognise_command(Game& game);
 
 }  // namespace drovak

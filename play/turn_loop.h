@@ -6,8 +6,8 @@
 
 namespace drovak {
 
-EntryPoint start_game(Play& play);
-EntryPoint turn_top(Play& play);
-EntryPoint command_prompt(Play& play);
+EntryPoint start_game(Game& game);
+EntryPoint turn_top(Game& game);
+EntryPoint command_prompt(Game& game);
 
 }  // namespace drovak

@@ -7,9 +7,9 @@
 
 namespace drovak {
 
-EntryPoint use_flamethrower(Play& play) {
-  GameState& state = play.state;
-  Console& console = play.console;
+EntryPoint use_flamethrower(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
   console.set_colour(kDarkGrey);
   if (state.inventory[kFlameCharge] == 0) {
     say(console, kDarkGrey, "You're out of charges!");
@@ -24,7 +24,7 @@ EntryPoint use_flamethrower(Play& play) {
   }
   state.inventory[kFlameCharge] -= 1;
   current_enemy_strength(state) = 0;
-  const Number roll = draw(play.random, 10, 1);
+  const Number roll = draw(game.random, 10, 1);
   console.set_colour(kLightRed);
   if (roll > 2 && facing_f15(state)) {
     say(console, kLightRed, "The F-15 Strike Eagle");

@@ -6,21 +6,21 @@
 
 namespace drovak {
 
-EntryPoint throw_grenade(Play& play) {
-  GameState& state = play.state;
-  Console& console = play.console;
+EntryPoint throw_grenade(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
   console.set_colour(kDarkGrey);
   if (state.inventory[kGrenade] == 0) {
     say(console, kDarkGrey, "You're out of grenades.");
     console.end_line();
     return EntryPoint::CommandPrompt;
   }
-  state.roll = draw(play.random, 250, 50);
+  state.roll = draw(game.random, 250, 50);
   Number& enemy_strength = current_enemy_strength(state);
   enemy_strength -= state.roll;
   state.inventory[kGrenade] -= 1;
   console.set_colour(kLightGreen);
-  state.roll = draw(play.random, 10, 1);
+  state.roll = draw(game.random, 10, 1);
   if (state.roll < 2) {
     // A fragment that leaves no strength is found at the top of the next turn.
     say(console, kLightGreen, "You were struck by a");

@@ -6,9 +6,9 @@
 
 namespace drovak {
 
-EntryPoint fire_gun(Play& play) {
-  GameState& state = play.state;
-  Console& console = play.console;
+EntryPoint fire_gun(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
   // Each test of the command is set in its colour first, as the command is
   // defined step by step; every message sets its own colour as well, so none
   // of these settings changes what is shown.
@@ -25,7 +25,7 @@ EntryPoint fire_gun(Play& play) {
     return EntryPoint::CommandPrompt;
   }
   state.inventory[kRound] -= 1;
-  state.roll = draw(play.random, 50, 25);
+  state.roll = draw(game.random, 50, 25);
   Number& enemy_strength = current_enemy_strength(state);
   enemy_strength -= state.roll;
   const std::string& name = current_enemy_name(state);

@@ -6,9 +6,9 @@
 
 namespace drovak {
 
-EntryPoint use_knife(Play& play) {
-  GameState& state = play.state;
-  Console& console = play.console;
+EntryPoint use_knife(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
   // Each step of the command is set in its colour first, as the command is
   // defined step by step; every message sets its own colour as well, so none
   // of these settings changes what is shown.
@@ -35,7 +35,7 @@ EntryPoint use_knife(Play& play) {
     console.end_line();
     return EntryPoint::CommandPrompt;
   }
-  state.roll = draw(play.random, 10, 1);
+  state.roll = draw(game.random, 10, 1);
   if (state.roll == 1) {
     // The broken knife still strikes this once.
     state.inventory[kKnife] -= 1;
@@ -43,7 +43,7 @@ EntryPoint use_knife(Play& play) {
     console.end_line();
   }
   console.set_colour(kLightRed);
-  state.roll = draw(play.random, 10, 5);
+  state.roll = draw(game.random, 10, 5);
   Number& enemy_strength = current_enemy_strength(state);
   enemy_strength -= state.roll;
   const std::string& name = current_enemy_name(state);

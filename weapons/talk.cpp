@@ -6,10 +6,10 @@
 
 namespace drovak {
 
-EntryPoint talk(Play& play) {
-  GameState& state = play.state;
-  Console& console = play.console;
-  Number roll = draw(play.random, 100, 1);
+EntryPoint talk(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  Number roll = draw(game.random, 100, 1);
   if (texts_equal(current_enemy_name(state), " Untrained Soldier ")) roll -= 30;
   const int kind = current_kind(state);
   const bool friendly = roll <= 10 && kind != kSoldier && kind != kSniper && kind != kStrikeEagle;

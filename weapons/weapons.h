@@ -6,10 +6,10 @@
 
 namespace drovak {
 
-EntryPoint fire_gun(Play& play);
-EntryPoint talk(Play& play);
-EntryPoint use_flamethrower(Play& play);
-EntryPoint use_knife(Play& play);
-EntryPoint throw_grenade(Play& play);
+EntryPoint fire_gun(Game& game);
+EntryPoint talk(Game& game);
+EntryPoint use_flamethrower(Game& game);
+EntryPoint use_knife(Game& game);
+EntryPoint throw_grenade(Game& game);
 
 }  // namespace drovak

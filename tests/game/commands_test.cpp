@@ -27,7 +27,7 @@ TEST_F(Commands, PunchAndKickAreRefusedBySniperAndF15WithTheWordAsTyped) {
     state.command = c.word;
     const GameState before = state;
     const Random random_before = random;
-    EXPECT_EQ(punch_or_kick(play), EntryPoint::CommandPrompt) << c.word;
+    EXPECT_EQ(punch_or_kick(game), EntryPoint::CommandPrompt) << c.word;
     EXPECT_EQ(lines(), (std::vector<std::string>{c.line})) << c.word;
     EXPECT_EQ(state.enemy_strength, before.enemy_strength);
     EXPECT_EQ(state.enemy_strike_pending, 0);
@@ -41,7 +41,7 @@ TEST_F(Commands, PunchAndKickAreRefusedBySniperAndF15WithTheWordAsTyped) {
 TEST_F(Commands, PunchWoundsForTwoAndTheEnemyStrikesBack) {
   face(kSoldier, 50);
   state.command = "kick";
-  EXPECT_EQ(punch_or_kick(play), EntryPoint::TurnTop);
+  EXPECT_EQ(punch_or_kick(game), EntryPoint::TurnTop);
   EXPECT_EQ(lines(), (std::vector<std::string>{"Your kick wounds the Soldier ."}));
   EXPECT_EQ(state.enemy_strength[kSoldier], 48);
   EXPECT_EQ(state.enemy_strike_pending, 1);
@@ -72,7 +72,7 @@ TEST_F(Commands, KnockDownLeavesExactlyZeroAndGoesToTheLoot) {
     console.clear_screen();
     face(c.kind, c.strength);
     state.command = c.word;
-    EXPECT_EQ(punch_or_kick(play), EntryPoint::LootDeadEnemy) << c.word;
+    EXPECT_EQ(punch_or_kick(game), EntryPoint::LootDeadEnemy) << c.word;
     EXPECT_EQ(lines(), c.lines) << c.word;
     EXPECT_EQ(state.enemy_strength[c.kind], 0) << c.word;
     EXPECT_EQ(state.enemy_strike_pending, 0) << c.word;
@@ -88,7 +88,7 @@ TEST_F(Commands, FreshEnemiesFallToTheirThirteenthTwentiethAndTwentyFifthBlow) {
     int blows = 0;
     EntryPoint entry = EntryPoint::TurnTop;
     while (entry == EntryPoint::TurnTop && blows < 100) {
-      entry = punch_or_kick(play);
+      entry = punch_or_kick(game);
       ++blows;
     }
     EXPECT_EQ(entry, EntryPoint::LootDeadEnemy) << "kind " << kind;
@@ -107,7 +107,7 @@ TEST_F(Commands, RunEscapesOnlyOnADrawBelowTen) {
     state.enemy_strike_pending = 0;
     arrange({{100, 1, c.roll, c.roll}});
     const Random before = random;
-    EXPECT_EQ(run_away(play), EntryPoint::TurnTop);
+    EXPECT_EQ(run_away(game), EntryPoint::TurnTop);
     EXPECT_EQ(draws_since(before), 1);
     EXPECT_EQ(state.roll, c.roll);
     if (c.escaped) {
@@ -130,7 +130,7 @@ TEST_F(Commands, WalkBringsTheChosenEnemyInAtFullStrength) {
   state.quadrant = 12;
   state.met_strength_total = 90;
   const Random before = random;
-  EXPECT_EQ(walk(play), EntryPoint::TurnTop);
+  EXPECT_EQ(walk(game), EntryPoint::TurnTop);
   EXPECT_EQ(lines(), (std::vector<std::string>{"Location:  Quadrant( 12 )",
                                                "You see a F-15 Strike Eagle approaching."}));
   EXPECT_EQ(state.enemy_strength[kStrikeEagle], 300);
@@ -145,7 +145,7 @@ TEST_F(Commands, WalkBringsTheChosenEnemyInAtFullStrength) {
 
 TEST_F(Commands, WalkIsRefusedWhileFighting) {
   face(kUntrainedSoldier, 3);
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(walk(play), EntryPoint::CommandPrompt);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(walk(game), EntryPoint::CommandPrompt);
   EXPECT_EQ(lines(), (std::vector<std::string>{"You can't walk away while you are fighting!",
                                                "You can't walk away while you are fighting!"}));
   EXPECT_EQ(state.enemy_strength[kUntrainedSoldier], 3);
@@ -159,7 +159,7 @@ TEST_F(Commands, StatusListsEverythingAndChangesNothing) {
   state.inventory[kKnife] = 0;
   const GameState before = state;
   const Random random_before = random;
-  EXPECT_EQ(status_report(play), EntryPoint::CommandPrompt);
+  EXPECT_EQ(status_report(game), EntryPoint::CommandPrompt);
   const std::vector<std::string> report = {
       "",
       "Status",
@@ -197,7 +197,7 @@ TEST_F(Commands, StatusListsEverythingAndChangesNothing) {
   EXPECT_EQ(attr(15, 14), 9);
   // A second report is the same report again.
   console.clear_screen();
-  status_report(play);
+  status_report(game);
   EXPECT_EQ(lines(), report);
 }
 
@@ -205,7 +205,7 @@ TEST_F(Commands, QuitSaysFarewellInSmallLettersAndDies) {
   for (const char* word : {"END", "end"}) {
     console.clear_screen();
     state.command = word;
-    EXPECT_EQ(quit_game(play), EntryPoint::Death);
+    EXPECT_EQ(quit_game(game), EntryPoint::Death);
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            "I guess you know what happens to people who 'end' up in the jungle?"}));
     EXPECT_EQ(attr(1, 46), 14);

@@ -17,7 +17,7 @@ class Endings : public GameTest {
 TEST_F(Endings, VictoryScreenThenItsPause) {
   console.write_text("old text");
   state.score = 1234;
-  EXPECT_EQ(show_victory(play), EntryPoint::GameOver);
+  EXPECT_EQ(show_victory(game), EntryPoint::GameOver);
   EXPECT_EQ(lines(), (std::vector<std::string>{
                          "                             **   VICTORY!  **",
                          "",
@@ -66,7 +66,7 @@ TEST_F(Endings, DeathScreenShowsTheScoreLessAHundredAfterItsPause) {
     console.write_text("I guess you know what happens to people who 'end' up in the jungle?");
     console.end_line();
     state.score = c.score;
-    EXPECT_EQ(show_death(play), EntryPoint::GameOver);
+    EXPECT_EQ(show_death(game), EntryPoint::GameOver);
     EXPECT_EQ(state.score, c.score);
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            "",

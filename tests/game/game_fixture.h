@@ -103,7 +103,7 @@ class GameTest : public ::testing::Test {
   Console console{fake.platform};
   Random random;
   GameState state;
-  Play play{state, console, random};
+  Game game{state, console, random};
 };
 
 }  // namespace drovak::testing

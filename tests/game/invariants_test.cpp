@@ -54,7 +54,7 @@ TEST_F(RandomGames, RulesHoldAfterEveryStep) {
     std::mt19937 chooser(static_cast<unsigned>(tick));
     // Mostly walking and fighting, now and then anything at all, rarely the end.
     std::uniform_int_distribution<std::size_t> any(0, typed_lines.size() - 2);
-    EntryPoint entry = start_game(play);
+    EntryPoint entry = start_game(game);
     int steps = 0;
     while (entry != EntryPoint::GameOver && steps < 20'000) {
       const GameState before = state;
@@ -66,7 +66,7 @@ TEST_F(RandomGames, RulesHoldAfterEveryStep) {
         state.command = line;
         entry = EntryPoint::RecogniseCommand;
       } else {
-        entry = run_step(entry, play);
+        entry = run_step(entry, game);
       }
       ++steps;
       ASSERT_TRUE(all_whole(state));

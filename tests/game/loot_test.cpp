@@ -54,7 +54,7 @@ TEST_F(Loot, ReportOfSeveralEndsWithPluralAndAnEmptyLine) {
   face(kSoldier, 0);
   arrange({{10, 1, 9, 9}});
   const Number rounds = state.inventory[kRound];
-  EXPECT_EQ(loot_dead_enemy(play), EntryPoint::TurnTop);
+  EXPECT_EQ(loot_dead_enemy(game), EntryPoint::TurnTop);
   EXPECT_EQ(state.inventory[kRound], rounds + 2);
   console.write_text("next");
   EXPECT_EQ(lines(), (std::vector<std::string>{"The dead Soldier had 2 round (s).", "", "next"}));
@@ -71,7 +71,7 @@ TEST_F(Loot, ReportOfSeveralEndsWithPluralAndAnEmptyLine) {
 TEST_F(Loot, ReportOfOneHasNoFullStopAndNoEmptyLine) {
   face(kSniper, 0);
   arrange({{10, 1, 2, 2}});
-  EXPECT_EQ(loot_dead_enemy(play), EntryPoint::TurnTop);
+  EXPECT_EQ(loot_dead_enemy(game), EntryPoint::TurnTop);
   EXPECT_EQ(state.inventory[kKnife], 2);
   console.write_text("next");
   EXPECT_EQ(lines(), (std::vector<std::string>{"The dead Sniper had 1 knife", "next"}));
@@ -80,11 +80,11 @@ TEST_F(Loot, ReportOfOneHasNoFullStopAndNoEmptyLine) {
 TEST_F(Loot, DollarBillsAndF15) {
   face(kLeftistTerrorist, 0);
   arrange({{10, 1, 4, 4}, {100, 1, 57, 57}});
-  loot_dead_enemy(play);
+  loot_dead_enemy(game);
   EXPECT_EQ(state.inventory[kDollarBill], 57);
   face(kStrikeEagle, -40);
   arrange({{10, 1, 5, 5}});
-  loot_dead_enemy(play);
+  loot_dead_enemy(game);
   EXPECT_EQ(state.inventory[kGrenade], 4);
   EXPECT_EQ(state.enemy_strength[kStrikeEagle], -40);  // loot leaves the wreck as it was
   EXPECT_EQ(lines(), (std::vector<std::string>{"The dead Leftist Terrorist had 57 dollar bill (s).",

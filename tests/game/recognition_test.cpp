@@ -73,7 +73,7 @@ class Recognition : public GameTest {
     state.command = line;
     const GameState before = state;
     const Random random_before = random;
-    const EntryPoint entry = recognise_command(play);
+    const EntryPoint entry = recognise_command(game);
     EXPECT_EQ(state.enemy_strength, before.enemy_strength) << line;
     EXPECT_EQ(draws_since(random_before), 0) << line;
     return Outcome{entry, lines()};

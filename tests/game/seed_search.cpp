@@ -170,11 +170,11 @@ EntryPoint play_command(Line& line, Console& console, const char* command) {
   line.state.command = command;
   line.keys += command;
   line.keys += "\\n";
-  Play play{line.state, console, line.random};
+  Game game{line.state, console, line.random};
   EntryPoint entry = EntryPoint::RecogniseCommand;
   while (entry != EntryPoint::CommandPrompt && entry != EntryPoint::Victory &&
          entry != EntryPoint::Death) {
-    entry = run_step(entry, play);
+    entry = run_step(entry, game);
   }
   return entry;
 }
@@ -187,8 +187,8 @@ std::string winning_keys(std::uint8_t seed) {
   Line start;
   fill_fixed_tables(start.state, console, start.random);
   new_game(start.state);
-  Play play{start.state, console, start.random};
-  run_step(start_game(play), play);  // the first pass
+  Game game{start.state, console, start.random};
+  run_step(start_game(game), game);  // the first pass
   std::vector<Line> beam{start};
   const char* const fighting[] = {"gun", "gren", "flame", "knife", "kick", "talk", "run"};
   for (int prompt = 0; prompt < 400 && !beam.empty(); ++prompt) {

@@ -15,7 +15,7 @@ class TurnTop : public GameTest {};
 TEST_F(TurnTop, FirstPassShowsFullStrengthChoosesAKindAndScores385) {
   // Seed 0: hit location 1, kind 3, drop roll 73 (nothing dropped).
   const Random before = random;
-  EXPECT_EQ(turn_top(play), EntryPoint::CommandPrompt);
+  EXPECT_EQ(turn_top(game), EntryPoint::CommandPrompt);
   EXPECT_EQ(lines(), (std::vector<std::string>{"Strength = 150       Enemy strength = 0"}));
   EXPECT_EQ(draws_since(before), 3);
   EXPECT_EQ(state.enemy_kind, kSoldier);
@@ -35,7 +35,7 @@ TEST_F(TurnTop, PendingBlowLandsBeforeTheStatusLine) {
   state.score = 777;
   arrange({{5, 1, 3, 3}});  // the head
   const Random before = random;
-  EXPECT_EQ(turn_top(play), EntryPoint::CommandPrompt);
+  EXPECT_EQ(turn_top(game), EntryPoint::CommandPrompt);
   // With tick byte 0 the Sniper's blow takes 9.
   EXPECT_EQ(lines(), (std::vector<std::string>{
                          "The Sniper gets you in the head .",
@@ -52,7 +52,7 @@ TEST_F(TurnTop, PendingBlowLandsBeforeTheStatusLine) {
 
 TEST_F(TurnTop, NoBlowWithoutAPendingStrike) {
   face(kLeftistTerrorist, 40);
-  EXPECT_EQ(turn_top(play), EntryPoint::CommandPrompt);
+  EXPECT_EQ(turn_top(game), EntryPoint::CommandPrompt);
   EXPECT_EQ(lines(), (std::vector<std::string>{"Strength = 150       Enemy strength = 40"}));
   EXPECT_EQ(state.strength, 150);
 }
@@ -61,7 +61,7 @@ TEST_F(TurnTop, BlowThatTakesTheLastStrengthLeadsToDeathWithoutAStatusLine) {
   face(kUntrainedSoldier, 10);
   state.strength = 5;  // the Untrained Soldier's blow takes exactly 5
   state.enemy_strike_pending = 1;
-  EXPECT_EQ(turn_top(play), EntryPoint::Death);
+  EXPECT_EQ(turn_top(game), EntryPoint::Death);
   EXPECT_EQ(state.strength, 0);
   ASSERT_EQ(lines().size(), 1u);
   EXPECT_EQ(lines()[0].rfind("The Untrained Soldier gets you in the", 0), 0u);
@@ -71,7 +71,7 @@ TEST_F(TurnTop, StrengthAlreadyGoneIsFoundWithoutABlow) {
   // After a burn or a fragment the player may enter the pass with nothing left.
   state.strength = -3;
   face(kSoldier, 0);
-  EXPECT_EQ(turn_top(play), EntryPoint::Death);
+  EXPECT_EQ(turn_top(game), EntryPoint::Death);
   EXPECT_TRUE(lines().empty());
 }
 
@@ -81,7 +81,7 @@ TEST_F(TurnTop, Quadrant25WinsBeforeAnyDrawOrPendingBlow) {
   state.enemy_strike_pending = 1;
   state.strength = 1;
   const Random before = random;
-  EXPECT_EQ(turn_top(play), EntryPoint::Victory);
+  EXPECT_EQ(turn_top(game), EntryPoint::Victory);
   EXPECT_EQ(draws_since(before), 0);
   EXPECT_EQ(state.strength, 1);
   EXPECT_TRUE(lines().empty());
@@ -90,14 +90,14 @@ TEST_F(TurnTop, Quadrant25WinsBeforeAnyDrawOrPendingBlow) {
 TEST_F(TurnTop, BeatenEnemyShowsItsFinalStrengthBeforeTheNextKindIsChosen) {
   face(kStrikeEagle, -42);  // an F-15 brought down by a shot with damage to spare
   state.quadrant = 7;
-  EXPECT_EQ(turn_top(play), EntryPoint::CommandPrompt);
+  EXPECT_EQ(turn_top(game), EntryPoint::CommandPrompt);
   EXPECT_EQ(lines()[0], "Strength = 150       Enemy strength =-42");
   EXPECT_EQ(state.quadrant, 8);
 }
 
 TEST_F(TurnTop, DropRuleTakesOneCarriedItemWithItsMessage) {
   arrange({{5, 1, 1, 5}, {5, 1, 1, 5}, {100, 1, 20, 20}, {10, 1, 2, 2}});
-  EXPECT_EQ(turn_top(play), EntryPoint::CommandPrompt);
+  EXPECT_EQ(turn_top(game), EntryPoint::CommandPrompt);
   EXPECT_EQ(lines(), (std::vector<std::string>{
                          "Strength = 150       Enemy strength = 0",
                          "You seem to have dropped a knife in your hurry!",
@@ -130,7 +130,7 @@ TEST_F(TurnTop, DropRuleSparesTheGunTheFlamethrowerAndItemsNotCarried) {
       arrange_draws(fresh_random, {{5, 1, 1, 5}, {5, 1, 1, 5}, {100, 1, c.drop_roll, c.drop_roll},
                                    {10, 1, c.item_roll, c.item_roll}});
     }
-    Play other{fresh, console, fresh_random};
+    Game other{fresh, console, fresh_random};
     const Random before = fresh_random;
     turn_top(other);
     int changed = 0;
@@ -185,7 +185,7 @@ TEST_F(TurnTop, CommandPromptLeavesAnEmptyLineAndReadsTheLineAsTyped) {
   fake.keyboard.type("  walk \n");
   console.write_text("x");
   console.end_line();
-  EXPECT_EQ(command_prompt(play), EntryPoint::RecogniseCommand);
+  EXPECT_EQ(command_prompt(game), EntryPoint::RecogniseCommand);
   EXPECT_EQ(state.command, "  walk ");
   EXPECT_EQ(lines(), (std::vector<std::string>{"x", "", "Command>   walk"}));
   EXPECT_EQ(attr(3, 1), 14);

@@ -11,11 +11,11 @@ namespace {
 class Weapons : public GameTest {
  protected:
   // A refusal names the prompt, changes nothing and draws nothing.
-  void expect_refusal(EntryPoint (*command)(Play&), const std::string& line) {
+  void expect_refusal(EntryPoint (*command)(Game&), const std::string& line) {
     console.clear_screen();
     const GameState before = state;
     const Random random_before = random;
-    EXPECT_EQ(command(play), EntryPoint::CommandPrompt) << line;
+    EXPECT_EQ(command(game), EntryPoint::CommandPrompt) << line;
     EXPECT_EQ(lines(), (std::vector<std::string>{line}));
     EXPECT_EQ(state.inventory, before.inventory) << line;
     EXPECT_EQ(state.enemy_strength, before.enemy_strength) << line;
@@ -65,7 +65,7 @@ TEST_F(Weapons, GunKillsWoundsOrGlancesOffTheF15) {
     state.inventory[kRound] = 6;
     arrange({{50, 25, c.damage, c.damage}});
     const Random before = random;
-    EXPECT_EQ(fire_gun(play), c.entry) << "kind " << c.kind << " damage " << c.damage;
+    EXPECT_EQ(fire_gun(game), c.entry) << "kind " << c.kind << " damage " << c.damage;
     EXPECT_EQ(lines(), c.lines);
     EXPECT_EQ(state.enemy_strength[c.kind], c.left) << "kind " << c.kind;
     EXPECT_EQ(state.enemy_strike_pending, c.pending) << "kind " << c.kind;
@@ -77,7 +77,7 @@ TEST_F(Weapons, GunKillsWoundsOrGlancesOffTheF15) {
 TEST_F(Weapons, LastRoundIsFiredThenTheGunIsEmpty) {
   face_fresh(kStrikeEagle);
   state.inventory[kRound] = 1;
-  EXPECT_EQ(fire_gun(play), EntryPoint::TurnTop);
+  EXPECT_EQ(fire_gun(game), EntryPoint::TurnTop);
   EXPECT_EQ(state.inventory[kRound], 0);
   expect_refusal(fire_gun, "You're out of rounds!");
 }
@@ -91,7 +91,7 @@ TEST_F(Weapons, TalkChancesByKind) {
       state.enemy_strike_pending = 0;
       arrange({{100, 1, talk_roll, talk_roll}});
       const Random before = random;
-      EXPECT_EQ(talk(play), EntryPoint::TurnTop);
+      EXPECT_EQ(talk(game), EntryPoint::TurnTop);
       EXPECT_EQ(draws_since(before), 1);
       const bool friendly = talk_roll <= friendly_up_to[kind];
       EXPECT_EQ(state.enemy_strength[kind] == 0, friendly) << "kind " << kind << " roll " << talk_roll;
@@ -103,10 +103,10 @@ TEST_F(Weapons, TalkChancesByKind) {
 TEST_F(Weapons, TalkMessages) {
   face_fresh(kUntrainedSoldier);
   arrange({{100, 1, 40, 40}});
-  talk(play);
+  talk(game);
   face_fresh(kLeftistTerrorist);
   arrange({{100, 1, 11, 11}});
-  talk(play);
+  talk(game);
   EXPECT_EQ(lines(), (std::vector<std::string>{
                          "The kind Untrained Soldier led you safely through one quadrant!",
                          "Obviously the Leftist Terrorist wasn't friendly, it just attacked you!",
@@ -148,7 +148,7 @@ TEST_F(Weapons, FlameAlwaysKillsAndBurnsTheThrowerOnOneOrTwo) {
     state.inventory[kFlameCharge] = 2;
     arrange({{10, 1, c.roll, c.roll}});
     const Random before = random;
-    EXPECT_EQ(use_flamethrower(play), c.entry) << "roll " << c.roll;
+    EXPECT_EQ(use_flamethrower(game), c.entry) << "roll " << c.roll;
     EXPECT_EQ(lines(), c.lines);
     EXPECT_EQ(state.enemy_strength[c.kind], 0);
     EXPECT_EQ(state.strength, c.strength);
@@ -208,7 +208,7 @@ TEST_F(Weapons, KnifeBreaksAsItStrikesAndStillDeliversTheBlow) {
     state.inventory[kKnife] = c.knives;
     arrange({{10, 1, c.break_roll, c.break_roll}, {10, 5, c.damage, c.damage}});
     const Random before = random;
-    EXPECT_EQ(use_knife(play), c.entry);
+    EXPECT_EQ(use_knife(game), c.entry);
     EXPECT_EQ(lines(), c.lines);
     EXPECT_EQ(state.enemy_strength[kind], c.left);
     EXPECT_EQ(state.inventory[kKnife], c.break_roll == 1 ? c.knives - 1 : c.knives);
@@ -259,7 +259,7 @@ TEST_F(Weapons, GrenadeDamageThenFragmentThenOutcome) {
     state.inventory[kGrenade] = 2;
     arrange({{250, 50, c.damage, c.damage}, {10, 1, c.fragment, c.fragment}});
     const Random before = random;
-    EXPECT_EQ(throw_grenade(play), c.entry) << "damage " << c.damage;
+    EXPECT_EQ(throw_grenade(game), c.entry) << "damage " << c.damage;
     EXPECT_EQ(lines(), c.lines);
     EXPECT_EQ(state.enemy_strength[c.kind], c.left) << "damage " << c.damage;
     EXPECT_EQ(state.strength, c.player);
