@@ -55,10 +55,14 @@ class Console {
   void counting_pause(int steps);
   void wait(std::chrono::microseconds duration);  // a wait that is not a counting pause
 
-  // The screen memory, for the picture loader, which copies onto it directly.
-  CellGrid& cells() {
+  // The screen memory as it stands.
+  const CellGrid& cells() const { return cells_; }
+  // Write access to the screen memory past the writing rules, for the picture
+  // loader, which copies onto it directly: every row counts as changed, and
+  // none as written text, since a picture is none.
+  CellGrid& writable_cells() {
     changed_rows_ = kAllRows;
-    written_rows_ = 0;  // a picture is no written text
+    written_rows_ = 0;
     return cells_;
   }
   // Tells the display and the trace that a picture now stands on the screen.

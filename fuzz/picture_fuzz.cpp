@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Console console(platform);
 
   // A screen the picture can be told apart from, and a cursor it must not move.
-  for (std::size_t i = 0; i < console.cells().size(); ++i) {
-    console.cells()[i] = Cell{static_cast<std::uint8_t>(i % 251), static_cast<std::uint8_t>(i % 13)};
+  CellGrid& cells = console.writable_cells();
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    cells[i] = Cell{static_cast<std::uint8_t>(i % 251), static_cast<std::uint8_t>(i % 13)};
   }
   const CellGrid before = console.cells();
   console.move_cursor(12, 40);

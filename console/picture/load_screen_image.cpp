@@ -40,7 +40,7 @@ void load_screen_image(Console& console, std::string_view file_name) {
   const std::span<const std::uint8_t> held = file.subspan(kScreenImageHeaderBytes);
   const std::span<const std::uint8_t> data =
       held.first(std::min<std::size_t>(held.size(), header->data_length));
-  copy_screen_data(data, console.cells());
+  copy_screen_data(data, console.writable_cells());
   if (data.size() < header->data_length) {
     fatal_report(console, "Bad file mode", kLoaderSegment, kDataShort);
   }

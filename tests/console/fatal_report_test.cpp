@@ -42,11 +42,11 @@ TEST(FatalReport, OnTheConsoleWaitsForAKeyAndEndsWithStatus1) {
 TEST(FatalReport, IsWrittenInTheColoursAlreadyOnTheScreen) {
   ConsoleRig rig;
   // A picture's colours, different in every cell, and another colour in force.
-  CellGrid& cells = rig.console.cells();
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    cells[i] = Cell{'#', static_cast<std::uint8_t>(i * 7 % 256)};
+  CellGrid& picture = rig.console.writable_cells();
+  for (std::size_t i = 0; i < picture.size(); ++i) {
+    picture[i] = Cell{'#', static_cast<std::uint8_t>(i * 7 % 256)};
   }
-  const CellGrid before = cells;
+  const CellGrid before = rig.console.cells();
   rig.console.set_colour(14);
   rig.keyboard.type("x");
   report(rig, "Bad file mode");
@@ -55,7 +55,7 @@ TEST(FatalReport, IsWrittenInTheColoursAlreadyOnTheScreen) {
   for (const auto& [row, text] : {std::pair{2, message}, std::pair{4, hit_key}}) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       const std::size_t at = static_cast<std::size_t>((row - 1) * kScreenColumns) + i;
-      ASSERT_EQ(cells[at], (Cell{static_cast<std::uint8_t>(text[i]), before[at].attr}))
+      ASSERT_EQ(rig.console.cells()[at], (Cell{static_cast<std::uint8_t>(text[i]), before[at].attr}))
           << "row " << row << " column " << i + 1;
     }
   }

@@ -153,7 +153,7 @@ TEST(Console, EveryRowItChangesIsAmongTheChangedRowsItPresents) {
         if (next(20) == 0) rig.console.clear_screen();
         break;
       case 4:
-        if (next(40) == 0) rig.console.cells()[next(kScreenRows * kScreenColumns)] = Cell{'#', 0x1E};
+        if (next(40) == 0) rig.console.writable_cells()[next(kScreenRows * kScreenColumns)] = Cell{'#', 0x1E};
         break;
       default: rig.console.write_text(std::string(next(30) + 1, static_cast<char>('a' + next(26)))); break;
     }
@@ -174,8 +174,9 @@ TEST(Console, EveryRowItChangesIsAmongTheChangedRowsItPresents) {
     }
   }
   EXPECT_GT(unchanged_rows_seen, 1000);  // the claim was put to the test
-  // Nothing written since the last present: nothing changed.
+  // Nothing written since the last present, the cells only read: nothing changed.
   rig.console.present();
+  (void)rig.console.cells();
   rig.console.present();
   EXPECT_EQ(rig.display.presented.back().changed_rows, 0u);
 }
@@ -209,7 +210,7 @@ TEST(Console, WrittenRowsAndScrolledLinesSayWhatIsNewSinceTheLastPresent) {
         break;
       case 4:
         if (next(60) == 0) {
-          rig.console.cells().fill(Cell{'#', 0x1E});
+          rig.console.writable_cells().fill(Cell{'#', 0x1E});
           covered = true;
         }
         break;
@@ -294,7 +295,7 @@ TEST(Console, ClockServices) {
 
 TEST(Console, PictureLoadedTellsTraceAndDisplay) {
   ConsoleRig rig;
-  rig.console.cells()[0] = Cell{'P', 0x1E};
+  rig.console.writable_cells()[0] = Cell{'P', 0x1E};
   rig.console.picture_loaded("endvak.scr");
   ASSERT_EQ(rig.trace.names(), std::vector<std::string>{"picture endvak.scr"});
   EXPECT_EQ(rig.trace.events[0].screen.cells[0], (Cell{'P', 0x1E}));

@@ -33,7 +33,7 @@ TEST(LineFuzz, TheScreenAlwaysShowsTheLineAndNothingElseChanges) {
   std::mt19937 gen(20261222);
   for (int round = 0; round < 300; ++round) {
     ConsoleRig rig;
-    for (Cell& c : rig.console.cells()) c = Cell{'.', 3};
+    for (Cell& c : rig.console.writable_cells()) c = Cell{'.', 3};
     const int row = std::uniform_int_distribution<int>(1, 20)(gen);
     const int column = std::uniform_int_distribution<int>(1, 80)(gen);
     rig.console.move_cursor(row, column);

@@ -63,7 +63,7 @@ int first_differing_row(const CellGrid& a, const CellGrid& b) {
 class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rig_.console.cells().fill(kBefore);
+    rig_.console.writable_cells().fill(kBefore);
     rig_.console.set_colour(14);
     rig_.console.move_cursor(21, 33);
   }
@@ -120,7 +120,7 @@ TEST_F(LoaderTest, DataCoversOnlyTheCellsItReaches) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("n = " + std::to_string(c.n) + ", data held " + std::to_string(c.file_data));
-    rig_.console.cells().fill(kBefore);
+    rig_.console.writable_cells().fill(kBefore);
     rig_.trace.events.clear();
     files_.add("endvak.scr", picture_file(c.n, c.file_data));
     EXPECT_EQ(load("endvak.scr"), "");
@@ -144,7 +144,7 @@ TEST_F(LoaderTest, MarkerSegmentAndOffsetMakeNoDifference) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << std::hex << "marker " << int{c.marker} << " segment "
                                       << c.segment << " offset " << c.offset);
-    rig_.console.cells().fill(kBefore);
+    rig_.console.writable_cells().fill(kBefore);
     files_.add("DROVAK!.SCR", picture_file(2000, 2000, c.marker, c.segment, c.offset));
     EXPECT_EQ(load("DROVAK!.SCR"), "");
     EXPECT_EQ(first_differing_row(rig_.console.cells(), expected_screen(2000)), 0);
@@ -178,7 +178,7 @@ TEST_F(LoaderTest, FailuresEndTheProgramWithTheirReport) {
     MemoryFiles files;
     files.files["endvak.scr"] = c.file;
     PictureRig rig(files);
-    rig.console.cells().fill(kBefore);
+    rig.console.writable_cells().fill(kBefore);
     rig.console.move_cursor(21, 1);  // the report goes on rows 22 and 23, below the data
 
     try {

@@ -207,7 +207,7 @@ TEST(SpokenLines, APictureIsSaidByItsNameAndStandsForTheScreenUntilTheScreenChan
   rig.keyboard.type("\n");
   rig.console.write_text("Press Return");
   (void)rig.console.read_answer("");
-  rig.console.cells().fill(Cell{219, 0x1E});
+  rig.console.writable_cells().fill(Cell{219, 0x1E});
   rig.console.picture_loaded("TITLE.SCR");
   rig.console.present();
   EXPECT_EQ(rig.display.lines.screen_text(rig.console.view().cells), "The picture TITLE.SCR");
