@@ -1,15 +1,10 @@
 #include "app/command_line.h"
 
-#include <set>
-
 #include "platform/printable.h"
 #include "platform/record/game_record.h"  // parse_seed
 
 namespace drovak {
 namespace {
-
-constexpr std::string_view kUsage =
-    "usage: drovak [--seed N] [--record FILE [--overwrite]] | drovak --watch FILE | drovak -h|--help | -V|--version";
 
 // The usage on two lines and the keys in two columns, so that the whole help
 // fits a 24-line terminal of 80 columns with every directory it may list.
@@ -34,50 +29,40 @@ constexpr std::string_view kAbout =
     "  --watch FILE   watch a record: Space pause, + - speed, Right skip, q stop\n"
     "\n";
 
-GameCommandLineError error(std::string message) { return GameCommandLineError{std::move(message)}; }
+// A file name, refused empty as if it were missing.
+OptionRule file_option(std::string_view name, std::optional<std::string>& file) {
+  return {name, "a file name", [name, &file](std::string_view value) -> Refusal {
+            if (value.empty()) return usage_error(std::string(name) + " needs a file name").message;
+            file = std::string(value);
+            return std::nullopt;
+          }};
+}
 
 }  // namespace
 
 GameCommand parse_game_command_line(std::span<const std::string_view> arguments) {
   PlayOptions options;
-  std::set<std::string_view> given;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (argument == "--help" || argument == "-h") return ShowGameHelp{};
-    if (argument == "--version" || argument == "-V") return ShowGameVersion{};
-    if (argument != "--record" && argument != "--overwrite" && argument != "--seed" &&
-        argument != "--watch") {
-      if (argument.starts_with('-') && argument != "-") {
-        return error("unknown option '" + printable(argument) + "'; " + std::string(kUsage));
-      }
-      return error("unexpected argument '" + printable(argument) + "'; " + std::string(kUsage));
-    }
-    if (!given.insert(argument).second) {
-      return error(std::string(argument) + " is given twice; " + std::string(kUsage));
-    }
-    if (argument == "--overwrite") {
-      options.overwrite_record = true;
-      continue;
-    }
-    if (argument == "--seed") {
-      if (i + 1 == arguments.size()) return error("--seed needs a number from 0 to 255; " + std::string(kUsage));
-      const std::string_view value = arguments[++i];
-      options.seed = parse_seed(value);
-      if (!options.seed) return error("--seed must be a whole number from 0 to 255, not '" + printable(value) + "'");
-      continue;
-    }
-    if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
-      return error(std::string(argument) + " needs a file name; " + std::string(kUsage));
-    }
-    (argument == "--record" ? options.record_file : options.watch_file) = std::string(arguments[++i]);
-  }
-  if (options.overwrite_record && !options.record_file) {
-    return error("--overwrite goes with --record FILE; " + std::string(kUsage));
-  }
+  const OptionRule rules[] = {
+      {"--seed", "a number from 0 to 255",
+       [&options](std::string_view value) -> Refusal {
+         options.seed = parse_seed(value);
+         if (!options.seed) return "--seed must be a whole number from 0 to 255, not '" + printable(value) + "'";
+         return std::nullopt;
+       }},
+      file_option("--record", options.record_file),
+      {"--overwrite", {}, [&options](std::string_view) -> Refusal {
+         options.overwrite_record = true;
+         return std::nullopt;
+       }},
+      file_option("--watch", options.watch_file),
+  };
+  GivenOptions given;
+  if (auto answer = read_options(arguments, rules, given)) return as_command<GameCommand>(std::move(*answer));
+  if (options.overwrite_record && !options.record_file) return usage_error("--overwrite goes with --record FILE");
   if (options.watch_file) {
     // The record holds the seed, and watching writes nothing.
     for (const std::string_view own : {"--seed", "--record"}) {
-      if (given.contains(own)) return error("--watch cannot go with " + std::string(own) + "; " + std::string(kUsage));
+      if (given.has(own)) return usage_error("--watch cannot go with " + std::string(own));
     }
   }
   return options;

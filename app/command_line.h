@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/command_line/option_reader.h"
+
 namespace drovak {
 
 // drovak [--seed N] [--record FILE [--overwrite]]: play.
@@ -22,15 +24,7 @@ struct PlayOptions {
   std::optional<std::string> watch_file;   // a record to watch instead of playing
 };
 
-struct ShowGameHelp {};
-struct ShowGameVersion {};
-
-// What is wrong, as the one line the game reports (after "drovak: ").
-struct GameCommandLineError {
-  std::string message;
-};
-
-using GameCommand = std::variant<PlayOptions, ShowGameHelp, ShowGameVersion, GameCommandLineError>;
+using GameCommand = std::variant<PlayOptions, ShowHelp, ShowVersion, CommandLineError>;
 
 // The arguments after the program name, read from left to right: --help (-h)
 // or --version (-V) answers at once where it stands.

@@ -167,14 +167,14 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const drovak::GameCommand command = drovak::parse_game_command_line(arguments);
   // Answered or refused before the terminal is taken over.
-  if (const auto* bad = std::get_if<drovak::GameCommandLineError>(&command)) {
+  if (const auto* bad = std::get_if<drovak::CommandLineError>(&command)) {
     std::fprintf(stderr, "drovak: %s\n", bad->message.c_str());
     return 2;
   }
-  if (std::holds_alternative<drovak::ShowGameHelp>(command)) {
+  if (std::holds_alternative<drovak::ShowHelp>(command)) {
     return drovak::print(drovak::game_help(drovak::picture_directories(), drovak::manual_reference("drovak")));
   }
-  if (std::holds_alternative<drovak::ShowGameVersion>(command)) {
+  if (std::holds_alternative<drovak::ShowVersion>(command)) {
     return drovak::print("drovak " DROVAK_VERSION "\n");
   }
 

@@ -71,24 +71,45 @@ TEST(GameCommandLine, WatchTakesARecordAndNothingThatWouldPlayOrWrite) {
   };
   for (const auto& [arguments, message] : refused) {
     const GameCommand bad = parse(arguments);
-    ASSERT_TRUE(std::holds_alternative<GameCommandLineError>(bad)) << message;
-    EXPECT_THAT(std::get<GameCommandLineError>(bad).message, HasSubstr(message));
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(bad)) << message;
+    EXPECT_THAT(std::get<CommandLineError>(bad).message, HasSubstr(message));
   }
 }
 
 TEST(GameCommandLine, HelpAndVersionAnswerWhereTheyStand) {
-  EXPECT_TRUE(std::holds_alternative<ShowGameHelp>(parse({"--help"})));
-  EXPECT_TRUE(std::holds_alternative<ShowGameVersion>(parse({"--version"})));
-  EXPECT_TRUE(std::holds_alternative<ShowGameHelp>(parse({"-h"})));
-  EXPECT_TRUE(std::holds_alternative<ShowGameVersion>(parse({"-V"})));
-  EXPECT_TRUE(std::holds_alternative<ShowGameVersion>(parse({"-V", "-h"})));
-  EXPECT_TRUE(std::holds_alternative<ShowGameHelp>(parse({"--help", "--bogus"})));
-  EXPECT_TRUE(std::holds_alternative<GameCommandLineError>(parse({"--bogus", "--help"})));
+  EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse({"--help"})));
+  EXPECT_TRUE(std::holds_alternative<ShowVersion>(parse({"--version"})));
+  EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse({"-h"})));
+  EXPECT_TRUE(std::holds_alternative<ShowVersion>(parse({"-V"})));
+  EXPECT_TRUE(std::holds_alternative<ShowVersion>(parse({"-V", "-h"})));
+  EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse({"--help", "--bogus"})));
+  EXPECT_TRUE(std::holds_alternative<CommandLineError>(parse({"--bogus", "--help"})));
 }
 
+// "--" ends the options, as in any program; the game takes no other argument.
+TEST(GameCommandLine, DoubleDashEndsTheOptions) {
+  EXPECT_TRUE(std::holds_alternative<PlayOptions>(parse({"--"})));
+  EXPECT_EQ(std::get<PlayOptions>(parse({"--seed", "3", "--"})).seed, 3);
+  // A value is taken as it stands.
+  EXPECT_EQ(std::get<PlayOptions>(parse({"--record", "--"})).record_file, "--");
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> refused = {
+      {{"--", "game.rec"}, "unexpected argument 'game.rec'; see --help"},
+      {{"--", "--help"}, "unexpected argument '--help'; see --help"},
+      {{"--", "--"}, "unexpected argument '--'; see --help"},
+      {{"--seed", "3", "--", "--bogus"}, "unexpected argument '--bogus'; see --help"},
+  };
+  for (const auto& [arguments, message] : refused) {
+    const GameCommand command = parse(arguments);
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(command)) << message;
+    EXPECT_EQ(std::get<CommandLineError>(command).message, message);
+  }
+}
+
+// Each refusal is one line that fits 80 columns after "drovak: ", the usage
+// left to --help.
 TEST(GameCommandLine, BadArgumentsSayWhatIsWrongInOnePrintableLine) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
-      {{"--bogus"}, "unknown option '--bogus'; usage: drovak"},
+      {{"--bogus"}, "unknown option '--bogus'; see --help"},
       {{"-x"}, "unknown option '-x'"},
       {{"-hV"}, "unknown option '-hV'"},
       {{"--help=yes"}, "unknown option '--help=yes'"},
@@ -110,10 +131,11 @@ TEST(GameCommandLine, BadArgumentsSayWhatIsWrongInOnePrintableLine) {
   };
   for (const auto& [arguments, message] : cases) {
     const GameCommand command = parse(arguments);
-    const auto* bad = std::get_if<GameCommandLineError>(&command);
+    const auto* bad = std::get_if<CommandLineError>(&command);
     ASSERT_NE(bad, nullptr) << message;
     EXPECT_THAT(bad->message, HasSubstr(message));
     for (const char c : bad->message) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << bad->message;
+    EXPECT_LE(std::string_view("drovak: ").size() + bad->message.size(), 80u) << bad->message;
   }
 }
 

@@ -44,8 +44,7 @@ TEST(HostileText, EveryMessageQuotingOutsideTextShowsItsControlsEscaped) {
   const auto made_by = dir.write_text("made-by.rec", "drovak record 2\ngame " + kHostile + "\ncheck 1 c438d837\n");
   const std::string missing = base + "/" + kHostile;
   const std::string shown_missing = base + "/" + kShown;
-  const std::string usage_tail =
-      "; usage: drovak [--seed N] [--record FILE [--overwrite]] | drovak --watch FILE | drovak -h|--help | -V|--version\n";
+  const std::string usage_tail = "; see --help\n";
 
   const std::vector<Case> cases = {
       {"an unknown option", {DROVAK_GAME, "--" + kHostile}, "drovak: unknown option '--" + kShown + "'" + usage_tail, "", 2},
@@ -58,10 +57,7 @@ TEST(HostileText, EveryMessageQuotingOutsideTextShowsItsControlsEscaped) {
        "drovak: the record file '" + base + "/game" + kShown + ".rec' exists already; --overwrite replaces it\n", "", 2},
       {"the replay's unknown option",
        {DROVAK_REPLAY, "--" + kHostile},
-       "drovak-replay: unknown option '--" + kShown +
-           "'; usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE] | drovak-replay "
-           "--from FILE [--no-check] [--data DIR] | drovak-replay music TEXT... | drovak-replay -h|--help\n",
-       "", 2},
+       "drovak-replay: unknown option '--" + kShown + "'" + usage_tail, "", 2},
       {"--seed", {DROVAK_REPLAY, "--seed", kHostile},
        "drovak-replay: --seed must be a whole number from 0 to 255, not '" + kShown + "'\n", "", 2},
       {"--time", {DROVAK_REPLAY, "--time", kHostile},
@@ -93,10 +89,7 @@ TEST(HostileText, EveryMessageQuotingOutsideTextShowsItsControlsEscaped) {
        "drovak-replay: " + key.string() + ":2:1: unknown key name {\\x1b]0;PWNED\\x07\\x1b[2J\\x9d0;X\\x9c\\x9b31m...}\n",
        "", 2},
       {"music after an option's place", {DROVAK_REPLAY, "music", "-" + kHostile},
-       "drovak-replay: music takes only TEXTs, not options: '-" + kShown + "'; "
-       "usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE] | drovak-replay --from FILE "
-       "[--no-check] [--data DIR] | drovak-replay music TEXT... | drovak-replay -h|--help\n",
-       "", 2},
+       "drovak-replay: music takes only TEXTs, not options: '-" + kShown + "'" + usage_tail, "", 2},
       // JSON escapes C0 itself; DEL and C1 are escaped as well, and bytes
       // that are not UTF-8 are U+FFFD.
       {"a music text on standard output", {DROVAK_REPLAY, "music", kHostile}, "",

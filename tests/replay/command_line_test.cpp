@@ -59,6 +59,28 @@ TEST(CommandLine, MusicTakesEveryTextAfterIt) {
   EXPECT_EQ(music->texts, (std::vector<std::string>{"MB T110", "", " -", "C-"}));
 }
 
+// "--" ends the options, as in any program: the replay then takes no other
+// argument, and music takes what follows as TEXTs, a leading "-" and all.
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+  EXPECT_TRUE(std::holds_alternative<ReplayOptions>(parse({"--"})));
+  EXPECT_EQ(std::get<ReplayOptions>(parse({"--seed", "3", "--"})).seed, 3);
+  EXPECT_EQ(std::get<ReplayOptions>(parse({"--keys", "--"})).keys_file, "--") << "a value is taken as it stands";
+  EXPECT_EQ(std::get<MusicCommand>(parse({"music", "C", "--", "-x", "--"})).texts,
+            (std::vector<std::string>{"C", "-x", "--"}));
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> refused = {
+      {{"--", "game.keys"}, "unexpected argument 'game.keys'; see --help"},
+      {{"--", "music", "C"}, "unexpected argument 'music'; see --help"},
+      {{"--seed", "3", "--", "--help"}, "unexpected argument '--help'; see --help"},
+      {{"music", "--"}, "music needs at least one TEXT; see --help"},
+      {{"music", "-x", "--", "C"}, "music takes only TEXTs, not options: '-x'; see --help"},
+  };
+  for (const auto& [arguments, message] : refused) {
+    const Command command = parse(arguments);
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(command)) << message;
+    EXPECT_EQ(std::get<CommandLineError>(command).message, message);
+  }
+}
+
 TEST(CommandLine, HelpAndVersionAnswerInThePlaceOfAnOptionButNotAsAValue) {
   EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse({"--help"})));
   EXPECT_TRUE(std::holds_alternative<ShowVersion>(parse({"--version"})));
@@ -119,9 +141,11 @@ TEST(CommandLine, TimeIsHoursMinutesSecondsAndHundredthsWithinADay) {
   }
 }
 
+// Each refusal is one line that fits 80 columns after "drovak-replay: ", the
+// usage left to --help.
 TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
-      {{"--speed", "3"}, "unknown option '--speed'"},
+      {{"--speed", "3"}, "unknown option '--speed'; see --help"},
       {{"--seed=3"}, "unknown option '--seed=3'"},
       {{"-x"}, "unknown option '-x'"},
       {{"game.keys"}, "unexpected argument 'game.keys'"},
@@ -144,8 +168,10 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
       {{"--from", ""}, "--from needs a file name"},
       {{"--from", "a.rec", "--from", "b.rec"}, "--from is given twice"},
       {{"--from", "a.rec", "--seed", "1"}, "--from cannot go with --seed: the record holds the seed"},
-      {{"--time", "12:00:00.00", "--from", "a.rec"}, "--from cannot go with --time"},
-      {{"--keys", "-", "--from", "a.rec", "--data", "d"}, "--from cannot go with --keys"},
+      {{"--time", "12:00:00.00", "--from", "a.rec"}, "--from cannot go with --time: the record holds the times"},
+      {{"--keys", "-", "--from", "a.rec", "--data", "d"}, "--from cannot go with --keys: the record holds the keys"},
+      {{"--no-check"}, "--no-check goes with --from FILE; see --help"},
+      {{"--from", "a.rec", "--no-check", "--no-check"}, "--no-check is given twice; see --help"},
   };
   for (const auto& [arguments, message] : cases) {
     const Command command = parse(arguments);
@@ -153,6 +179,7 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
     ASSERT_NE(bad, nullptr) << message;
     EXPECT_THAT(bad->message, HasSubstr(message));
     EXPECT_EQ(bad->message.find('\n'), std::string::npos) << message;
+    EXPECT_LE(std::string_view("drovak-replay: ").size() + bad->message.size(), 80u) << bad->message;
   }
 }
 

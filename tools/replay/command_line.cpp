@@ -1,17 +1,10 @@
 #include "tools/replay/command_line.h"
 
-#include <algorithm>
-#include <array>
-#include <set>
+#include <functional>
+#include <utility>
 
 namespace drovak {
 namespace {
-
-CommandLineError error(std::string message) { return CommandLineError{std::move(message)}; }
-
-constexpr std::string_view kUsage =
-    "usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE]"
-    " | drovak-replay --from FILE [--no-check] [--data DIR] | drovak-replay music TEXT... | drovak-replay -h|--help";
 
 constexpr std::string_view kHelp =
     "usage: drovak-replay [--seed N] [--time HH:MM:SS.CC] [--data DIR] [--keys FILE]\n"
@@ -38,6 +31,34 @@ constexpr std::string_view kHelp =
     "2 bad arguments or a keys file or record that cannot be read or is malformed,\n"
     "3 a record that no longer replays (one line says at which input).\n";
 
+// drovak-replay music TEXT...: no music text starts with "-", so one that
+// does is an option in the wrong place, unless it comes after "--".
+Command parse_music(std::span<const std::string_view> texts) {
+  MusicCommand music;
+  bool options_ended = false;
+  for (const std::string_view text : texts) {
+    if (text == "--" && !options_ended) {
+      options_ended = true;
+      continue;
+    }
+    if (text.starts_with('-') && !options_ended) {
+      return usage_error("music takes only TEXTs, not options: '" + printable(text) + "'");
+    }
+    music.texts.emplace_back(text);
+  }
+  if (music.texts.empty()) return usage_error("music needs at least one TEXT");
+  return music;
+}
+
+// A value that must not be empty, said in `empty` when it is.
+OptionRule named(std::string_view name, std::string_view empty, std::function<void(std::string_view)> take) {
+  return {name, "a value", [empty, take = std::move(take)](std::string_view value) -> Refusal {
+            if (value.empty()) return std::string(empty);
+            take(value);
+            return std::nullopt;
+          }};
+}
+
 }  // namespace
 
 std::string help_text(std::string_view manual) {
@@ -45,71 +66,42 @@ std::string help_text(std::string_view manual) {
 }
 
 Command parse_command_line(std::span<const std::string_view> arguments) {
-  if (!arguments.empty() && arguments.front() == "music") {
-    MusicCommand music;
-    for (const std::string_view text : arguments.subspan(1)) {
-      // No music text starts with "-": this is an option in the wrong place.
-      if (text.starts_with('-')) {
-        return error("music takes only TEXTs, not options: '" + printable(text) + "'; " + std::string(kUsage));
-      }
-      music.texts.emplace_back(text);
-    }
-    if (music.texts.empty()) return error("music needs at least one TEXT; " + std::string(kUsage));
-    return music;
-  }
+  if (!arguments.empty() && arguments.front() == "music") return parse_music(arguments.subspan(1));
 
   ReplayOptions options;
-  std::set<std::string_view> given;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view option = arguments[i];
-    if (option == "--help" || option == "-h") return ShowHelp{};
-    if (option == "--version" || option == "-V") return ShowVersion{};
-    if (option == "--no-check") {
-      if (!given.insert(option).second) return error("--no-check is given twice; " + std::string(kUsage));
-      options.check_screens = false;
-      continue;
-    }
-    constexpr std::array<std::string_view, 5> kOptions{"--seed", "--time", "--data", "--keys", "--from"};
-    if (std::find(kOptions.begin(), kOptions.end(), option) == kOptions.end()) {
-      if (option.starts_with("-") && option != "-") {
-        return error("unknown option '" + printable(option) + "'; " + std::string(kUsage));
-      }
-      return error("unexpected argument '" + printable(option) + "'; " + std::string(kUsage));
-    }
-    // A second value would silently win over the first: say so instead.
-    if (!given.insert(option).second) {
-      return error(std::string(option) + " is given twice; " + std::string(kUsage));
-    }
-    if (i + 1 == arguments.size()) {
-      return error(std::string(option) + " needs a value; " + std::string(kUsage));
-    }
-    const std::string_view value = arguments[++i];
-    if (option == "--seed") {
-      const auto seed = parse_seed(value);
-      if (!seed) return error("--seed must be a whole number from 0 to 255, not '" + printable(value) + "'");
-      options.seed = *seed;
-    } else if (option == "--time") {
-      const auto time = parse_time_of_day(value);
-      if (!time) return error("--time must be HH:MM:SS.CC within a day, not '" + printable(value) + "'");
-      options.time = *time;
-    } else if (option == "--data") {
-      if (value.empty()) return error("--data needs a directory");
-      options.data_dir = std::string(value);
-    } else if (option == "--keys") {
-      if (value.empty()) return error("--keys needs a file name or -");
-      options.keys_file = std::string(value);
-    } else {
-      if (value.empty()) return error("--from needs a file name");
-      options.record_file = std::string(value);
-    }
-  }
-  if (given.contains("--no-check") && !options.record_file) {
-    return error("--no-check goes with --from FILE; " + std::string(kUsage));
-  }
+  const OptionRule rules[] = {
+      {"--seed", "a value",
+       [&options](std::string_view value) -> Refusal {
+         const auto seed = parse_seed(value);
+         if (!seed) return "--seed must be a whole number from 0 to 255, not '" + printable(value) + "'";
+         options.seed = *seed;
+         return std::nullopt;
+       }},
+      {"--time", "a value",
+       [&options](std::string_view value) -> Refusal {
+         const auto time = parse_time_of_day(value);
+         if (!time) return "--time must be HH:MM:SS.CC within a day, not '" + printable(value) + "'";
+         options.time = *time;
+         return std::nullopt;
+       }},
+      named("--data", "--data needs a directory", [&options](std::string_view dir) { options.data_dir = dir; }),
+      named("--keys", "--keys needs a file name or -", [&options](std::string_view file) { options.keys_file = file; }),
+      named("--from", "--from needs a file name", [&options](std::string_view file) { options.record_file = file; }),
+      {"--no-check", {}, [&options](std::string_view) -> Refusal {
+         options.check_screens = false;
+         return std::nullopt;
+       }},
+  };
+  GivenOptions given;
+  if (auto answer = read_options(arguments, rules, given)) return as_command<Command>(std::move(*answer));
+  if (given.has("--no-check") && !options.record_file) return usage_error("--no-check goes with --from FILE");
   if (options.record_file) {
-    for (const std::string_view own : {"--seed", "--time", "--keys"}) {
-      if (given.contains(own)) {
-        return error("--from cannot go with " + std::string(own) + ": the record holds the seed, the times and the keys");
+    // The record holds them all.
+    constexpr std::pair<std::string_view, std::string_view> kHeld[] = {
+        {"--seed", "the seed"}, {"--time", "the times of day"}, {"--keys", "the keys"}};
+    for (const auto& [own, held] : kHeld) {
+      if (given.has(own)) {
+        return CommandLineError{"--from cannot go with " + std::string(own) + ": the record holds " + std::string(held)};
       }
     }
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/command_line/option_reader.h"
 #include "platform/record/game_record.h"  // parse_seed, parse_time_of_day
 #include "platform/printable.h"
 
@@ -31,15 +32,6 @@ struct ReplayOptions {
 struct MusicCommand {
   std::vector<std::string> texts;
 };
-
-// What is wrong with the command line, as the one line the tool reports.
-struct CommandLineError {
-  std::string message;
-};
-
-// drovak-replay --help, drovak-replay --version
-struct ShowHelp {};
-struct ShowVersion {};
 
 using Command = std::variant<ReplayOptions, MusicCommand, ShowHelp, ShowVersion, CommandLineError>;
 
