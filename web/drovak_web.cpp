@@ -120,7 +120,7 @@ struct Page {
   WebClock clock{loop};
   WebSpeaker speaker{loop};
   // The page fetched the pictures into this directory before the program started.
-  DirectoryFiles files{"/pictures"};
+  DiskFiles files{"/pictures"};
   PageTrace trace{display.spoken()};
   bool play_again = false;
   std::vector<std::uint32_t> notes;

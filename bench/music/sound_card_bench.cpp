@@ -370,7 +370,7 @@ Played play(Tune tune, const std::function<void()>& before_playing) {
   ScriptedKeyboard keyboard({Key::named(KeyName::Enter)});
   ThreadWaiter waiter;  // the game thread's one wait, with no terminal to follow
   RealClock clock{waiter};
-  DirectoryFiles files{DROVAK_DATA_DIR};
+  DiskFiles files{DROVAK_DATA_DIR};
   EntryTrace trace;
   Platform platform{display, keyboard, clock, *speaker, files, trace};
   Console console(platform);

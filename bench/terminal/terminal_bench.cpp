@@ -81,7 +81,7 @@ struct CountedConsole {
   ScriptedKeyboard keyboard{{}};
   VirtualClock clock{0, TimeOfDay{12, 0, 0, 0}};
   std::unique_ptr<Speaker> speaker = make_headless_speaker();
-  DirectoryFiles files{"."};
+  DiskFiles files{"."};
   Trace trace;
   std::unique_ptr<Platform> platform;
   std::unique_ptr<Console> console;
@@ -193,7 +193,7 @@ void BM_BytesDuringPlay(benchmark::State& state, const char* term) {
     EchoCountingKeyboard keyboard{keys, display, trace};
     VirtualClock clock{4, TimeOfDay{12, 0, 0, 0}};
     auto speaker = make_headless_speaker();
-    DirectoryFiles files{DROVAK_BENCH_PICTURES};
+    DiskFiles files{DROVAK_BENCH_PICTURES};
     Platform platform{display, keyboard, clock, *speaker, files, trace};
     run_program(platform);
     // The first line typed is the first command; the opening screens come before it.

@@ -13,14 +13,10 @@
 
 namespace drovak {
 
-DirectoryFiles::DirectoryFiles(std::filesystem::path directory)
-    : directory_(std::move(directory)) {}
-
-FileRead DirectoryFiles::read_picture(std::string_view name, std::size_t max_bytes) {
-  return files_detail::read_from_directory(directory_, name, max_bytes);
-}
-
 DiskFiles::DiskFiles() : DiskFiles(picture_directories()) {}
+
+DiskFiles::DiskFiles(std::filesystem::path directory)
+    : directories_{std::move(directory)} {}
 
 DiskFiles::DiskFiles(std::vector<std::filesystem::path> directories)
     : directories_(std::move(directories)) {}

@@ -14,22 +14,14 @@
 
 namespace drovak {
 
-// Looks in one directory only (the replay tool's --data DIR, tests).
-class DirectoryFiles final : public Files {
- public:
-  explicit DirectoryFiles(std::filesystem::path directory);
-  FileRead read_picture(std::string_view name, std::size_t max_bytes) override;
-
- private:
-  std::filesystem::path directory_;
-};
-
 // Looks in each directory in turn; the first that holds a file of that name
 // decides, even when that file cannot be read.
 class DiskFiles final : public Files {
  public:
   // The game's search: picture_directories().
   DiskFiles();
+  // One directory only: the replay tool's --data DIR, the page's pictures, tests.
+  explicit DiskFiles(std::filesystem::path directory);
   explicit DiskFiles(std::vector<std::filesystem::path> directories);
   FileRead read_picture(std::string_view name, std::size_t max_bytes) override;
 

@@ -42,7 +42,7 @@ TEST(BuiltPictures, EachLoadsAsAWholeScreenMatchingItsLayers) {
     EXPECT_THAT(std::vector<unsigned char>(built.begin(), built.begin() + 7),
                 ::testing::ElementsAre(0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F));
 
-    DirectoryFiles files(DROVAK_BUILT_DATA);
+    DiskFiles files(DROVAK_BUILT_DATA);
     testing::PictureRig rig(files);
     load_screen_image(rig.console, picture.file);
     EXPECT_THAT(rig.trace.texts_of(testing::Event::Kind::Picture),

@@ -32,16 +32,16 @@ std::vector<std::uint8_t> counting_bytes(std::size_t size) {
   return bytes;
 }
 
-class DirectoryFilesTest : public ::testing::Test {
+class DiskFilesInOneDirectory : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.ok()); }
   FileRead read(std::string_view name, std::size_t max_bytes = 65542) {
-    return DirectoryFiles(dir_.path()).read_picture(name, max_bytes);
+    return DiskFiles(dir_.path()).read_picture(name, max_bytes);
   }
   TempDir dir_;
 };
 
-TEST_F(DirectoryFilesTest, NamesMatchWithoutRegardToLetterCaseOnly) {
+TEST_F(DiskFilesInOneDirectory, NamesMatchWithoutRegardToLetterCaseOnly) {
   struct Case {
     const char* entry;
     const char* asked;
@@ -59,7 +59,7 @@ TEST_F(DirectoryFilesTest, NamesMatchWithoutRegardToLetterCaseOnly) {
     TempDir dir;
     ASSERT_TRUE(dir.ok());
     dir.write(c.entry, bytes_of(c.entry));
-    const FileRead got = DirectoryFiles(dir.path()).read_picture(c.asked, 100);
+    const FileRead got = DiskFiles(dir.path()).read_picture(c.asked, 100);
     if (c.found) {
       EXPECT_EQ(got.status, Status::Ok) << c.entry << " asked as " << c.asked;
       EXPECT_EQ(got.bytes, bytes_of(c.entry)) << c.entry << " asked as " << c.asked;
@@ -70,7 +70,7 @@ TEST_F(DirectoryFilesTest, NamesMatchWithoutRegardToLetterCaseOnly) {
   }
 }
 
-TEST_F(DirectoryFilesTest, TheExactSpellingWinsThenTheFirstInByteOrder) {
+TEST_F(DiskFilesInOneDirectory, TheExactSpellingWinsThenTheFirstInByteOrder) {
   dir_.write("endvak.scr", bytes_of("lower"));
   dir_.write("ENDVAK.SCR", bytes_of("upper"));
   dir_.write("Endvak.scr", bytes_of("title"));
@@ -79,7 +79,7 @@ TEST_F(DirectoryFilesTest, TheExactSpellingWinsThenTheFirstInByteOrder) {
   EXPECT_EQ(read("eNDVAK.SCR").bytes, bytes_of("upper"));  // "ENDVAK.SCR" < "Endvak.scr"
 }
 
-TEST_F(DirectoryFilesTest, NoNameLeadsOutOfTheDirectory) {
+TEST_F(DiskFilesInOneDirectory, NoNameLeadsOutOfTheDirectory) {
   const fs::path inner = dir_.path() / "inner";
   ASSERT_TRUE(fs::create_directory(inner));
   dir_.write("secret", bytes_of("outside"));
@@ -87,7 +87,7 @@ TEST_F(DirectoryFilesTest, NoNameLeadsOutOfTheDirectory) {
   std::ofstream(inner / "sub" / "x") << "below";
   std::ofstream(inner / "x") << "here";
 
-  DirectoryFiles files(inner);
+  DiskFiles files(inner);
   for (const char* name :
        {"../secret", "..", ".", "", "sub/x", "./x", "/etc/passwd", "sub/../x", "SUB/X", "x/"}) {
     const FileRead got = files.read_picture(name, 100);
@@ -98,7 +98,7 @@ TEST_F(DirectoryFilesTest, NoNameLeadsOutOfTheDirectory) {
   EXPECT_EQ(files.read_picture("X", 100).bytes, bytes_of("here"));
 }
 
-TEST_F(DirectoryFilesTest, ThingsThatAreNotReadableFilesAreReportedAsSuch) {
+TEST_F(DiskFilesInOneDirectory, ThingsThatAreNotReadableFilesAreReportedAsSuch) {
   ASSERT_TRUE(fs::create_directory(dir_.path() / "DROVAK!.SCR"));
   ASSERT_EQ(::mkfifo((dir_.path() / "pipe.scr").c_str(), 0644), 0);
   fs::create_symlink("nowhere.scr", dir_.path() / "dangling.scr");
@@ -134,13 +134,13 @@ int as_ordinary_user(Check check) {
   return WEXITSTATUS(status);
 }
 
-TEST_F(DirectoryFilesTest, AFileWithoutReadPermissionIsUnreadable) {
+TEST_F(DiskFilesInOneDirectory, AFileWithoutReadPermissionIsUnreadable) {
   const fs::path file = dir_.write("endvak.scr", bytes_of("closed"));
   fs::permissions(file, fs::perms::none);
   fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read |
                                    fs::perms::others_exec);
-  DirectoryFiles files(dir_.path());
+  DiskFiles files(dir_.path());
   EXPECT_EQ(as_ordinary_user([&] {
               const FileRead got = files.read_picture("ENDVAK.SCR", 100);
               if (got.status != Status::Unreadable) return 1;
@@ -150,13 +150,13 @@ TEST_F(DirectoryFilesTest, AFileWithoutReadPermissionIsUnreadable) {
             0);
 }
 
-TEST_F(DirectoryFilesTest, AnUnlistableDirectoryStillGivesTheExactName) {
+TEST_F(DiskFilesInOneDirectory, AnUnlistableDirectoryStillGivesTheExactName) {
   dir_.write("endvak.scr", bytes_of("hidden"));
   fs::permissions(dir_.path() / "endvak.scr",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(dir_.path(), fs::perms::owner_exec | fs::perms::group_exec |
                                    fs::perms::others_exec);
-  DirectoryFiles files(dir_.path());
+  DiskFiles files(dir_.path());
   EXPECT_EQ(as_ordinary_user([&] {
               if (files.read_picture("endvak.scr", 100).bytes != bytes_of("hidden")) return 1;
               if (files.read_picture("ENDVAK.SCR", 100).status != Status::NotFound) return 2;
@@ -165,7 +165,7 @@ TEST_F(DirectoryFilesTest, AnUnlistableDirectoryStillGivesTheExactName) {
             0);
 }
 
-TEST_F(DirectoryFilesTest, ReadsNoMoreThanAskedFor) {
+TEST_F(DiskFilesInOneDirectory, ReadsNoMoreThanAskedFor) {
   const std::vector<std::uint8_t> big = counting_bytes(1024 * 1024);
   dir_.write("big.scr", big);
   dir_.write("small.scr", counting_bytes(10));

@@ -19,15 +19,6 @@
 #include "tools/replay/json_trace.h"
 
 namespace drovak {
-namespace {
-
-// The pictures of --data DIR alone, or the game's usual lookup.
-std::unique_ptr<Files> picture_files(const std::optional<std::string>& data_dir) {
-  if (data_dir) return std::make_unique<DirectoryFiles>(*data_dir);
-  return std::make_unique<DiskFiles>();
-}
-
-}  // namespace
 
 std::optional<std::string> data_dir_problem(const std::string& directory) {
   struct stat status {};
@@ -73,8 +64,9 @@ int run(const ReplayOptions& options, Keyboard& keys, VirtualClock& clock, Recor
   CheckingTrace trace(json, checks);
   // The music's entries are taken at once and sound nothing.
   const std::unique_ptr<Speaker> speaker = make_headless_speaker();
-  const std::unique_ptr<Files> files = picture_files(options.data_dir);
-  Platform platform{display, keyboard, clock, *speaker, *files, trace};
+  // The pictures of --data DIR alone, or the game's usual lookup.
+  DiskFiles files = options.data_dir ? DiskFiles(*options.data_dir) : DiskFiles();
+  Platform platform{display, keyboard, clock, *speaker, files, trace};
 
   // The program reports its own end, except at the end of the keys, where the
   // console has already written the "eof" event; its exit status is in "end".
