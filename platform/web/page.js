@@ -479,8 +479,9 @@
 
   // ---- Records: the game saved as a file; a record watched from a file
   // chosen or dropped on the page, or from a link (#watch=) opened; the link
-  // to a game once it has ended.
-  let watching = false;
+  // to a game played here once it has ended.
+  let watching = false;  // the program runs, or ran last, a record given to watch
+  let diverged = null;   // the line that says where the watched record stopped replaying
   function say(words) {
     note.textContent = words;
     records.hidden = !words && linkField.hidden;
@@ -641,11 +642,20 @@
       ended = status;
       inputs = 0;
       againButton.hidden = false;
-      copyButton.hidden = false;
+      // The link is offered for a game played here: a watched record came
+      // from a link or a file already.
+      if (watching) {
+        say(`Watching has ended${diverged === null ? '' : `: ${diverged}`}. ` +
+            'Return or Play again starts a game of your own, and Watch a game shows another record.');
+        diverged = null;
+      } else {
+        copyButton.hidden = false;
+      }
     },
-    // A watched record stopped where it no longer replays: the one line that says so.
+    // A watched record stopped where it no longer replays: the one line that
+    // says so, told once the program has ended.
     watchDiverged(words) {
-      say(words);
+      diverged = words;
     },
   };
 

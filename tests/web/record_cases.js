@@ -105,6 +105,16 @@ async function said(page) {
   return page.$eval('#records', (r) => (r.hidden ? '' : document.getElementById('note').textContent));
 }
 
+// Once a watched record has ended (at its end, stopped, or where it stopped
+// replaying, that line first): the page says so and how to go on, and offers
+// no link, which is for a game played on the page.
+async function expectWatchEnded(page, what, stoppedAt = null) {
+  assert.strictEqual(await said(page), `Watching has ended${stoppedAt === null ? '' : `: ${stoppedAt}`}. ` +
+                     'Return or Play again starts a game of your own, and Watch a game shows another record.',
+                     `${what}: the note once watching has ended`);
+  assert.ok(await page.$eval('#copy-link', (b) => b.hidden), `${what}: no link to the record watched`);
+}
+
 // Ways to give the page a record file to watch: the "Watch a game" button's
 // file picker, and a file dropped on the page. Each loads the page afresh.
 const GIVE = {
@@ -125,11 +135,14 @@ const GIVE = {
 module.exports = ({ golden, goldenSeed }) => ({
   // A record made by the terminal's game, given to the page (the button's
   // file picker, a file dropped on it) while a game is being played there:
-  // the page shows the replay's screen at every wait of it, and its end.
+  // the page shows the replay's screen at every wait of it, and its end;
+  // the visitor's own game after it gets its link.
   async 'watch-record'(site) {
     const replayed = replayFrom(TERMINAL_RECORD);
     assert.strictEqual(replayed.status, 0, 'drovak-replay --from on the terminal\'s record');
     const end = h.endOf(replayed.events);
+    const ownKeys = golden('game-first-pass-quit');
+    const ownGame = h.replay(ownKeys, h.timeForSeed(0));
     const browser = await h.launch();
     try {
       for (const [how, give] of Object.entries(GIVE)) {
@@ -166,14 +179,18 @@ module.exports = ({ golden, goldenSeed }) => ({
         expectWaits(replayed.events, await waitsShown(page), `${how}: the record watched`);
         assert.strictEqual(s.ended, end.status, `${how}: the exit status`);
         h.expectScreen(await h.screen(page), end, `${how}: the last screen`);
-        assert.match(await said(page), /Space pauses/, `${how}: the page tells the keys of watching`);
+        await expectWatchEnded(page, how);
         assert.ok(await page.$eval('#again', (b) => !b.hidden), `${how}: the play-again button after the record`);
         assert.deepStrictEqual(page.problems, [], `${how}: errors on the page`);
-        // Play again: a game of the visitor's own, at the banner.
+        // Play again: a game of the visitor's own, at the banner, and its
+        // link offered once it has ended.
         await page.click('#again');
         await h.settle(page);
         const again = await h.state(page);
         assert.deepStrictEqual([again.inputs, again.ended, again.watching], [1, null, false], `${how}: a new game after it`);
+        assert.strictEqual(await said(page), '', `${how}: nothing said over a game of the visitor's own`);
+        await h.playAndCompare(page, ownKeys, ownGame);
+        assert.ok(await page.$eval('#copy-link', (b) => !b.hidden), `${how}: the link to the game played after the record`);
         await page.close();
       }
       // A record holding a key of code 0 (a NUL in its text, U+0000), its
@@ -247,6 +264,7 @@ module.exports = ({ golden, goldenSeed }) => ({
       });
       assert.strictEqual(s.ended, ended, 'the exit status');
       assert.deepStrictEqual((await h.screen(other)).codes, end.codes, 'the last screen');
+      await expectWatchEnded(other, 'the link');
       assert.deepStrictEqual(problems, [], 'errors on the page');
     } finally {
       await browser.close();
@@ -268,6 +286,7 @@ module.exports = ({ golden, goldenSeed }) => ({
       await page.goto(site + hashFor(slow));
       await page.click('#screen');  // the sound starts, and the game with it
       await page.waitForFunction(() => window.drovak && window.drovak.state().inputs === 1, { timeout: h.TIMEOUT, polling: 10 });
+      assert.match(await said(page), /Space pauses/, 'the page tells the keys of watching');
       const banner = waits[0].text[24].trimEnd();
       const press = async (key) => {
         await page.keyboard.press(key);
@@ -290,6 +309,7 @@ module.exports = ({ golden, goldenSeed }) => ({
       const s = await watched(page);
       assert.strictEqual(s.ended, 0, 'q stops the watch as at the end of its keys');
       h.expectScreen(await h.screen(page), waits[1], 'the screen where q stopped');
+      await expectWatchEnded(page, 'q');
     } finally {
       await browser.close();
     }
@@ -366,10 +386,10 @@ module.exports = ({ golden, goldenSeed }) => ({
       assert.strictEqual(s.ended, 3, 'the status of a record that no longer replays');
       expectWaits(replayed, await waitsShown(page), 'the edited record');
       assert.strictEqual((await waitsShown(page)).length, 5, 'the waits shown: up to the one that differs');
-      const words = await said(page);
-      assert.strictEqual(words.replace(/^the record:/, ''), line.replace(/^drovak-replay: [^:]*:/, '').replace('drovak-replay ', 'drovak '),
-                         'the line that says where it stops');
-      assert.match(words, new RegExp(`^the record:${fifth + 1}: the screen at wait 5 is not the record's`));
+      // The replay tool's line, of the record on the page and played by the game.
+      const stoppedAt = 'the record:' + line.replace(/^drovak-replay: [^:]*:/, '').replace('drovak-replay ', 'drovak ');
+      assert.match(stoppedAt, new RegExp(`^the record:${fifth + 1}: the screen at wait 5 is not the record's`));
+      await expectWatchEnded(page, 'the edited record', stoppedAt);
     } finally {
       await browser.close();
     }
