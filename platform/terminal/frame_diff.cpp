@@ -28,6 +28,23 @@ int pc_fg(const Cell& cell) { return cell.attr & 15; }
 int pc_bg(const Cell& cell) { return (cell.attr >> 4) & 7; }
 std::size_t index_of(int row, int column) { return static_cast<std::size_t>(row * kScreenColumns + column); }
 
+// Cells are compared four at a time as eight bytes wherever they may be equal
+// byte for byte: an echoed key changes a cell or two of a row, and comparing
+// every other cell by its look was a quarter of that key's work.
+static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell> && sizeof(bool) == 1);
+std::uint64_t four_cells(const Cell* cells) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, cells, sizeof word);
+  return word;
+}
+
+// The first cell from `i` on (before `end`) whose bytes differ between `a` and `b`.
+std::size_t next_unequal(const Cell* a, const Cell* b, std::size_t i, std::size_t end) {
+  while (i + 4 <= end && four_cells(a + i) == four_cells(b + i)) i += 4;
+  while (i < end && a[i] == b[i]) ++i;
+  return i;
+}
+
 void keep_shorter(std::string& best, std::string candidate) {
   if (candidate.size() < best.size()) best = std::move(candidate);
 }
@@ -222,8 +239,27 @@ class Writer {
     return best;
   }
 
+  // A step of one cell, or to the row's start, in one byte: nothing but
+  // staying put is shorter (a move with a number in it takes two bytes at
+  // least), so nothing else need be formatted. An echoed key or a
+  // backspace moves so.
+  const std::string* one_byte_step(int from, int to) const {
+    // In the order horizontal() weighs them, the first of equal length winning.
+    if (to == 0 && caps_.cr.size() == 1) return &caps_.cr;
+    if (from < 0) return nullptr;
+    if (to == from + 1 && caps_.cuf1.size() == 1 && caps_.cuf1 != " ") return &caps_.cuf1;
+    if (to == from - 1 && caps_.cub1.size() == 1) return &caps_.cub1;
+    return nullptr;
+  }
+
   std::string move(int row, int column) {
     if (shown_.row == row && shown_.column == column) return {};
+    if (shown_.row == row) {
+      if (const std::string* step = one_byte_step(shown_.column, column)) {
+        shown_.column = column;
+        return *step;
+      }
+    }
     std::string best = with_parameters(caps_.cup, row, column);
     if (shown_.row == row) {
       if (auto along = horizontal(shown_.column, column)) keep_shorter(best, *along);
@@ -261,13 +297,26 @@ bool differs(const ShownScreen& shown, const CellGrid& cells, std::size_t i) {
   return !shown.known[i] || !same_look(shown.cells[i], cells[i]);
 }
 
+// The first cell from `i` on (before `end`) that differs(), or `end`.
+std::size_t next_differing(const ShownScreen& shown, const CellGrid& cells, std::size_t i, std::size_t end) {
+  for (;;) {
+    while (i + 4 <= end && four_cells(&shown.cells[i]) == four_cells(&cells[i])) {
+      std::uint32_t known = 0;
+      std::memcpy(&known, &shown.known[i], sizeof known);
+      if (known != 0x0101'0101U) break;
+      i += 4;
+    }
+    if (i == end || differs(shown, cells, i)) return i;
+    ++i;
+  }
+}
+
 // Rows the terminal already shows exactly as the frame has them: nothing to
 // write there and nothing to count, whatever else changed. A typed key
 // changes one or two rows; comparing the others a cell at a time, and looking
 // for scrolls that cannot pay, was most of an echo's work.
 using Settled = std::array<bool, kScreenRows>;
 // Compared a row at a time as bytes: a cell is its two bytes, a known flag one.
-static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell> && sizeof(bool) == 1);
 
 // A row that only looks the same (blanks of another foreground, a row's end
 // erased in one colour) takes the frame's cells where the terminal draws them
@@ -282,8 +331,13 @@ Settled settled_rows(const TerminalCapabilities& caps, ShownScreen& shown, const
     std::size_t from = index_of(row, 0);
     bool same = std::memchr(&shown.known[from], 0, kScreenColumns) == nullptr;
     if (same && std::memcmp(&cells[from], &shown.cells[from], kScreenColumns * sizeof(Cell)) != 0) {
-      for (std::size_t i = from; i < from + kScreenColumns && same; ++i) same = same_look(cells[i], shown.cells[i]);
-      for (std::size_t i = from; i < from + kScreenColumns && same; ++i) {
+      const std::size_t end = from + kScreenColumns;
+      for (std::size_t i = next_unequal(&cells[0], &shown.cells[0], from, end); i < end && same;
+           i = next_unequal(&cells[0], &shown.cells[0], i + 1, end)) {
+        same = same_look(cells[i], shown.cells[i]);
+      }
+      for (std::size_t i = next_unequal(&cells[0], &shown.cells[0], from, end); i < end && same;
+           i = next_unequal(&cells[0], &shown.cells[0], i + 1, end)) {
         const TerminalGlyph& now = caps.glyphs[shown.cells[i].code];
         const TerminalGlyph& next = caps.glyphs[cells[i].code];
         if (now.alternate == next.alternate && now.text == next.text) shown.cells[i] = cells[i];
@@ -331,7 +385,14 @@ int blank_tail(const TerminalCapabilities& caps, const Frame& frame, int row) {
   const Cell& last = frame.cells[index_of(row, kLastColumn)];
   int tail = kScreenColumns;
   if (caps.bce && !caps.el.empty() && blank(last)) {
-    while (tail > 0 && same_look(frame.cells[index_of(row, tail - 1)], last)) --tail;
+    // Four cells at a time while they are `last` byte for byte.
+    const Cell four[4] = {last, last, last, last};
+    const std::uint64_t four_last = four_cells(four);
+    for (;;) {
+      while (tail >= 4 && four_cells(&frame.cells[index_of(row, tail - 4)]) == four_last) tail -= 4;
+      if (tail == 0 || !same_look(frame.cells[index_of(row, tail - 1)], last)) break;
+      --tail;
+    }
   }
   return tail;
 }
@@ -447,10 +508,16 @@ void draw_row(const TerminalCapabilities& caps, bool alternate_used, ShownScreen
   int tail = blank_tail(caps, frame, row);
   int column = 0;
   Writer writer(caps, shown, out, alternate_used);
-  for (; column < tail; ++column) {
-    if (differs(shown, frame.cells, index_of(row, column))) writer.draw(row, column, frame.cells[index_of(row, column)]);
+  const std::size_t row_start = index_of(row, 0);
+  const auto next_to_draw = [&](int from, int end) {
+    return static_cast<int>(next_differing(shown, frame.cells, row_start + static_cast<std::size_t>(from),
+                                           row_start + static_cast<std::size_t>(end)) -
+                            row_start);
+  };
+  for (column = next_to_draw(0, tail); column < tail; column = next_to_draw(column + 1, tail)) {
+    writer.draw(row, column, frame.cells[index_of(row, column)]);
   }
-  while (column < kScreenColumns && !differs(shown, frame.cells, index_of(row, column))) ++column;
+  column = next_to_draw(tail, kScreenColumns);
   if (column == kScreenColumns) return;
   // The rest of the row: cell by cell, or erased at once, whichever is
   // shorter. Both are tried on the shown screen itself, the row put back in
@@ -462,8 +529,8 @@ void draw_row(const TerminalCapabilities& caps, bool alternate_used, ShownScreen
   before.put_back(shown);
   std::string cells;
   Writer one_by_one(caps, shown, cells, alternate_used);
-  for (int c = column; c < kScreenColumns; ++c) {
-    if (differs(shown, frame.cells, index_of(row, c))) one_by_one.draw(row, c, frame.cells[index_of(row, c)]);
+  for (int c = column; c < kScreenColumns; c = next_to_draw(c + 1, kScreenColumns)) {
+    one_by_one.draw(row, c, frame.cells[index_of(row, c)]);
   }
   if (erase.size() < cells.size()) {
     out += erase;

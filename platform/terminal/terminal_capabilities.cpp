@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -80,8 +81,69 @@ std::string without_padding(std::string capability) {
   return capability;
 }
 
+namespace {
+
+// The plain form that nearly every move and colour of a terminal takes: text,
+// %i, %p1%d, %p2%d and %%, formatted here as tiparm would. False for anything
+// else (and for padding, which tiparm's result loses afterwards), which then
+// goes through tiparm. An echoed key weighs several moves: hashing each
+// string to find its last result was a quarter of that key's work.
+bool plain_parameters(const std::string& capability, long first, long second, std::string& out) {
+  // Built in a buffer of its own and made a string once.
+  constexpr std::size_t kLongest = 64;
+  const std::size_t size = capability.size();
+  if (size > kLongest) return false;
+  // A %p1%d of five characters writes eleven at most: never more than twice the text.
+  char text[kLongest * 3];
+  std::size_t length = 0;
+  const auto number = [&](long parameter) {
+    // %d of an int, as tiparm's printf writes it.
+    const long value = static_cast<int>(parameter);
+    auto magnitude = static_cast<unsigned long>(value < 0 ? -value : value);
+    char digits[12];
+    std::size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) text[length++] = '-';
+    while (count > 0) text[length++] = digits[--count];
+  };
+  const char* c = capability.data();
+  const auto follows = [&](std::size_t i, const char* what, std::size_t n) {
+    return i + n <= size && std::memcmp(c + i, what, n) == 0;
+  };
+  for (std::size_t i = 0; i < size; ++i) {
+    if (c[i] == '$') return false;
+    if (c[i] != '%') {
+      text[length++] = c[i];
+    } else if (follows(i + 1, "%", 1)) {
+      text[length++] = '%';
+      i += 1;
+    } else if (follows(i + 1, "i", 1)) {
+      ++first;
+      ++second;
+      i += 1;
+    } else if (follows(i + 1, "p1%d", 4)) {
+      number(first);
+      i += 4;
+    } else if (follows(i + 1, "p2%d", 4)) {
+      number(second);
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  out.assign(text, length);
+  return true;
+}
+
+}  // namespace
+
 std::string with_parameters(const std::string& capability, long first, long second) {
   if (capability.empty()) return {};
+  std::string plain;
+  if (plain_parameters(capability, first, second, plain)) return plain;
   // tiparm formats through printf, which was most of what an echoed key cost
   // (the renderer weighs several moves for each cell it writes). The last
   // results stand in for it; a string with static variables (%P of a capital)

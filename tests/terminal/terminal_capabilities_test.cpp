@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/terminal/palette.h"
+
+// Last: term.h defines a macro for every capability name.
+#include <curses.h>
+#include <term.h>
 
 namespace drovak {
 namespace {
@@ -43,6 +48,49 @@ TEST(Padding, Vt100StringsComeWithoutTheirDelays) {
   }
   EXPECT_EQ(with_parameters(caps->cup, 4, 9), "\x1b[5;10H");
   EXPECT_EQ(with_parameters(caps->csr, 0, 23), "\x1b[1;24r");
+}
+
+// What tiparm makes of a capability, padding taken out: what with_parameters
+// must give, however it gets there.
+std::string from_tiparm(const std::string& capability, long first, long second) {
+  const char* text = tiparm(capability.c_str(), first, second);
+  return text == nullptr ? std::string{} : without_padding(text);
+}
+
+TEST(Parameters, EveryMoveAndColourOfTheUsualEntriesIsWhatTiparmMakesOfIt) {
+  const long values[] = {0, 1, 7, 9, 10, 23, 24, 79, 99, 100, 255, 0x123456, 0xFFFFFF};
+  for (const char* term : {"xterm-256color", "xterm-direct", "xterm", "linux", "vt100", "screen", "st-256color",
+                           "rxvt-unicode-256color", "tmux-256color", "ansi"}) {
+    std::optional<TerminalCapabilities> caps = load_capabilities(term, true);
+    ASSERT_TRUE(caps.has_value()) << term;
+    for (const std::string* capability : {&caps->cup, &caps->hpa, &caps->vpa, &caps->cuf, &caps->cub, &caps->cud,
+                                          &caps->cuu, &caps->csr, &caps->indn, &caps->setaf, &caps->setab,
+                                          &caps->ss}) {
+      if (capability->empty()) continue;
+      for (long first : values) {
+        for (long second : {0L, 5L, 79L}) {
+          EXPECT_EQ(with_parameters(*capability, first, second), from_tiparm(*capability, first, second))
+              << term << " " << *capability << " " << first << "," << second;
+        }
+      }
+    }
+  }
+}
+
+TEST(Parameters, FormsBeyondThePlainOnesAreFilledInAsTiparmFillsThem) {
+  // The plain forms, each alone and together, and forms a hand-made
+  // formatter could get wrong: widths, characters, arithmetic, conditionals,
+  // a percent sign, padding, a lone % at the end.
+  const char* capabilities[] = {
+      "\x1b[%i%p1%d;%p2%dH", "\x1b[%p2%d;%p1%dH", "\x1b[%p1%dG", "%i%p1%d", "100%%", "%p1%d%%",
+      "\x1b[%p1%02d", "\x1b=%p1%' '%+%c%p2%' '%+%c", "\x1b[%?%p1%{8}%<%t3%p1%d%e38;5;%p1%d%;m",
+      "\x1b[%p1%{10}%+%dm", "\x1b[%p1%dX$<5>", "\x1b[H$<2/>%p1%d", "%", "text %d",
+  };
+  for (const char* capability : capabilities) {
+    for (long first : {0L, 3L, 12L, 254L}) {
+      EXPECT_EQ(with_parameters(capability, first, 7), from_tiparm(capability, first, 7)) << capability << " " << first;
+    }
+  }
 }
 
 TEST(KeypadMode, EntriesWithKeyStringsOfTransmitModeHaveBothWays) {
