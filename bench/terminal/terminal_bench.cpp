@@ -30,7 +30,7 @@
 #include "platform/headless/key_notation.h"
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/headless/virtual_clock.h"
-#include "platform/terminal/curses_screen.h"
+#include "platform/terminal/terminfo_screen.h"
 #include "screens/program.h"
 #include "tests/terminal/pty_driver.h"
 
@@ -49,7 +49,7 @@ struct Sent {
 // floor of every present beside what it sent.
 class MeasuredDisplay final : public Display {
  public:
-  MeasuredDisplay(CursesScreen& screen, test::CountingPty& pty)
+  MeasuredDisplay(TerminfoScreen& screen, test::CountingPty& pty)
       : screen_(screen), pty_(pty), floor_(screen.depth()), counted_(pty.settle()) {}
 
   void present(const ScreenView& view) override {
@@ -65,7 +65,7 @@ class MeasuredDisplay final : public Display {
   const Sent& total() const { return total_; }
 
  private:
-  CursesScreen& screen_;
+  TerminfoScreen& screen_;
   test::CountingPty& pty_;
   bench::OutputFloor floor_;
   std::size_t counted_;
@@ -76,7 +76,7 @@ class MeasuredDisplay final : public Display {
 // The console writing onto a screen on a pty that counts what arrives.
 struct CountedConsole {
   test::CountingPty pty{25, 80};
-  std::unique_ptr<CursesScreen> screen;
+  std::unique_ptr<TerminfoScreen> screen;
   std::unique_ptr<MeasuredDisplay> display;
   ScriptedKeyboard keyboard{{}};
   VirtualClock clock{0, TimeOfDay{12, 0, 0, 0}};
@@ -88,7 +88,7 @@ struct CountedConsole {
 
   explicit CountedConsole(const char* term) {
     std::setlocale(LC_ALL, "C.UTF-8");
-    screen = CursesScreen::open({term, pty.out(), pty.in(), true, {}});
+    screen = TerminfoScreen::open({term, pty.out(), pty.in(), true, {}});
     display = std::make_unique<MeasuredDisplay>(*screen, pty);
     platform = std::make_unique<Platform>(Platform{*display, keyboard, clock, *speaker, files, trace});
     console = std::make_unique<Console>(*platform);
@@ -187,7 +187,7 @@ void BM_BytesDuringPlay(benchmark::State& state, const char* term) {
   std::vector<double> echo_floor;
   for (auto _ : state) {
     test::CountingPty pty{25, 80};
-    auto screen = CursesScreen::open({term, pty.out(), pty.in(), true, {}});
+    auto screen = TerminfoScreen::open({term, pty.out(), pty.in(), true, {}});
     MeasuredDisplay display{*screen, pty};
     PlayTrace trace{display};
     EchoCountingKeyboard keyboard{keys, display, trace};

@@ -296,12 +296,12 @@ TerminalSession::Opened TerminalSession::open() {
   g_tty_fd = STDOUT_FILENO;
   if (tcgetattr(g_tty_fd, &g_original_modes) == 0) g_have_modes = 1;
   install_handlers();
-  std::unique_ptr<CursesScreen> screen = CursesScreen::open({term, stdout, stdin, utf8, identity}, std::move(*caps));
+  std::unique_ptr<TerminfoScreen> screen = TerminfoScreen::open({term, stdout, stdin, utf8, identity}, std::move(*caps));
   std::unique_ptr<TerminalSession> session{new TerminalSession(std::move(screen), utf8)};
   return {std::move(session), {}};
 }
 
-TerminalSession::TerminalSession(std::unique_ptr<CursesScreen> screen, bool utf8)
+TerminalSession::TerminalSession(std::unique_ptr<TerminfoScreen> screen, bool utf8)
     : screen_(std::move(screen)), utf8_(utf8), blink_epoch_(std::chrono::steady_clock::now()) {
   described_keys_ = screen_->described_keys();
   // A hangup of the output is seen by a read of the input only on the same terminal.

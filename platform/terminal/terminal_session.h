@@ -1,6 +1,6 @@
 #pragma once
 // The game's hold on a real terminal: takes it over (modes, alternate screen,
-// size), shows the console's cells through the curses screen, and gives
+// size), shows the console's cells through the terminfo screen, and gives
 // everything back exactly as it was, whether the game ends by itself, by a
 // signal or by a crash.
 //
@@ -26,7 +26,7 @@
 
 #include "platform/display.h"
 #include "platform/waiter.h"
-#include "platform/terminal/curses_screen.h"
+#include "platform/terminal/terminfo_screen.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace drovak {
@@ -80,7 +80,7 @@ class TerminalSession final : public Display, public Waiter {
  private:
   enum class Woke { Input, Woken, Deadline };
 
-  TerminalSession(std::unique_ptr<CursesScreen> screen, bool utf8);
+  TerminalSession(std::unique_ptr<TerminfoScreen> screen, bool utf8);
   // The one wait: until the deadline, typed input (for_input) or a wake (for_wake).
   Woke wait_for(std::optional<TimePoint> deadline, bool for_input, bool for_wake);
   bool signal_pending() const;
@@ -93,7 +93,7 @@ class TerminalSession final : public Display, public Waiter {
   void update_crash_bytes();
   std::optional<TimePoint> blink();  // the next phase change, if any
 
-  std::unique_ptr<CursesScreen> screen_;
+  std::unique_ptr<TerminfoScreen> screen_;
   bool utf8_;
   int input_fd_ = 0;
   int output_fd_ = 1;

@@ -1,7 +1,7 @@
-// The curses display against a terminal emulator: every cell's glyph and colours
+// The terminfo display against a terminal emulator: every cell's glyph and colours
 // as the console holds them, for the kinds of terminal players have.
 
-#include "platform/terminal/curses_screen.h"
+#include "platform/terminal/terminfo_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ CellGrid same_colour_cells() {
   return cells;
 }
 
-class CursesScreenTest : public testing::TestWithParam<Kind> {
+class TerminfoScreenTest : public testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
     const Kind& kind = GetParam();
@@ -115,7 +115,7 @@ class CursesScreenTest : public testing::TestWithParam<Kind> {
     unsetenv("COLUMNS");
     terminal_ = std::make_unique<VtermTerminal>(kScreenRows, kScreenColumns, kind.utf8);
     ASSERT_TRUE(terminal_->opened());
-    screen_ = CursesScreen::open({kind.term, terminal_->out(), terminal_->in(), kind.utf8, {}});
+    screen_ = TerminfoScreen::open({kind.term, terminal_->out(), terminal_->in(), kind.utf8, {}});
     ASSERT_NE(screen_, nullptr);
     ASSERT_EQ(screen_->depth(), kind.depth);
   }
@@ -176,17 +176,17 @@ class CursesScreenTest : public testing::TestWithParam<Kind> {
   }
 
   std::unique_ptr<VtermTerminal> terminal_;
-  std::unique_ptr<CursesScreen> screen_;
+  std::unique_ptr<TerminfoScreen> screen_;
   std::string saved_locale_;
 };
 
-TEST_P(CursesScreenTest, ShowsEveryCodeInEveryColourOnItsOwnBackground) {
+TEST_P(TerminfoScreenTest, ShowsEveryCodeInEveryColourOnItsOwnBackground) {
   CellGrid cells = every_code_and_colour();
   present(cells);
   expect_screen(cells);
 }
 
-TEST_P(CursesScreenTest, ColoursStayRightWhenTheScreenChangesToOtherColours) {
+TEST_P(TerminfoScreenTest, ColoursStayRightWhenTheScreenChangesToOtherColours) {
   CellGrid cells = every_code_and_colour();
   present(cells);
   CellGrid others = same_colour_cells();
@@ -196,7 +196,7 @@ TEST_P(CursesScreenTest, ColoursStayRightWhenTheScreenChangesToOtherColours) {
   expect_screen(cells);
 }
 
-TEST_P(CursesScreenTest, ChangesScrollsAndBlinkingKeepTheScreenRight) {
+TEST_P(TerminfoScreenTest, ChangesScrollsAndBlinkingKeepTheScreenRight) {
   CellGrid cells = every_code_and_colour();
   present(cells);
   // The console scrolls lines 1-24 up by one and writes on the new bottom line;
@@ -225,7 +225,7 @@ TEST_P(CursesScreenTest, ChangesScrollsAndBlinkingKeepTheScreenRight) {
   expect_screen(scrolled);
 }
 
-TEST_P(CursesScreenTest, TheCursorShowsOnlyWhileALineIsTyped) {
+TEST_P(TerminfoScreenTest, TheCursorShowsOnlyWhileALineIsTyped) {
   CellGrid cells{};
   struct Step {
     int row;
@@ -281,7 +281,7 @@ CellGrid grey_blanks() {
 // Many terminals draw the cursor in the foreground the cell under it holds:
 // on the black screen a blank must hold its own grey, not the terminal's
 // default foreground after a reset or the colour of the text before it.
-TEST_P(CursesScreenTest, TheBlankUnderTheCursorHoldsItsOwnForeground) {
+TEST_P(TerminfoScreenTest, TheBlankUnderTheCursorHoldsItsOwnForeground) {
   struct Step {
     const char* what;
     void (*change)(CellGrid&);
@@ -333,7 +333,7 @@ TEST_P(CursesScreenTest, TheBlankUnderTheCursorHoldsItsOwnForeground) {
   }
 }
 
-TEST_P(CursesScreenTest, ATooSmallTerminalShowsTheNoticeAndTheScreenComesBackWhole) {
+TEST_P(TerminfoScreenTest, ATooSmallTerminalShowsTheNoticeAndTheScreenComesBackWhole) {
   CellGrid cells = every_code_and_colour();
   present(cells);
   terminal_->resize(24, 80);
@@ -353,7 +353,7 @@ TEST_P(CursesScreenTest, ATooSmallTerminalShowsTheNoticeAndTheScreenComesBackWho
   expect_screen(cells);
 }
 
-TEST_P(CursesScreenTest, TheLastScreenIsWrittenWithItsColoursDownToTheCursorsLine) {
+TEST_P(TerminfoScreenTest, TheLastScreenIsWrittenWithItsColoursDownToTheCursorsLine) {
   CellGrid cells{};
   for (Cell& cell : cells) cell = Cell{' ', 0x07};
   const std::string lines[] = {"Strength = 150", "", "Good bye \xcd\xcd"};
@@ -393,7 +393,7 @@ TEST_P(CursesScreenTest, TheLastScreenIsWrittenWithItsColoursDownToTheCursorsLin
 // description each.
 struct OneTerminal {
   std::unique_ptr<VtermTerminal> terminal;
-  std::unique_ptr<CursesScreen> screen;
+  std::unique_ptr<TerminfoScreen> screen;
   std::string saved_locale;
 
   explicit OneTerminal(const char* term) {
@@ -404,7 +404,7 @@ struct OneTerminal {
     unsetenv("LINES");
     unsetenv("COLUMNS");
     terminal = std::make_unique<VtermTerminal>(kScreenRows, kScreenColumns, true);
-    screen = CursesScreen::open({term, terminal->out(), terminal->in(), true, {}});
+    screen = TerminfoScreen::open({term, terminal->out(), terminal->in(), true, {}});
   }
   ~OneTerminal() {
     screen.reset();
@@ -504,7 +504,7 @@ TEST(WithoutAlternateScreen, LeavingPutsThePromptOnAFreshLineBelowTheLastScreen)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, CursesScreenTest,
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminfoScreenTest,
                          testing::Values(Kind{"xterm-256color", true, ColourDepth::Cube},
                                          Kind{"xterm", true, ColourDepth::Eight},
                                          Kind{"linux", true, ColourDepth::Eight, false},

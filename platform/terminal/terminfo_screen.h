@@ -23,7 +23,7 @@
 
 namespace drovak {
 
-struct CursesScreenOptions {
+struct TerminfoScreenOptions {
   std::string term;       // the terminal description to use (TERM, or its -direct variant)
   std::FILE* out = nullptr;
   std::FILE* in = nullptr;
@@ -31,15 +31,15 @@ struct CursesScreenOptions {
   TerminalIdentity identity;  // what the terminal says of itself besides its description
 };
 
-class CursesScreen {
+class TerminfoScreen {
  public:
   // Nothing when the terminal description cannot be found or cannot place the cursor.
-  static std::unique_ptr<CursesScreen> open(const CursesScreenOptions& options);
+  static std::unique_ptr<TerminfoScreen> open(const TerminfoScreenOptions& options);
   // With the description already read (load_capabilities); it must place the cursor.
-  static std::unique_ptr<CursesScreen> open(const CursesScreenOptions& options, TerminalCapabilities caps);
-  ~CursesScreen();
-  CursesScreen(const CursesScreen&) = delete;
-  CursesScreen& operator=(const CursesScreen&) = delete;
+  static std::unique_ptr<TerminfoScreen> open(const TerminfoScreenOptions& options, TerminalCapabilities caps);
+  ~TerminfoScreen();
+  TerminfoScreen(const TerminfoScreen&) = delete;
+  TerminfoScreen& operator=(const TerminfoScreen&) = delete;
 
   // Sends the cells that changed since the last call.
   void present(const ScreenView& view);
@@ -74,7 +74,7 @@ class CursesScreen {
   std::vector<KeySequence> described_keys() const { return caps_.keys; }
 
  private:
-  CursesScreen(const CursesScreenOptions& options, TerminalCapabilities caps);
+  TerminfoScreen(const TerminfoScreenOptions& options, TerminalCapabilities caps);
   void take_modes();
   std::string enter();  // the alternate screen and the keypad's mode, the first time
   // What every way out sends: colours, margins, modes, a fresh line, the cursor's own shape.
@@ -85,7 +85,7 @@ class CursesScreen {
   std::string sgr_for(std::uint8_t attr) const;
   void send(const std::string& bytes);
 
-  CursesScreenOptions options_;
+  TerminfoScreenOptions options_;
   TerminalCapabilities caps_;
   int fd_ = -1;
   termios shell_modes_{};

@@ -1,4 +1,4 @@
-#include "platform/terminal/curses_screen.h"
+#include "platform/terminal/terminfo_screen.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -43,18 +43,18 @@ int from_environment(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<CursesScreen> CursesScreen::open(const CursesScreenOptions& options) {
+std::unique_ptr<TerminfoScreen> TerminfoScreen::open(const TerminfoScreenOptions& options) {
   std::optional<TerminalCapabilities> caps = load_capabilities(options.term, options.utf8, options.identity);
   if (!caps) return nullptr;
   return open(options, std::move(*caps));
 }
 
-std::unique_ptr<CursesScreen> CursesScreen::open(const CursesScreenOptions& options, TerminalCapabilities caps) {
+std::unique_ptr<TerminfoScreen> TerminfoScreen::open(const TerminfoScreenOptions& options, TerminalCapabilities caps) {
   if (caps.cup.empty() || options.out == nullptr) return nullptr;
-  return std::unique_ptr<CursesScreen>(new CursesScreen(options, std::move(caps)));
+  return std::unique_ptr<TerminfoScreen>(new TerminfoScreen(options, std::move(caps)));
 }
 
-CursesScreen::CursesScreen(const CursesScreenOptions& options, TerminalCapabilities caps)
+TerminfoScreen::TerminfoScreen(const TerminfoScreenOptions& options, TerminalCapabilities caps)
     : options_(options), caps_(std::move(caps)), fd_(fileno(options.out)) {
   winsize size{};
   if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -72,11 +72,11 @@ CursesScreen::CursesScreen(const CursesScreenOptions& options, TerminalCapabilit
   }
 }
 
-CursesScreen::~CursesScreen() {
+TerminfoScreen::~TerminfoScreen() {
   if (!left_) leave();
 }
 
-void CursesScreen::take_modes() {
+void TerminfoScreen::take_modes() {
   // Keys one at a time, unechoed; Ctrl+C and Ctrl+Z still signal. Ctrl+S and
   // Ctrl+Q are keys here, not flow control that would freeze the game. No
   // newline translation either way: Enter arrives as CR, and a line feed
@@ -91,7 +91,7 @@ void CursesScreen::take_modes() {
   tcsetattr(fd_, TCSADRAIN, &modes);
 }
 
-std::string CursesScreen::enter() {
+std::string TerminfoScreen::enter() {
   if (entered_) return {};
   entered_ = true;
   // The keypad in transmit mode: the keys then send the strings the
@@ -99,7 +99,7 @@ std::string CursesScreen::enter() {
   return caps_.smcup + caps_.smkx + caps_.enacs;
 }
 
-void CursesScreen::present(const ScreenView& view) {
+void TerminfoScreen::present(const ScreenView& view) {
   // Only the rows that changed are taken and their blinking cells counted
   // again: this runs on every key, which changes a row or two. Rows the
   // console did not write are not even looked at (comparing the whole screen,
@@ -120,13 +120,13 @@ void CursesScreen::present(const ScreenView& view) {
   draw();
 }
 
-void CursesScreen::draw() {
+void TerminfoScreen::draw() {
   std::string out;
   if (!entered_) out = enter() + clear_for_game(caps_, shown_);
   send(out + frame_bytes());
 }
 
-std::string CursesScreen::frame_bytes() {
+std::string TerminfoScreen::frame_bytes() {
   const Frame frame{model_, cursor_row_ - 1, std::min(cursor_column_, kScreenColumns) - 1, cursor_};
   // Rows the model has kept since the last frame are as the terminal shows them.
   const RowSet changed = std::exchange(unsettled_rows_, 0);
@@ -139,7 +139,7 @@ std::string CursesScreen::frame_bytes() {
   return render_frame(caps_, shown_, Frame{cells, frame.row, frame.column, frame.cursor}, changed);
 }
 
-void CursesScreen::show_notice() {
+void TerminfoScreen::show_notice() {
   std::string out = enter() + caps_.civis + caps_.sgr0 + caps_.clear;
   std::string notice = "Drovak needs a terminal of 80 columns by 25 lines; this one has " +
                        std::to_string(columns_) + " by " + std::to_string(rows_) + ". Please enlarge it, or press Ctrl+C to quit.";
@@ -162,13 +162,13 @@ void CursesScreen::show_notice() {
   send(out);
 }
 
-void CursesScreen::resized(int rows, int columns) {
+void TerminfoScreen::resized(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
   if (!left_) redraw();
 }
 
-void CursesScreen::redraw() {
+void TerminfoScreen::redraw() {
   if (left_) return;
   if (!fits()) {
     show_notice();
@@ -182,7 +182,7 @@ void CursesScreen::redraw() {
   send(out + frame_bytes());
 }
 
-void CursesScreen::set_blink_phase(bool visible) {
+void TerminfoScreen::set_blink_phase(bool visible) {
   if (visible == blink_visible_) return;
   blink_visible_ = visible;
   unsettled_rows_ = kAllRows;  // the blinking cells' rows change their look
@@ -190,9 +190,9 @@ void CursesScreen::set_blink_phase(bool visible) {
   draw();
 }
 
-void CursesScreen::bell() { send(caps_.bel); }
+void TerminfoScreen::bell() { send(caps_.bel); }
 
-void CursesScreen::leave() {
+void TerminfoScreen::leave() {
   if (left_) return;
   std::string out;
   if (entered_) {
@@ -207,7 +207,7 @@ void CursesScreen::leave() {
   left_ = true;
 }
 
-void CursesScreen::resume() {
+void TerminfoScreen::resume() {
   if (!left_) return;
   left_ = false;
   // The shell's modes as they are now, which leaving gives back the next time.
@@ -218,7 +218,7 @@ void CursesScreen::resume() {
   redraw();
 }
 
-std::string CursesScreen::sgr_for(std::uint8_t attr) const {
+std::string TerminfoScreen::sgr_for(std::uint8_t attr) const {
   std::string out = caps_.sgr0;
   int fg_pc = foreground_of(attr);
   TerminalColour fg = terminal_foreground(caps_.depth, fg_pc);
@@ -231,7 +231,7 @@ std::string CursesScreen::sgr_for(std::uint8_t attr) const {
   return out;
 }
 
-std::string CursesScreen::last_screen_text() const {
+std::string TerminfoScreen::last_screen_text() const {
   std::string out;
   int last_row = cursor_row_;
   auto row_blank = [&](int r) {
@@ -259,7 +259,7 @@ std::string CursesScreen::last_screen_text() const {
   return out;
 }
 
-std::string CursesScreen::way_out(bool shape_set) const {
+std::string TerminfoScreen::way_out(bool shape_set) const {
   // The cursor to a fresh line under the game's last line: where the
   // terminal has no alternate screen, or ignores it (GNU screen's default),
   // the shell's prompt goes there and not over the game's last line; a line
@@ -269,9 +269,9 @@ std::string CursesScreen::way_out(bool shape_set) const {
          caps_.rmkx + (shape_set ? caps_.se : std::string{}) + caps_.cnorm + caps_.rmcup;
 }
 
-std::string CursesScreen::reset_bytes() const { return way_out(true); }
+std::string TerminfoScreen::reset_bytes() const { return way_out(true); }
 
-void CursesScreen::send(const std::string& bytes) {
+void TerminfoScreen::send(const std::string& bytes) {
   std::fflush(options_.out);
   write_all(fd_, bytes);
 }
