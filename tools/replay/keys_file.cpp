@@ -1,11 +1,13 @@
 #include "tools/replay/keys_file.h"
 
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/headless/key_notation.h"
+#include "platform/headless/scripted_keyboard.h"
 #include "platform/printable.h"
 #include "platform/read_whole.h"
 
@@ -28,28 +30,48 @@ bool next_line(std::FILE* file, std::string& line) {
 
 }  // namespace
 
-KeysFile::Opened KeysFile::open(const std::string& path) {
+OpenedKeys open_keys_file(const std::string& path) {
   const std::string shown = printable_path(path);
+  const std::string unreadable = "cannot read keys file '" + shown + "'";
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return {nullptr, "cannot read keys file '" + shown + "': " + std::strerror(errno)};
+  if (file == nullptr) return {nullptr, unreadable + ": " + std::strerror(errno)};
+  struct stat status {};
+  if (::fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+    LoadedKeys loaded = load_keys(file, shown, unreadable);
+    std::fclose(file);
+    if (loaded.error) return {nullptr, std::move(*loaded.error)};
+    return {std::make_unique<ScriptedKeyboard>(std::move(loaded.keys)), {}};
+  }
   std::unique_ptr<KeysFile> keys(new KeysFile(file));
   int number = 0;
   while (next_line(file, keys->line_)) {
     ++number;
-    if (keys->line_.size() > kMostReadBytes) {
-      return {nullptr, "cannot read keys file '" + shown + "': a line of more than 64 MiB"};
-    }
+    if (keys->line_.size() > kMostReadBytes) return {nullptr, unreadable + ": a line of more than 64 MiB"};
     const ParsedKeys parsed = parse_key_notation(keys->line_);
     if (parsed.error) {
       return {nullptr, shown + ":" + std::to_string(number) + ":" + std::to_string(parsed.error->column) + ": " +
                            parsed.error->message};
     }
   }
-  if (errno != 0 || std::ferror(file)) {
-    return {nullptr, "cannot read keys file '" + shown + "': " + std::strerror(errno != 0 ? errno : EIO)};
-  }
+  if (errno != 0 || std::ferror(file)) return {nullptr, unreadable + ": " + std::strerror(errno != 0 ? errno : EIO)};
   std::rewind(file);
   return {std::move(keys), {}};
+}
+
+LoadedKeys load_keys(std::FILE* stream, std::string_view where, std::string_view unreadable) {
+  std::string text;
+  if (const auto failure = read_whole_stream(stream, text)) return {{}, std::string(unreadable) + ": " + *failure};
+  ParsedKeys parsed = parse_key_notation(text);
+  if (parsed.error) {
+    return {{},
+            std::string(where) + ":" + std::to_string(parsed.error->line) + ":" + std::to_string(parsed.error->column) +
+                ": " + parsed.error->message};
+  }
+  return {std::move(parsed.keys), std::nullopt};
+}
+
+LoadedKeys load_standard_input_keys() {
+  return load_keys(stdin, "standard input", "cannot read the keys from standard input");
 }
 
 KeysFile::~KeysFile() { std::fclose(file_); }

@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
   }
   // A record or a keys file that is a regular file is read as the game goes,
   // so that a file of any size costs the same memory; standard input, a pipe
-  // or a device, which cannot be read twice, is read whole first.
+  // or a device, which cannot be read twice, is read whole first (a keys file
+  // judged by what was opened).
   if (options.record_file && is_regular_file(*options.record_file)) {
     drovak::RecordStream::Opened opened = drovak::RecordStream::open(*options.record_file);
     if (!opened.record) return usage_error(opened.error);
@@ -102,12 +103,12 @@ int main(int argc, char** argv) {
     const std::optional<std::string> recorded_by = loaded.record.game_version;
     return replayed(drovak::run_replay(options, std::move(loaded.record), std::cout), loaded.shown, recorded_by);
   }
-  if (options.keys_file != "-" && is_regular_file(options.keys_file)) {
-    drovak::KeysFile::Opened keys = drovak::KeysFile::open(options.keys_file);
+  if (options.keys_file != "-") {
+    drovak::OpenedKeys keys = drovak::open_keys_file(options.keys_file);
     if (!keys.keys) return usage_error(keys.error);
     return finished(drovak::run_replay(options, *keys.keys, std::cout));
   }
-  drovak::LoadedKeys loaded = drovak::load_keys(options.keys_file);
+  drovak::LoadedKeys loaded = drovak::load_standard_input_keys();
   if (loaded.error) return usage_error(*loaded.error);
   return finished(drovak::run_replay(options, std::move(loaded.keys), std::cout));
 }

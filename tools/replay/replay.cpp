@@ -10,11 +10,9 @@
 #include "platform/audio/speakers.h"
 #include "platform/files/disk_files.h"
 #include "platform/headless/headless_display.h"
-#include "platform/headless/key_notation.h"
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/platform.h"
-#include "platform/read_whole.h"
 #include "screens/program.h"
 #include "tools/replay/json_trace.h"
 
@@ -31,27 +29,6 @@ std::optional<std::string> data_dir_problem(const std::string& directory) {
     return std::nullopt;
   }
   return "cannot look up the pictures in --data '" + printable_path(directory) + "': " + reason;
-}
-
-LoadedKeys load_keys(const std::string& file) {
-  std::string text;
-  const bool from_stdin = file == "-";
-  if (from_stdin) {
-    if (const auto failure = read_whole_stream(stdin, text)) {
-      return {{}, "cannot read the keys from standard input: " + *failure};
-    }
-  } else if (const auto failure = read_whole_file(file, text)) {
-    return {{}, "cannot read keys file '" + printable_path(file) + "': " + *failure};
-  }
-
-  ParsedKeys parsed = parse_key_notation(text);
-  if (parsed.error) {
-    const std::string where = from_stdin ? "standard input" : printable_path(file);
-    return {{},
-            where + ":" + std::to_string(parsed.error->line) + ":" +
-                std::to_string(parsed.error->column) + ": " + parsed.error->message};
-  }
-  return {std::move(parsed.keys), std::nullopt};
 }
 
 namespace {

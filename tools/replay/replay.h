@@ -15,14 +15,6 @@
 
 namespace drovak {
 
-struct LoadedKeys {
-  std::vector<Key> keys;
-  std::optional<std::string> error;  // the reason, for the one-line report
-};
-
-// Reads and parses the keys file ("-": standard input).
-LoadedKeys load_keys(const std::string& file);
-
 // Why the pictures cannot be looked up in --data DIR (it does not exist, or
 // is not a directory), for the one-line report; nothing when they can.
 std::optional<std::string> data_dir_problem(const std::string& directory);
@@ -35,7 +27,7 @@ inline constexpr int kEventsNotWritten = 1;
 // (the program's own status is in the "end" event), kEventsNotWritten when
 // out failed.
 int run_replay(const ReplayOptions& options, std::vector<Key> keys, std::ostream& out);
-// The same with keys read as the program reads them (a KeysFile).
+// The same with keys read as the program reads them (open_keys_file).
 int run_replay(const ReplayOptions& options, Keyboard& keys, std::ostream& out);
 
 // The tool's exit status when a record no longer replays.
