@@ -128,7 +128,8 @@ int play_redirected(Files& files, Trace& trace, const Choices& choices) {
 }
 
 // drovak --watch FILE: the record refused like a bad argument, before the
-// terminal is touched; a record that no longer replays said after it is given back.
+// terminal is touched; a record that no longer replays, or stops early, said
+// after it is given back.
 int watch(const std::string& file) {
   const LoadedRecord loaded = load_record(file);
   if (loaded.error) {
@@ -139,7 +140,7 @@ int watch(const std::string& file) {
   PictureWatch pictures{disk};
   const Watched watched = watch_on_terminal(loaded, pictures, pictures);
   if (!watched.status) return 1;
-  if (watched.diverged) std::fprintf(stderr, "drovak: %s\n", watched.diverged->c_str());
+  if (watched.said) std::fprintf(stderr, "drovak: %s\n", watched.said->c_str());
   if (*watched.status == 1) {
     if (const auto failure = pictures.failure()) std::fprintf(stderr, "%s\n", failure->c_str());
   }

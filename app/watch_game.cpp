@@ -63,6 +63,30 @@ class WatchingWaiter final : public Waiter {
   WatchStatus status_;
 };
 
+// Notes the game waiting for a key after the record's last.
+class EndOfRecordTrace final : public ForwardingTrace {
+ public:
+  using ForwardingTrace::ForwardingTrace;
+  void input_exhausted(const ScreenView& view) override {
+    ran_out_ = true;
+    trace_.input_exhausted(view);
+  }
+  bool ran_out() const { return ran_out_; }
+
+ private:
+  bool ran_out_ = false;
+};
+
+// What to say of a record watched without a divergence: that it is cut short
+// inside its last line, in the replay tool's words, or that its keys ran out
+// before the game's end. Nothing when the player stopped it.
+std::optional<std::string> stopped_early(const LoadedRecord& loaded, bool ran_out, bool stopped) {
+  if (stopped) return std::nullopt;
+  if (loaded.notice) return loaded.notice;
+  if (ran_out) return loaded.shown + ": the record stops before the game's end";
+  return std::nullopt;
+}
+
 }  // namespace
 
 Watched watch_on_terminal(const LoadedRecord& loaded, Files& files, Trace& trace) {
@@ -89,7 +113,8 @@ Watched watch_on_terminal(const LoadedRecord& loaded, Files& files, Trace& trace
   RecordChecks checks{record.checks};
   CheckedKeyboard keyboard{first_key, checks};
   WatchClock clock{record, control, waiter};
-  WatchTrace watch_trace{trace, control};
+  EndOfRecordTrace end_of_record{trace};
+  WatchTrace watch_trace{end_of_record, control};
   CheckingTrace checked_trace{watch_trace, checks};
   Platform platform{display, keyboard, clock, paced_speaker, files, checked_trace};
   const int status = run_program(platform);
@@ -102,7 +127,7 @@ Watched watch_on_terminal(const LoadedRecord& loaded, Files& files, Trace& trace
     return {kWatchDiverged, divergence_message(*checks.divergence(), loaded.shown, record.game_version,
                                                "drovak " DROVAK_VERSION)};
   }
-  return {status, std::nullopt};
+  return {status, stopped_early(loaded, end_of_record.ran_out(), control.stopped())};
 }
 
 }  // namespace drovak

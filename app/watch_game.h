@@ -15,8 +15,10 @@
 namespace drovak {
 
 struct Watched {
-  std::optional<int> status;          // nothing: the terminal was refused (the reason is on standard error)
-  std::optional<std::string> diverged;  // the one line when the record no longer replays (status 3)
+  std::optional<int> status;  // nothing: the terminal was refused (the reason is on standard error)
+  // The one line to say once the terminal is given back: where the record no
+  // longer replays (status 3), or that it stopped before the game's end.
+  std::optional<std::string> said;
 };
 
 Watched watch_on_terminal(const LoadedRecord& record, Files& files, Trace& trace);

@@ -423,8 +423,34 @@ TEST(WatchOnTerminal, ARecordThatNoLongerReplaysStopsAtThatWaitInTheReplaysWords
   EXPECT_NE(game.transcript().find("drovak: " + record + ":3" + said + " "), std::string::npos) << game.transcript();
 }
 
-// While watching, q and Esc stop (status 0) and Ctrl+C ends the program as
-// in a game; each gives the terminal back as it was.
+// A watched record that stops before the game's end, its last line cut or
+// whole, says so once the terminal is given back, the file's name escaped,
+// with the status the replay tool gives it.
+TEST(WatchOnTerminal, ARecordThatStopsEarlySaysSoAfterTheTerminalIsGivenBack) {
+  const testing::TempDir dir;
+  const std::string cut = dir.write_text("cut.rec", "drovak record 2\nkey 10 {Ent").string();
+  const std::string whole = dir.write_text("short\x1b[2J.rec", "drovak record 2\n").string();
+  const std::string shown_whole = (dir.path() / "short\\x1b[2J.rec").string();
+  const std::pair<std::string, std::string> cases[] = {
+      {cut, "drovak: " + cut + ":2: the record is cut short inside its last line, which is left out; replayed up to "
+                "line 1\r\n"},
+      {whole, "drovak: " + shown_whole + ": the record stops before the game's end\r\n"},
+  };
+  for (const auto& [record, said] : cases) {
+    test::PtyProgram game{{DROVAK_GAME, "--watch", record},
+                          {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+                           "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(game.wait_for_exit(20s), 0) << game.transcript();
+    const std::string transcript = game.transcript();
+    const std::size_t given_back = transcript.rfind("\x1b[?1049l");
+    ASSERT_NE(given_back, std::string::npos) << "the alternate screen was not left";
+    EXPECT_TRUE(transcript.ends_with(said)) << ::testing::PrintToString(transcript.substr(given_back));
+  }
+}
+
+// While watching, q and Esc stop (status 0, nothing said) and Ctrl+C ends
+// the program as in a game; each gives the terminal back as it was.
 TEST(WatchOnTerminal, QEscAndCtrlCEndWatchingAndGiveTheTerminalBack) {
   const testing::TempDir dir;
   // The banner waits ten minutes for its key.
@@ -443,6 +469,8 @@ TEST(WatchOnTerminal, QEscAndCtrlCEndWatchingAndGiveTheTerminalBack) {
     EXPECT_EQ(after.c_lflag, before.c_lflag) << ::testing::PrintToString(typed);
     EXPECT_EQ(after.c_iflag, before.c_iflag) << ::testing::PrintToString(typed);
     EXPECT_NE(game.transcript().rfind("\x1b[?1049l"), std::string::npos) << "the alternate screen was not left";
+    // Stopped by the player, the record did not stop early.
+    EXPECT_EQ(game.transcript().find("drovak: "), std::string::npos) << ::testing::PrintToString(typed);
   }
   // Watching writes nothing: the record as it was, alone in its directory.
   EXPECT_EQ(testing::read_text(record), "drovak record 2\nkey 600000 {Enter}\n");
