@@ -21,7 +21,6 @@
 #include "app/game_speaker.h"
 #include "app/picture_watch.h"
 #include "app/watch_game.h"
-#include "platform/audio/speakers.h"
 #include "platform/files/beside_program.h"
 #include "platform/files/disk_files.h"
 #include "platform/chosen_seed_clock.h"
@@ -85,16 +84,15 @@ std::optional<int> play_on_terminal(Files& files, Trace& trace, const Choices& c
   }
   // The session is the game thread's one wait: for keys, pauses and the music.
   TerminalSession& session = *opened.session;
-  TerminalSpeaker chosen = terminal_speaker(session, session);
-  std::unique_ptr<Speaker>& speaker = chosen.speaker;
-  session.on_ending_signal([&speaker] { speaker->silence(); });
+  GameSpeaker speaker{{.waiter = session, .terminal = &session}};
+  session.on_ending_signal([&speaker] { speaker.silence(); });
   TerminalKeyboard terminal_keyboard{session};
-  BeforeFirstKey keyboard{terminal_keyboard, std::move(chosen.before_first_key)};
+  BeforeFirstKey keyboard{terminal_keyboard, [&speaker] { speaker.look_for_sound_card(); }};
   RealClock clock{session};
   ReadSeams read{keyboard, clock, trace, choices};
-  Platform platform{session, read.keyboard(), read.clock(), *speaker, files, read.trace()};
+  Platform platform{session, read.keyboard(), read.clock(), speaker.speaker(), files, read.trace()};
   int status = run_program(platform);
-  speaker->silence();
+  speaker.silence();
   // The game ended by itself: its last screen stays above the shell's prompt.
   session.finish(true);
   return status;
@@ -104,22 +102,23 @@ int play_redirected(Files& files, Trace& trace, const Choices& choices) {
   // A reader that goes away shows up as EPIPE from write, and the game ends.
   std::signal(SIGPIPE, SIG_IGN);
   RedirectedDisplay display{STDOUT_FILENO};
-  RedirectedKeyboard keyboard{STDIN_FILENO, &display};
+  RedirectedKeyboard lines{STDIN_FILENO, &display};
   // No terminal to follow while the game waits; only whether its output is still read.
   RedirectedWaiter waiter{display};
+  GameSpeaker speaker{{.waiter = waiter}};
+  BeforeFirstKey keyboard{lines, [&speaker] { speaker.look_for_sound_card(); }};
   RealClock clock{waiter};
   ReadSeams read{keyboard, clock, trace, choices};
-  std::unique_ptr<Speaker> speaker = choose_speaker(waiter);
-  Platform platform{display, read.keyboard(), read.clock(), *speaker, files, read.trace()};
+  Platform platform{display, read.keyboard(), read.clock(), speaker.speaker(), files, read.trace()};
   int status = run_program(platform);
-  speaker->silence();
+  speaker.silence();
   display.finish();
   // A reader that went away is a quiet end; output that could not be written is a failure.
   if (display.write_error() != 0) {
     std::fprintf(stderr, "Drovak: cannot write its output: %s\n", std::strerror(display.write_error()));
     return 1;
   }
-  if (keyboard.ran_on()) {
+  if (lines.ran_on()) {
     std::fprintf(stderr, "Drovak: its input is not lines of text: a line runs on past %zu MiB without a line end; "
                  "it ends there\n", RedirectedKeyboard::kLongestUnendedLine >> 20);
     return 1;

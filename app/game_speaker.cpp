@@ -4,37 +4,34 @@
 
 #include "app/terminal_bell_speaker.h"
 #include "platform/audio/speakers.h"
-#if DROVAK_HAVE_SOUND_CARD
-#include "platform/audio/sound_speaker.h"
-#endif
 
 namespace drovak {
+namespace {
 
+// Over ssh the machine's sound card is not the player's: it is not looked for.
 bool over_ssh() { return std::getenv("SSH_CONNECTION") != nullptr || std::getenv("SSH_TTY") != nullptr; }
 
-std::unique_ptr<Speaker> choose_speaker(Waiter& waiter) {
-#if DROVAK_HAVE_SOUND_CARD
-  if (!over_ssh()) {
-    if (auto card = open_sound_speaker()) return card;
+}  // namespace
+
+GameSpeaker::GameSpeaker(const SpeakerPlace& place) {
+  auto silent = [&waiter = place.waiter, terminal = place.terminal]() -> std::unique_ptr<Speaker> {
+    std::unique_ptr<Speaker> speaker = make_silent_speaker(waiter);
+    if (terminal == nullptr) return speaker;
+    return std::make_unique<TerminalBellSpeaker>(std::move(speaker), *terminal);
+  };
+  if (over_ssh()) {
+    played_ = silent();
+  } else {
+    // Without a device it makes the silent speaker itself.
+    auto card = std::make_unique<DeferredSoundSpeaker>(silent);
+    card_ = card.get();
+    played_ = std::move(card);
   }
-#endif
-  return make_silent_speaker(waiter);
+  if (place.watch != nullptr) paced_.emplace(*played_, *place.watch);
 }
 
-TerminalSpeaker terminal_speaker(TerminalSession& session, Waiter& waiter) {
-  const auto silent = [&session, &waiter]() -> std::unique_ptr<Speaker> {
-    return std::make_unique<TerminalBellSpeaker>(make_silent_speaker(waiter), session);
-  };
-  TerminalSpeaker chosen;
-#if DROVAK_HAVE_SOUND_CARD
-  if (!over_ssh()) {
-    auto card = std::make_unique<DeferredSoundSpeaker>(silent);
-    chosen.before_first_key = [card = card.get()] { card->open_device(); };
-    chosen.speaker = std::move(card);
-  }
-#endif
-  if (!chosen.speaker) chosen.speaker = silent();
-  return chosen;
+void GameSpeaker::look_for_sound_card() {
+  if (card_ != nullptr) card_->open_device();
 }
 
 }  // namespace drovak

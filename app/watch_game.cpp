@@ -101,24 +101,23 @@ Watched watch_on_terminal(const LoadedRecord& loaded, Files& files, Trace& trace
   WatchDisplay display{session};
   WatchingWaiter waiter{session, player_keys, control, display};
 
-  // The game's speaker, as in a game played, waiting in the watching wait.
-  TerminalSpeaker chosen = terminal_speaker(session, waiter);
-  std::unique_ptr<Speaker>& speaker = chosen.speaker;
-  session.on_ending_signal([&speaker] { speaker->silence(); });
-  WatchSpeaker paced_speaker{*speaker, control};
+  // The game's speaker, as in a game played, waiting in the watching wait,
+  // its tunes in the watched game's time.
+  GameSpeaker speaker{{.waiter = waiter, .terminal = &session, .watch = &control}};
+  session.on_ending_signal([&speaker] { speaker.silence(); });
 
   const GameRecord& record = loaded.record;
   WatchKeyboard record_keys{record, control, waiter};
-  BeforeFirstKey first_key{record_keys, std::move(chosen.before_first_key)};
+  BeforeFirstKey first_key{record_keys, [&speaker] { speaker.look_for_sound_card(); }};
   RecordChecks checks{record.checks};
   CheckedKeyboard keyboard{first_key, checks};
   WatchClock clock{record, control, waiter};
   EndOfRecordTrace end_of_record{trace};
   WatchTrace watch_trace{end_of_record, control};
   CheckingTrace checked_trace{watch_trace, checks};
-  Platform platform{display, keyboard, clock, paced_speaker, files, checked_trace};
+  Platform platform{display, keyboard, clock, speaker.speaker(), files, checked_trace};
   const int status = run_program(platform);
-  speaker->silence();
+  speaker.silence();
   checks.game_ended();
   display.show_status(std::nullopt);
   // The last screen stays above the shell's prompt, as after a game.

@@ -41,7 +41,7 @@
 #include "console/music/music_notation.h"
 #include "console/music/music_player.h"
 #include "game/game_state.h"
-#include "platform/audio/sound_speaker.h"
+#include "platform/audio/sound_card.h"
 #include "platform/audio/tone_synth.h"
 #include "platform/files/disk_files.h"
 #include "platform/headless/headless_display.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The speakers that need no sound device. The one on a sound card is in
-// platform/audio/sound_speaker.h.
+// platform/audio/sound_card.h.
 
 #include <memory>
 

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "console/music/music_player.h"
+#include "platform/audio/deferred_sound_speaker.h"
 #include "platform/audio/sdl_audio_library.h"
-#include "platform/audio/sound_speaker.h"
+#include "platform/audio/sdl_sound_speaker.h"
+#include "platform/audio/sound_card.h"
 #include "platform/audio/tone_synth.h"
 #include "tests/music/music_platform.h"
 #include "tests/music/pcm_measure.h"
