@@ -1,9 +1,13 @@
 #include "platform/terminal/redirected.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <span>
 
 #include "platform/cp437.h"
@@ -54,12 +58,49 @@ bool RedirectedDisplay::reader_gone() {
 
 void RedirectedDisplay::present(const ScreenView&) { send(); }
 
+namespace {
+
+// Never descriptor 0, 1 or 2: where a standard stream was closed, it would
+// take that stream's place, and the game would read or write it instead.
+int open_woken_fd() {
+  const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
+  const int above = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  close(fd);
+  return above;
+}
+
+}  // namespace
+
+// Without its eventfd (no descriptor left) a wake is only seen at the next
+// look at the output, a tenth of a second later at most.
+RedirectedWaiter::RedirectedWaiter(RedirectedDisplay& output) : output_(output), woken_fd_(open_woken_fd()) {}
+
+RedirectedWaiter::~RedirectedWaiter() {
+  if (woken_fd_ >= 0) close(woken_fd_);
+}
+
+void RedirectedWaiter::wake() {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = ::write(woken_fd_, &one, sizeof one);
+}
+
 void RedirectedWaiter::wait(std::optional<TimePoint> deadline) {
   constexpr std::chrono::milliseconds kLookAgain{100};
   if (output_.reader_gone()) return;
-  const TimePoint soon = std::chrono::steady_clock::now() + kLookAgain;
-  // A return before the deadline is allowed: the caller looks again.
-  waiter_.wait(deadline && *deadline < soon ? *deadline : soon);
+  // Timed by poll's timeout, counted from now, as the terminal's wait is: a
+  // condition variable hands the kernel an absolute time that a clock
+  // replaced in the process (libfaketime, as the tests' fast clock is) never
+  // sees, and a deadline on that clock would then be waited for on another.
+  std::chrono::nanoseconds left = kLookAgain;
+  if (deadline) left = std::clamp<std::chrono::nanoseconds>(*deadline - now(), std::chrono::nanoseconds{0}, left);
+  // Rounded up, so that a deadline a microsecond away is not polled for in a
+  // spin; any return before it is allowed: the caller looks again.
+  pollfd woken{woken_fd_, POLLIN, 0};
+  if (poll(&woken, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count())) == 1) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] ssize_t n = ::read(woken_fd_, &count, sizeof count);
+  }
   output_.reader_gone();
 }
 

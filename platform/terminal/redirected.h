@@ -55,14 +55,18 @@ class RedirectedDisplay final : public Display {
 // ends the game at once, not at its next read.
 class RedirectedWaiter final : public Waiter {
  public:
-  explicit RedirectedWaiter(RedirectedDisplay& output) : output_(output) {}
+  explicit RedirectedWaiter(RedirectedDisplay& output);
+  ~RedirectedWaiter() override;
+  RedirectedWaiter(const RedirectedWaiter&) = delete;
+  RedirectedWaiter& operator=(const RedirectedWaiter&) = delete;
+
   void wait(std::optional<TimePoint> deadline) override;
-  void wake() override { waiter_.wake(); }
+  void wake() override;
   bool gone() const override { return output_.closed(); }
 
  private:
   RedirectedDisplay& output_;
-  ThreadWaiter waiter_;
+  int woken_fd_;  // an eventfd that wake() counts up and the wait polls
 };
 
 class RedirectedKeyboard final : public Keyboard {

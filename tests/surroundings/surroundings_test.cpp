@@ -15,6 +15,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +43,17 @@ constexpr const char* kDrovak = DROVAK_GAME_BINARY;
 constexpr const char* kReplay = DROVAK_REPLAY_BINARY;
 constexpr const char* kFatalPlace = " in line 0 of module DROVAK!  at address ";
 
+// How many times faster than the machine's the game's clock runs, its timers
+// and the time of day alike, in a test that plays a tune, where libfaketime
+// is there: these tests are about what the game does through its tunes, not
+// how long they last (the terminal's end-to-end tests hear them in real time).
+const bool kFastClock = !std::string_view(LIBFAKETIME).empty();
+const int kClockRate = kFastClock ? 10 : 1;
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+// No sound device for the game: a driver that cannot open.
+const Environment kNoSoundDevice = {{"SDL_AUDIODRIVER", "no-such-audio-driver"}};
+
 // A fresh working directory per test, removed afterwards.
 class Surroundings : public ::testing::Test {
  protected:
@@ -50,13 +63,12 @@ class Surroundings : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  ChildSetup game(std::string input) {
+  ChildSetup game(std::string input, Environment sound = kNoSoundDevice) {
     ChildSetup setup;
     setup.arguments = {kDrovak};
     setup.directory = dir_;
     setup.input_text = std::move(input);
-    // No sound device for any of these runs: a driver that cannot open.
-    setup.environment = {{"SDL_AUDIODRIVER", "no-such-audio-driver"}};
+    setup.environment = std::move(sound);
     setup.time_limit = 60s;
     return setup;
   }
@@ -64,6 +76,19 @@ class Surroundings : public ::testing::Test {
   drovak::testing::TempDir temp_;
   const fs::path dir_ = temp_.path();
 };
+
+// The game's clock kClockRate times fast: libfaketime itself preloaded (its
+// wrapper program fails now and then on a semaphore that a killed one left).
+ChildSetup on_fast_clock(ChildSetup setup) {
+  if (kFastClock) {
+    setup.environment.insert(setup.environment.end(),
+                             {{"FAKETIME", "+0 x" + std::to_string(kClockRate)},
+                              {"LD_PRELOAD", LIBFAKETIME},
+                              // Under AddressSanitizer the preloaded library has to be let in first.
+                              {"ASAN_OPTIONS", "verify_asan_link_order=0"}});
+  }
+  return setup;
+}
 
 std::string random_bytes(std::size_t size, std::uint32_t seed) {
   std::mt19937 random(seed);
@@ -104,18 +129,19 @@ std::chrono::milliseconds theme_length() {
 void expect_the_theme_in_its_own_time(ChildSetup setup) {
   setup.input_text = "\n";
   setup.time_limit = 180s;
-  const ChildResult result = run_child(setup);
+  const ChildResult result = run_child(on_fast_clock(setup));
 
   ASSERT_FALSE(result.timed_out) << describe(result);
   EXPECT_EQ(result.exit_status, 0) << describe(result);
   EXPECT_NE(result.out.find("Would you like instructions? "), std::string::npos) << describe(result);
   EXPECT_EQ(result.err, "");
-  // The speaker keeps the tune's timing: the program cannot have got to the
-  // question before the tune was over (a lower bound only; a slow machine
-  // just takes longer).
+  // The speaker keeps the tune's timing on the game's clock: the program
+  // cannot have got to the question before the tune was over (a lower bound
+  // only; a slow machine just takes longer).
   const auto theme = theme_length();
   ASSERT_GT(theme, 30s);
-  EXPECT_GE(result.elapsed, theme * 9 / 10) << "the theme of " << theme.count() << " ms was not waited for";
+  EXPECT_GE(result.elapsed, theme * 9 / 10 / kClockRate)
+      << "the theme of " << theme.count() << " ms on a clock " << kClockRate << " times fast was not waited for";
 }
 
 TEST_F(Surroundings, WithoutASoundDeviceTheThemePlaysSilentlyInItsOwnTime) {
@@ -127,10 +153,9 @@ TEST_F(Surroundings, WithoutASoundDeviceTheThemePlaysSilentlyInItsOwnTime) {
 TEST_F(Surroundings, UnderAFileSizeLimitTheThemeStillPlaysInItsOwnTime) {
   const auto prlimit = test::find_on_path("prlimit");
   if (!prlimit) GTEST_SKIP() << "prlimit (util-linux) is not installed";
-  ChildSetup setup = game("");
+  ChildSetup setup = game("", {{"SDL_AUDIODRIVER", "pulseaudio"}});
   // Not over ssh, where the game would not look for a sound card at all.
   setup.arguments = {"env", "-u", "SSH_CONNECTION", "-u", "SSH_TTY", *prlimit, "--fsize=1048576", kDrovak};
-  setup.environment = {{"SDL_AUDIODRIVER", "pulseaudio"}};
   expect_the_theme_in_its_own_time(setup);
 }
 
@@ -143,10 +168,9 @@ TEST_F(Surroundings, ASoundCardStoppedByAFileSizeLimitWhilePlayingKeepsTheThemes
   if (!prlimit) GTEST_SKIP() << "prlimit (util-linux) is not installed";
   constexpr std::uintmax_t kLimit = 1048576;
   const fs::path played = dir_ / "played.raw";
-  ChildSetup setup = game("");
+  ChildSetup setup = game("", {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", played.string()}});
   setup.arguments = {"sh", "-c", "trap '' XFSZ; exec \"$@\"", "sh", "env", "-u", "SSH_CONNECTION", "-u", "SSH_TTY",
                      *prlimit, "--fsize=" + std::to_string(kLimit), kDrovak};
-  setup.environment = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", played.string()}};
   expect_the_theme_in_its_own_time(setup);
   std::error_code error;
   EXPECT_EQ(fs::file_size(played, error), kLimit) << "the sound card did not play up to the limit";
@@ -280,7 +304,7 @@ TEST_F(Surroundings, AMegabyteOfRandomBytesAsTheTitlePictureIsShownAndThePlayGoe
   ChildSetup setup = game("\n");
   setup.time_limit = 180s;  // the theme plays in full
 
-  const ChildResult result = run_child(setup);
+  const ChildResult result = run_child(on_fast_clock(setup));
 
   ASSERT_FALSE(result.timed_out) << describe(result);
   EXPECT_EQ(result.exit_status, 0) << describe(result);
@@ -312,7 +336,7 @@ TEST_F(Surroundings, RandomBytesOnStandardInputAreReadAsLinesUntilTheyEnd) {
   ChildSetup setup = game(input);
   setup.time_limit = 180s;
 
-  const ChildResult result = run_child(setup);
+  const ChildResult result = run_child(on_fast_clock(setup));
 
   ASSERT_FALSE(result.timed_out) << describe(result);
   EXPECT_EQ(result.signal, 0) << describe(result);
