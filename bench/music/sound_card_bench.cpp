@@ -51,6 +51,7 @@
 #include "screens/closing.h"
 #include "screens/tunes.h"
 #include "bench/music/sound_server.h"
+#include "bench/smoke.h"
 #include "tests/terminal/pty_driver.h"
 
 namespace drovak {
@@ -762,15 +763,15 @@ void BM_StartToFirstScreen(benchmark::State& state, Start start) {
   }
 }
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, reference_minimal_curses, Start::Reference)
-    ->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(bench::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, over_ssh, Start::OverSsh)
-    ->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(bench::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, no_sound_server, Start::NoServer)
-    ->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(bench::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, sound_server, Start::Server)
-    ->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(bench::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, device_300ms_to_open, Start::SlowDevice)
-    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(bench::iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace drovak

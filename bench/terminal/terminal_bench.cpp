@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/music/sound_server.h"
+#include "bench/smoke.h"
 #include "bench/terminal/output_floor.h"
 #include "console/console.h"
 #include "platform/audio/speakers.h"
@@ -416,9 +417,16 @@ void BM_KeyToEchoAtTheBanner(benchmark::State& state) {
   game.drain(50ms);
   key_to_echo_against_raw(state, game);
 }
-BENCHMARK(BM_KeyToEchoAtTheBanner)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_KeyToEchoAtTheBanner)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(bench::iterations(1000));
 
-// The game past the title tune (about 20 s) at the instructions question.
+// The game whose setup plays the title tune: on a fast clock in the smoke run.
+std::vector<std::string> env_past_the_tune() {
+  std::vector<std::string> env = program_env();
+  for (std::string& word : bench::smoke_clock(LIBFAKETIME)) env.push_back(std::move(word));
+  return env;
+}
+
+// The game past the title tune (about 40 s) at the instructions question.
 bool reach_instructions_question(benchmark::State& state, test::PtyProgram& game) {
   if (!game.read_until("Please press", 10s)) {
     state.SkipWithError("the game showed no banner");
@@ -435,25 +443,27 @@ bool reach_instructions_question(benchmark::State& state, test::PtyProgram& game
 
 // At the instructions question (a question's answer, after the title tune).
 void BM_KeyToEchoAtTheInstructionsQuestion(benchmark::State& state) {
-  test::PtyProgram game{{DROVAK_GAME}, program_env()};
+  test::PtyProgram game{{DROVAK_GAME}, env_past_the_tune()};
   if (!reach_instructions_question(state, game)) return;
   key_to_echo_against_raw(state, game);
 }
-BENCHMARK(BM_KeyToEchoAtTheInstructionsQuestion)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_KeyToEchoAtTheInstructionsQuestion)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(bench::iterations(1000));
 
 // At the command prompt (a typed line).
 void BM_KeyToEchoAtTheCommandPrompt(benchmark::State& state) {
-  test::PtyProgram game{{DROVAK_GAME}, program_env()};
+  test::PtyProgram game{{DROVAK_GAME}, env_past_the_tune()};
   if (!reach_instructions_question(state, game)) return;
   game.type("n\r");
   if (!game.read_until("Command", 10s)) {
     state.SkipWithError("the game showed no command prompt");
     return;
   }
-  game.drain(200ms);
+  // The prompt's screen blinks: on the smoke run's fast clock its phases come
+  // closer together than the quiet waited for in a measured run.
+  game.drain(bench::smoke_run() ? 10ms : 200ms);
   key_to_echo_against_raw(state, game);
 }
-BENCHMARK(BM_KeyToEchoAtTheCommandPrompt)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_KeyToEchoAtTheCommandPrompt)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(bench::iterations(1000));
 
 // The CPU the game uses while it waits at a prompt with nothing blinking.
 void BM_CpuWhileWaitingAtAPrompt(benchmark::State& state) {
@@ -530,11 +540,11 @@ void BM_StartToFirstScreen(benchmark::State& state, Sound sound) {
   state.counters["ratio"] = median(game_ms) / median(curses_ms);
 }
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, over_ssh, Sound::OverSsh)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, no_sound_server, Sound::NoServer)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, sound_server, Sound::Server)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
 
 }  // namespace
 }  // namespace drovak
