@@ -26,7 +26,7 @@ namespace {
 using namespace drovak;
 
 // Plays one entry at a time, only when asked to, and keeps what it played.
-class RecordingSpeaker final : public Speaker {
+class EntryByEntrySpeaker final : public Speaker {
  public:
   std::vector<SoundEntry> played;
   const NoteQueue* queue = nullptr;
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HeadlessDisplay display;
   ScriptedKeyboard keyboard({Key::character('x')});  // the key a fatal report awaits
   VirtualClock clock(0, TimeOfDay{12, 0, 0, 0});
-  RecordingSpeaker speaker;
+  EntryByEntrySpeaker speaker;
   fuzz::MemoryFiles files;
   Trace trace;
   Platform platform{display, keyboard, clock, speaker, files, trace};

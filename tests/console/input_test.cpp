@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/program_end.h"
-#include "tests/console/console_rig.h"
+#include "tests/support/console_rig.h"
 
 namespace drovak {
 namespace {

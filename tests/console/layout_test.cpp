@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "tests/console/console_rig.h"
+#include "tests/support/console_rig.h"
 
 namespace drovak {
 namespace {

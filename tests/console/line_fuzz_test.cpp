@@ -7,7 +7,7 @@
 #include <random>
 
 #include "console/line_editor.h"
-#include "tests/console/console_rig.h"
+#include "tests/support/console_rig.h"
 
 namespace drovak {
 namespace {

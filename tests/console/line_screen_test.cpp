@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/console/console_rig.h"
+#include "tests/support/console_rig.h"
 
 namespace drovak {
 namespace {

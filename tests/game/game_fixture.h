@@ -21,7 +21,7 @@
 #include "play/play_game.h"
 #include "play/recognition.h"
 #include "play/turn_loop.h"
-#include "tests/game/fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 namespace drovak::testing {
 

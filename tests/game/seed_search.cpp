@@ -26,7 +26,7 @@
 #include "game/game_state.h"
 #include "play/play_game.h"
 #include "play/turn_loop.h"
-#include "tests/game/fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 namespace {
 

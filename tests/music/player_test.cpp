@@ -12,12 +12,13 @@
 
 #include "console/program_end.h"
 #include "platform/audio/speakers.h"
-#include "tests/music/music_platform.h"
+#include "tests/music/stepped_speaker.h"
+#include "tests/support/console_rig.h"
 
 namespace drovak {
 namespace {
 
-using testing::MusicPlatform;
+using testing::ConsoleRig;
 using testing::SteppedSpeaker;
 using Kind = SoundEntry::Kind;
 
@@ -47,7 +48,7 @@ class MusicPlayerTest : public ::testing::Test {
   }
 
   SteppedSpeaker speaker;
-  MusicPlatform world{speaker, {Key::character('x')}};
+  ConsoleRig world{{.keys = "x", .speaker = &speaker}};
   MusicPlayer music{world.console};
 };
 
@@ -66,7 +67,7 @@ TEST_F(MusicPlayerTest, ForegroundReturnsWhenTheLastToneHasLessThanTwoTicksToRun
   };
   for (const auto& c : kCases) {
     SteppedSpeaker stepped;
-    MusicPlatform here{stepped};
+    ConsoleRig here{{.speaker = &stepped}};
     MusicPlayer player{here.console};
     player.play_music(c.text);
     EXPECT_EQ(stepped.ticks, c.returned_at) << c.text;
@@ -138,15 +139,16 @@ TEST_F(MusicPlayerTest, SettingsAndTheTraceFollowEachText) {
   music.play_music("O3 MS MB");
   music.play_music("C");
   music.play_music("MF");
-  ASSERT_EQ(world.trace.events.size(), 3U);
-  EXPECT_EQ(world.trace.events[0].mode, MusicMode::Background);
-  EXPECT_TRUE(world.trace.events[0].entries.empty());
-  EXPECT_EQ(world.trace.events[1].text, "C");
-  EXPECT_EQ(world.trace.events[1].mode, MusicMode::Background);
+  const auto tunes = world.trace.of_kind(testing::Event::Kind::Music);
+  ASSERT_EQ(tunes.size(), 3U);
+  EXPECT_EQ(tunes[0]->mode, MusicMode::Background);
+  EXPECT_TRUE(tunes[0]->entries.empty());
+  EXPECT_EQ(tunes[1]->text, "C");
+  EXPECT_EQ(tunes[1]->mode, MusicMode::Background);
   // Staccato C of octave 3 at T120 L4: 150 and 50 units.
-  EXPECT_EQ(world.trace.events[1].entries,
+  EXPECT_EQ(tunes[1]->entries,
             (std::vector<SoundEntry>{{Kind::Note, 225, 523}, {Kind::Gap, 75, 0}}));
-  EXPECT_EQ(world.trace.events[2].mode, MusicMode::Foreground);
+  EXPECT_EQ(tunes[2]->mode, MusicMode::Foreground);
   EXPECT_EQ(music.settings(),
             (MusicSettings{120, 4, 3, Articulation::Staccato, MusicMode::Foreground}));
 }
@@ -160,7 +162,7 @@ TEST_F(MusicPlayerTest, AMalformedTextEndsTheProgramWithTheFatalReport) {
   }
   EXPECT_EQ(screen_row(world.console, 2),
             "Illegal function call in line 0 of module DROVAK!  at address 1A4F:0C2E");
-  EXPECT_TRUE(world.trace.events.empty());
+  EXPECT_TRUE(world.trace.of_kind(testing::Event::Kind::Music).empty());
 }
 
 TEST_F(MusicPlayerTest, StopDropsTheQueueAndSilencesTheSpeaker) {
@@ -187,7 +189,7 @@ TEST(MusicPlayerSpeakers, ASpeakerThatPlaysNothingNeverHoldsTheGameUp) {
   for (Speaker* speaker : {static_cast<Speaker*>(new testing::FakeSpeaker),
                            make_headless_speaker().release()}) {
     std::unique_ptr<Speaker> owned(speaker);
-    MusicPlatform world{*owned};
+    ConsoleRig world{{.speaker = owned.get()}};
     MusicPlayer music{world.console};
     const std::string longer = std::string(50, 'C');
     music.play_music(longer);
@@ -195,8 +197,9 @@ TEST(MusicPlayerSpeakers, ASpeakerThatPlaysNothingNeverHoldsTheGameUp) {
     music.play_music("MF P1");
     world.console.beep();
     EXPECT_EQ(music.queue().state().queued, 0U);
-    ASSERT_EQ(world.trace.events.size(), 3U);
-    EXPECT_EQ(world.trace.events[1].entries.size(), 100U);
+    const auto tunes = world.trace.of_kind(testing::Event::Kind::Music);
+    ASSERT_EQ(tunes.size(), 3U);
+    EXPECT_EQ(tunes[1]->entries.size(), 100U);
   }
 }
 

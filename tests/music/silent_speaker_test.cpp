@@ -8,14 +8,14 @@
 
 #include "console/music/music_player.h"
 #include "platform/audio/speakers.h"
-#include "tests/music/music_platform.h"
+#include "tests/support/console_rig.h"
 #include "tests/music/tunes_after_idle.h"
 
 namespace drovak {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::MusicPlatform;
+using testing::ConsoleRig;
 using testing::seconds_between;
 using testing::TakenAt;
 using testing::VirtualTimeWaiter;
@@ -29,7 +29,7 @@ TEST(SilentSpeaker, TheClosingTuneKeepsItsTimeWhateverTheIdleSpellBeforeIt) {
     VirtualTimeWaiter waiter;
     auto silent = make_silent_speaker(waiter);
     TakenAt speaker{*silent, waiter};
-    MusicPlatform world{speaker, waiter};
+    ConsoleRig world{{.speaker = &speaker, .music_waiter = &waiter}};
     MusicPlayer music{world.console};
     std::size_t first = 0;
     Waiter::TimePoint started{};
@@ -71,7 +71,7 @@ TEST(SilentSpeaker, ATextQueuedAMomentLateFollowsOnAndOneAfterAPauseStartsAfresh
     SCOPED_TRACE(std::to_string(c.late.count()) + " ms late");
     VirtualTimeWaiter waiter;
     auto speaker = make_silent_speaker(waiter);
-    MusicPlatform world{*speaker, waiter};
+    ConsoleRig world{{.speaker = speaker.get(), .music_waiter = &waiter}};
     MusicPlayer music{world.console};
     // Foreground texts of one entry of 300 ticks each, which return a tick
     // before their end.

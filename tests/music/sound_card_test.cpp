@@ -20,14 +20,14 @@
 #include "platform/audio/sdl_sound_speaker.h"
 #include "platform/audio/sound_card.h"
 #include "platform/audio/tone_synth.h"
-#include "tests/music/music_platform.h"
+#include "tests/support/console_rig.h"
 #include "tests/music/pcm_measure.h"
 #include "tests/music/tunes_after_idle.h"
 
 namespace drovak {
 namespace {
 
-using testing::MusicPlatform;
+using testing::ConsoleRig;
 
 // SDL's disk driver writes what it would have played to a file, in real time.
 class DiskAudio : public ::testing::Test {
@@ -120,7 +120,7 @@ TEST_F(DiskAudio, ATuneStartedBeforeTheDeviceIsOpenOpensItAndIsPlayedWhole) {
   FallbackLog log;
   {
     DeferredSoundSpeaker speaker(logging_fallback(log));
-    MusicPlatform world{speaker};
+    ConsoleRig world{{.speaker = &speaker}};
     MusicPlayer music{world.console};
     music.play_music("MLT120L8O3A");  // 150 ticks of 880
     if (!speaker.on_sound_card()) GTEST_SKIP() << "this SDL has no disk audio driver";
@@ -138,7 +138,7 @@ TEST(DeferredSoundSpeaker, WithoutADeviceTheFallbackTakesTheQueueAndTheHeldBells
   FallbackLog log;
   {
     DeferredSoundSpeaker speaker(logging_fallback(log));
-    MusicPlatform world{speaker};
+    ConsoleRig world{{.speaker = &speaker}};
     MusicPlayer music{world.console};  // attaches its queue
     speaker.bell();
     speaker.bell();
@@ -161,7 +161,7 @@ TEST_F(DiskAudio, TheSoundCardPlaysTheTuneForItsTicksAtItsPitch) {
   if (!speaker) GTEST_SKIP() << "this SDL has no disk audio driver";
   const std::string text = "MLT120L8O2AO3A";  // 150 ticks (0.257 s) of 440, then of 880
   {
-    MusicPlatform world{*speaker};
+    ConsoleRig world{{.speaker = speaker.get()}};
     MusicPlayer music{world.console};
     music.play_music(text);
     EXPECT_EQ(music.queue().state().tones_queued, 0U);
@@ -200,7 +200,7 @@ TEST_F(DiskAudio, BetweenSoundsTheCardRunsDryAndWhatComesNextStartsItAtOnce) {
   if (!speaker) GTEST_SKIP() << "this SDL has no disk audio driver";
   const auto quiet = std::chrono::milliseconds(400);  // about nine buffers
   {
-    MusicPlatform world{*speaker};  // the queue attached, as the game does at its start
+    ConsoleRig world{{.speaker = speaker.get()}};  // the queue attached, as the game does at its start
     MusicPlayer music{world.console};
     std::this_thread::sleep_for(quiet);
     speaker->bell();
@@ -305,7 +305,7 @@ TEST(SoundCardOnVirtualTime, TheClosingTuneKeepsItsTimeWhateverTheIdleSpellBefor
     std::size_t started = 0;
     std::size_t queued = 0;
     {
-      MusicPlatform world{*speaker, device};
+      ConsoleRig world{{.speaker = speaker.get(), .music_waiter = &device}};
       MusicPlayer music{world.console};
       // While the game waits at a prompt the device plays on as long as
       // the card has anything to play, the rest of the title tune's last

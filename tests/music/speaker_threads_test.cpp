@@ -15,12 +15,12 @@
 
 #include "console/music/music_player.h"
 #include "platform/audio/speakers.h"
-#include "tests/music/music_platform.h"
+#include "tests/support/console_rig.h"
 
 namespace drovak {
 namespace {
 
-using testing::MusicPlatform;
+using testing::ConsoleRig;
 
 std::vector<SoundEntry> entries_of(const std::vector<std::string>& texts) {
   MusicSettings settings;
@@ -123,7 +123,7 @@ TEST(SpeakerThreads, ASpeakerOnItsOwnThreadTakesEveryEntryOnceInOrder) {
   texts.push_back("ML P64 C MN D");
   for (int round = 0; round < 20; ++round) {
     RacingSpeaker speaker;
-    MusicPlatform world{speaker};
+    ConsoleRig world{{.speaker = &speaker}};
     {
       MusicPlayer music{world.console};
       for (const auto& text : texts) {
@@ -142,7 +142,7 @@ TEST(SpeakerThreads, ASpeakerOnItsOwnThreadTakesEveryEntryOnceInOrder) {
 TEST(SpeakerThreads, TheSilentSpeakerKeepsTheQueueMovingInRealTime) {
   ThreadWaiter waiter;
   auto speaker = make_silent_speaker(waiter);
-  MusicPlatform world{*speaker};
+  ConsoleRig world{{.speaker = speaker.get()}};
   MusicPlayer music{world.console};
   // About 0.1 s in the foreground, then 50 entries (about 0.6 s) in the
   // background, which waits for room for the last 12.
@@ -179,7 +179,7 @@ std::chrono::nanoseconds thread_cpu_time() {
 TEST(SpeakerThreads, ABellAfterABackgroundTuneWaitsWithoutSpinning) {
   ThreadWaiter waiter;
   auto speaker = make_silent_speaker(waiter);
-  MusicPlatform world{*speaker};
+  ConsoleRig world{{.speaker = speaker.get()}};
   MusicPlayer music{world.console};
   // About 1 s of tune in the background; the bell waits for its end.
   music.play_music("MB T240 L8 CDEFGABC");

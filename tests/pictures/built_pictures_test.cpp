@@ -12,7 +12,7 @@
 
 #include "console/picture/load_screen_image.h"
 #include "platform/files/disk_files.h"
-#include "tests/pictures/picture_platform.h"
+#include "tests/support/console_rig.h"
 #include "tests/support/temp_dir.h"
 #include "tools/pictures/picture_source.h"
 
@@ -43,7 +43,7 @@ TEST(BuiltPictures, EachLoadsAsAWholeScreenMatchingItsLayers) {
                 ::testing::ElementsAre(0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F));
 
     DiskFiles files(DROVAK_BUILT_DATA);
-    testing::PictureRig rig(files);
+    testing::ConsoleRig rig({.console = false, .files = &files});
     load_screen_image(rig.console, picture.file);
     EXPECT_THAT(rig.trace.texts_of(testing::Event::Kind::Picture),
                 ::testing::ElementsAre(picture.file));

@@ -12,14 +12,14 @@
 #include "console/picture/load_screen_image.h"
 #include "console/picture/screen_image.h"
 #include "console/program_end.h"
-#include "tests/pictures/picture_platform.h"
+#include "tests/support/console_rig.h"
 
 namespace drovak {
 namespace {
 
 using testing::Event;
 using testing::MemoryFiles;
-using testing::PictureRig;
+using testing::ConsoleRig;
 
 constexpr Cell kBefore{'.', 0x1E};
 
@@ -83,7 +83,8 @@ class LoaderTest : public ::testing::Test {
   }
 
   MemoryFiles files_;
-  PictureRig rig_{files_};
+  // Output and input redirected, so that a fatal report waits for no key.
+  ConsoleRig rig_{{.console = false, .files = &files_}};
 };
 
 TEST_F(LoaderTest, AFullScreenFillsEveryCellAndLeavesCursorAndColourAlone) {
@@ -177,7 +178,7 @@ TEST_F(LoaderTest, FailuresEndTheProgramWithTheirReport) {
     SCOPED_TRACE(c.what);
     MemoryFiles files;
     files.files["endvak.scr"] = c.file;
-    PictureRig rig(files);
+    ConsoleRig rig({.console = false, .files = &files});
     rig.console.writable_cells().fill(kBefore);
     rig.console.move_cursor(21, 1);  // the report goes on rows 22 and 23, below the data
 
@@ -238,7 +239,7 @@ TEST(ScreenImageFile, AWholeScreenFileHasTheSavedHeaderAndEveryCellInOrder) {
 
   MemoryFiles files;
   files.add("round.scr", file);
-  PictureRig rig(files);
+  ConsoleRig rig({.console = false, .files = &files});
   load_screen_image(rig.console, "round.scr");
   EXPECT_EQ(first_differing_row(rig.console.cells(), cells), 0);
 }

@@ -94,7 +94,7 @@ TEST(RecordingKeyboard, WritesEachKeyAsItIsReadWithTheTimeSinceTheKeyBeforeAndNo
 TEST(CheckRecordingTrace, WritesTheScreenCheckAsTheGameReachesEachWaitAndTellsTheTraceItWraps) {
   RecordText out;
   RecordWriter record(out, "9.8.7");
-  testing::RecordingTrace told;
+  testing::EventListTrace told;
   CheckRecordingTrace trace(told, record);
   CellGrid cells{};
   const ScreenView first{cells, 1, 1, CursorShape::Underline};

@@ -186,7 +186,7 @@ TEST(WatchKeyboard, ASkipEndsAtTheNextInputWaitAndStoppingTypesNoMoreKeys) {
   const GameRecord record =
       record_of({{ch('a'), 500}, {Key::named(KeyName::Enter), 500}, {ch('b'), 2000}, {Key::named(KeyName::Enter), 500}});
   Watching skipped(record);
-  testing::RecordingTrace told;
+  testing::EventListTrace told;
   WatchTrace trace(told, skipped.control);
   skipped.waiter.press_at(100, WatchCommand::Skip);
   EXPECT_EQ(skipped.keyboard.read_key(), ch('a'));

@@ -22,7 +22,7 @@ namespace {
 // with the line as typed so far.
 struct ScriptedRun {
   int status = -1;
-  std::vector<std::string> events;  // RecordingTrace::names()
+  std::vector<std::string> events;  // EventListTrace::names()
   testing::Snapshot last;           // the screen of the last event
   std::size_t keys_read = 0;
 };
@@ -39,7 +39,7 @@ ScriptedRun run_scripted(const std::string& typed, bool with_pictures) {
     files.add("DROVAK!.SCR", screen_image_file(CellGrid{}));
     files.add("endvak.scr", screen_image_file(CellGrid{}));
   }
-  testing::RecordingTrace trace;
+  testing::EventListTrace trace;
   Platform platform{display, keyboard, clock, speaker, files, trace};
   ScriptedRun run;
   run.status = run_program(platform);

@@ -12,10 +12,7 @@ std::vector<std::uint8_t> picture_file(std::uint8_t code, std::uint8_t attr, int
   return file;
 }
 
-TestPlatform::TestPlatform(std::string_view keys)
-    : platform{display, keyboard, clock, speaker, files, trace} {
-  keyboard.type(keys);
-  clock.time = TimeOfDay{12, 0, 0, 0};
+TestPlatform::TestPlatform(std::string_view keys) : FakePlatform({.keys = keys}) {
   files.add("DROVAK!.SCR", picture_file(kTitleCode, kTitleAttr));
   files.add("endvak.scr", picture_file(kEndCode, kEndAttr));
 }

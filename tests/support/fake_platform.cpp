@@ -62,34 +62,21 @@ void MemoryFiles::add(const std::string& name, std::vector<std::uint8_t> bytes) 
   files[name] = FileRead{FileRead::Status::Ok, std::move(bytes)};
 }
 
-void RecordingTrace::input_started(InputKind kind, const ScreenView& view) {
-  events.push_back({Event::Kind::Input, kind, {}, {}, 0, snapshot_of(view)});
+FakePlatform::FakePlatform(const FakePlatformSetup& setup)
+    : platform{display,
+               keyboard,
+               clock,
+               setup.speaker != nullptr ? *setup.speaker : speaker,
+               setup.files != nullptr ? *setup.files : files,
+               trace} {
+  keyboard.type(setup.keys);
+  keyboard.console = setup.console;
+  display.console = setup.console;
+  clock.time = setup.time;
+  clock.music_waiter = setup.music_waiter;
 }
 
-void RecordingTrace::bell() { events.push_back({Event::Kind::Bell, {}, {}, {}, 0, {}}); }
-
-void RecordingTrace::picture_loaded(std::string_view file, const ScreenView& view) {
-  events.push_back({Event::Kind::Picture, {}, std::string(file), {}, 0, snapshot_of(view)});
-}
-
-void RecordingTrace::music_played(std::string_view text, MusicMode mode,
-                                  std::span<const SoundEntry> /*entries*/) {
-  events.push_back({Event::Kind::Music, {}, std::string(text), mode, 0, {}});
-}
-
-void RecordingTrace::pause_started(int steps, const ScreenView& view) {
-  events.push_back({Event::Kind::Pause, {}, {}, {}, steps, snapshot_of(view)});
-}
-
-void RecordingTrace::program_ended(int status, const ScreenView& view) {
-  events.push_back({Event::Kind::End, {}, {}, {}, status, snapshot_of(view)});
-}
-
-void RecordingTrace::input_exhausted(const ScreenView& view) {
-  events.push_back({Event::Kind::Exhausted, {}, {}, {}, 0, snapshot_of(view)});
-}
-
-std::vector<const Event*> RecordingTrace::of_kind(Event::Kind kind) const {
+std::vector<const Event*> EventListTrace::of_kind(Event::Kind kind) const {
   std::vector<const Event*> found;
   for (const Event& event : events) {
     if (event.kind == kind) found.push_back(&event);
@@ -97,13 +84,13 @@ std::vector<const Event*> RecordingTrace::of_kind(Event::Kind kind) const {
   return found;
 }
 
-std::vector<std::string> RecordingTrace::texts_of(Event::Kind kind) const {
+std::vector<std::string> EventListTrace::texts_of(Event::Kind kind) const {
   std::vector<std::string> texts;
   for (const Event* event : of_kind(kind)) texts.push_back(event->text);
   return texts;
 }
 
-std::vector<std::string> RecordingTrace::names() const {
+std::vector<std::string> EventListTrace::names() const {
   static constexpr const char* kInputNames[] = {"line", "answer", "key"};
   std::vector<std::string> result;
   for (const Event& event : events) {

@@ -2,7 +2,8 @@
 // Fakes of the platform seams for the tests of every layer: keys typed from a
 // script (also after the console exists), a display and a trace that keep what
 // they were told with a copy of the screen, a clock that only counts its
-// waits, picture files held in memory and a speaker that only counts.
+// waits, picture files held in memory and a speaker that only counts; and
+// FakePlatform, all of them wired together as a test asks.
 
 #include <chrono>
 #include <cstddef>
@@ -51,6 +52,7 @@ class FakeDisplay final : public Display {
   void wrote_line_end() override { stream.push_back('\n'); }
   void showed_picture(const ScreenView&) override { ++pictures; }
   bool is_console() const override { return console; }
+  int presents() const { return static_cast<int>(presented.size()); }
 
   std::vector<Snapshot> presented;
   std::string stream;  // the redirected-output stream, line ends as '\n'
@@ -76,27 +78,21 @@ class FakeKeyboard final : public Keyboard {
 };
 
 // A clock whose tick byte and time of day are the test's to set, and whose
-// waits return at once and are kept.
+// waits return at once and are kept. The game thread's waits on the music go
+// to a waiter of the test's when it gives one (a virtual time its speaker
+// moves on), else to a real one.
 class FakeClock final : public Clock {
  public:
   std::uint8_t tick_byte() override { return tick; }
   TimeOfDay time_of_day() override { return time; }
   void wait(std::chrono::microseconds duration) override { waits.push_back(duration); }
-  Waiter& waiter() override { return thread_waiter; }
+  Waiter& waiter() override { return music_waiter != nullptr ? *music_waiter : thread_waiter; }
 
   std::uint8_t tick = 0;
   TimeOfDay time{};
   std::vector<std::chrono::microseconds> waits;
+  Waiter* music_waiter = nullptr;
   ThreadWaiter thread_waiter;
-};
-
-// Plays nothing (every queued entry counts as played at once) and counts.
-class FakeSpeaker final : public Speaker {
- public:
-  void bell() override { ++bells; }
-  void silence() override { ++silences; }
-  int bells = 0;
-  int silences = 0;
 };
 
 // Picture files held in memory: a name not held is not found.
@@ -119,19 +115,31 @@ struct Event {
   MusicMode mode = MusicMode::Foreground;  // Music
   int number = 0;                          // Pause: the steps; End: the status
   Snapshot screen;                         // all but Bell and Music
+  std::vector<SoundEntry> entries;         // Music: what it queued
 };
 
-// Keeps every event with a copy of the screen it saw.
-class RecordingTrace final : public Trace {
+// Keeps every event in a list, with a copy of the screen it saw.
+class EventListTrace final : public Trace {
  public:
-  void input_started(InputKind kind, const ScreenView& view) override;
-  void bell() override;
-  void picture_loaded(std::string_view file, const ScreenView& view) override;
-  void music_played(std::string_view text, MusicMode mode,
-                    std::span<const SoundEntry> entries) override;
-  void pause_started(int steps, const ScreenView& view) override;
-  void program_ended(int status, const ScreenView& view) override;
-  void input_exhausted(const ScreenView& view) override;
+  void input_started(InputKind kind, const ScreenView& view) override {
+    events.push_back({Event::Kind::Input, kind, {}, {}, 0, snapshot_of(view), {}});
+  }
+  void bell() override { events.push_back({Event::Kind::Bell, {}, {}, {}, 0, {}, {}}); }
+  void picture_loaded(std::string_view file, const ScreenView& view) override {
+    events.push_back({Event::Kind::Picture, {}, std::string(file), {}, 0, snapshot_of(view), {}});
+  }
+  void music_played(std::string_view text, MusicMode mode, std::span<const SoundEntry> queued) override {
+    events.push_back({Event::Kind::Music, {}, std::string(text), mode, 0, {}, {queued.begin(), queued.end()}});
+  }
+  void pause_started(int steps, const ScreenView& view) override {
+    events.push_back({Event::Kind::Pause, {}, {}, {}, steps, snapshot_of(view), {}});
+  }
+  void program_ended(int status, const ScreenView& view) override {
+    events.push_back({Event::Kind::End, {}, {}, {}, status, snapshot_of(view), {}});
+  }
+  void input_exhausted(const ScreenView& view) override {
+    events.push_back({Event::Kind::Exhausted, {}, {}, {}, 0, snapshot_of(view), {}});
+  }
 
   std::vector<Event> events;
 
@@ -141,6 +149,55 @@ class RecordingTrace final : public Trace {
   // Each event in a word: "line", "answer", "key", "bell", "pause", "eof",
   // "end", "picture <file>", "music <text>".
   std::vector<std::string> names() const;
+};
+
+// Plays nothing (every queued entry counts as played at once) and counts;
+// given the trace, it notes when it was silenced, as the number of events the
+// trace held by then.
+class FakeSpeaker final : public Speaker {
+ public:
+  explicit FakeSpeaker(const EventListTrace* trace = nullptr) : trace_(trace) {}
+  void bell() override { ++bells; }
+  void silence() override {
+    ++silences;
+    if (trace_ != nullptr) silenced_after.push_back(trace_->events.size());
+  }
+  int bells = 0;
+  int silences = 0;
+  std::vector<std::size_t> silenced_after;
+
+ private:
+  const EventListTrace* trace_;
+};
+
+// How a test wants its fake platform.
+struct FakePlatformSetup {
+  std::string_view keys{};      // typed before the first read, '\n' as Enter
+  TimeOfDay time{12, 0, 0, 0};  // the clock's time of day
+  bool console = true;          // false: output and input redirected, as from a pipe
+  // The test's own seams, in place of the fakes':
+  Files* files = nullptr;
+  Speaker* speaker = nullptr;
+  Waiter* music_waiter = nullptr;  // the clock's waits on the music
+};
+
+// Every seam faked and wired into one Platform: the fakes stay the test's to
+// script and to read, whichever of them a seam of the test's own replaced.
+struct FakePlatform {
+  explicit FakePlatform(const FakePlatformSetup& setup = {});
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
+
+  // The counting pauses, each with the screen at its start.
+  std::vector<const Event*> pauses() const { return trace.of_kind(Event::Kind::Pause); }
+
+  FakeDisplay display;
+  FakeKeyboard keyboard;
+  FakeClock clock;
+  EventListTrace trace;
+  FakeSpeaker speaker{&trace};
+  MemoryFiles files;
+  Platform platform;
 };
 
 }  // namespace drovak::testing
