@@ -19,7 +19,7 @@
 #include "tests/support/child_process.h"
 #include "tests/terminal/pty_driver.h"
 #include "tests/terminal/replay_screens.h"
-#include "tests/terminal/tmux_pane.h"
+#include "tests/terminal/tmux_game.h"
 
 namespace drovak {
 namespace {
@@ -43,51 +43,26 @@ std::string join_rows_text(const std::vector<std::string>& rows) {
   return out;
 }
 
-class EndToEnd : public testing::Test {
+class EndToEnd : public test::TmuxGameTest {
  protected:
   void SetUp() override {
-    auto tmux = test::find_on_path("tmux");
-    if (!tmux) GTEST_SKIP() << "tmux is not installed: the game cannot be given a terminal here";
-    tmux_ = *tmux;
+    TmuxGameTest::SetUp();
     if (!std::string(LIBFAKETIME).empty()) faketime_ = test::frozen_clock(kFrozenTime);
   }
 
   // The game in a pane of its own, its clock frozen at noon when faketime is
   // there. A shell waits behind it, as at a prompt, and says how it ended.
   std::unique_ptr<TmuxPane> start_game(int width = 80, int height = 25) {
-    return start_game_with(faketime_, {DROVAK_GAME}, width, height);
+    return start_in_pane(faketime_, {DROVAK_GAME}, width, height);
   }
 
   // The game of noon's seed with a clock that starts at noon and runs fast,
   // for a test of what follows what through the tunes.
   std::unique_ptr<TmuxPane> start_fast_game() {
-    return start_game_with(test::fast_clock(kFrozenTime), {DROVAK_GAME, "--seed", noon_seed()}, 80, 25);
-  }
-
-  std::unique_ptr<TmuxPane> start_game_with(const std::vector<std::string>& clock,
-                                            const std::vector<std::string>& game, int width, int height) {
-    std::vector<std::string> argv = {"sh", "-c", "\"$0\" \"$@\"; echo EXIT=$?; exec sleep 3600"};
-    argv.insert(argv.end(), clock.begin(), clock.end());
-    argv.insert(argv.end(), game.begin(), game.end());
-    return std::make_unique<TmuxPane>(tmux_, width, height, game_env(), argv);
+    return start_in_pane(test::fast_clock(kFrozenTime), {DROVAK_GAME, "--seed", noon_seed()});
   }
 
   static std::string noon_seed() { return std::to_string(tick_byte_at(kNoonUs)); }
-
-  // A shell in a pane, for what the shell sees of the terminal around the game.
-  std::unique_ptr<TmuxPane> start_shell() {
-    std::vector<std::string> env = game_env();
-    env.push_back("PS1=$ ");
-    return std::make_unique<TmuxPane>(tmux_, 80, 25, env,
-                                      std::vector<std::string>{"bash", "--norc", "--noprofile", "-i"});
-  }
-
-  static std::vector<std::string> game_env() {
-    // SSH_CONNECTION keeps the sound device closed: the silent speaker keeps the tunes' time.
-    // Under AddressSanitizer, faketime's preloaded library has to be let in first.
-    return {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC",
-            "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22", "ESCDELAY=25", "ASAN_OPTIONS=verify_asan_link_order=0"};
-  }
 
   // The replay's events for the same keys, seed and time.
   std::vector<nlohmann::json> replay(const std::string& keys, const std::string& time = "12:00:00.00") {
@@ -119,7 +94,6 @@ class EndToEnd : public testing::Test {
     EXPECT_EQ(column, std::min(want.column, 80));
   }
 
-  std::string tmux_;
   std::vector<std::string> faketime_;  // what freezes the game's clock, when libfaketime is there
 };
 

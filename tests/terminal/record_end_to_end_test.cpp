@@ -27,7 +27,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/terminal/pty_driver.h"
 #include "tests/terminal/replay_screens.h"
-#include "tests/terminal/tmux_pane.h"
+#include "tests/terminal/tmux_game.h"
 
 namespace drovak {
 namespace {
@@ -40,14 +40,6 @@ using test::TmuxPane;
 constexpr auto kTuneLimit = 240s;
 // Where a planned game's fast clock starts; its seed is chosen on the command line.
 constexpr const char* kNoon = "2026-12-22 12:00:00";
-
-std::vector<std::string> game_env() {
-  // SSH_CONNECTION keeps the sound device closed: the silent speaker keeps the tunes' time.
-  // Under AddressSanitizer, faketime's preloaded library has to be let in first.
-  return {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC",
-          "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22", "ESCDELAY=25", "ASAN_OPTIONS=verify_asan_link_order=0",
-          "PS1=$ "};
-}
 
 bool holds(const std::vector<std::string>& rows, const std::string& text) {
   for (const std::string& row : rows) {
@@ -64,12 +56,10 @@ struct Shown {
   std::string when;
 };
 
-class RecordEndToEnd : public ::testing::Test {
+class RecordEndToEnd : public test::TmuxGameTest {
  protected:
   void SetUp() override {
-    auto tmux = test::find_on_path("tmux");
-    if (!tmux) GTEST_SKIP() << "tmux is not installed: the game cannot be given a terminal here";
-    tmux_ = *tmux;
+    TmuxGameTest::SetUp();
     record_ = (dir_.path() / "game.rec").string();
   }
 
@@ -77,15 +67,16 @@ class RecordEndToEnd : public ::testing::Test {
   // how it ended; its clock runs fast from `from` (empty: the machine's time),
   // which the record's times and checks follow as they follow any clock.
   std::unique_ptr<TmuxPane> start_game(const std::string& from, const std::vector<std::string>& options = {}) {
-    std::vector<std::string> argv = {"sh", "-c", "\"$0\" \"$@\"; echo EXIT=$?; exec sleep 3600"};
-    if (!std::string(LIBFAKETIME).empty()) {
-      const std::vector<std::string> clock = test::fast_clock(from);
-      argv.insert(argv.end(), clock.begin(), clock.end());
-    }
-    argv.insert(argv.end(), {DROVAK_GAME, "--record", record_});
-    argv.insert(argv.end(), options.begin(), options.end());
-    return std::make_unique<TmuxPane>(tmux_, 80, 25, game_env(), argv);
+    std::vector<std::string> game = {DROVAK_GAME, "--record", record_};
+    game.insert(game.end(), options.begin(), options.end());
+    return start_in_pane(fast_clock_if_any(from), game);
   }
+
+  // What runs a program's clock fast from `from`, where libfaketime is there.
+  static std::vector<std::string> fast_clock_if_any(const std::string& from) {
+    return std::string(LIBFAKETIME).empty() ? std::vector<std::string>{} : test::fast_clock(from);
+  }
+  static int clock_rate() { return std::string(LIBFAKETIME).empty() ? 1 : test::kFastClockRate; }
 
   std::string record_text() const { return testing::read_text(record_); }
 
@@ -178,18 +169,16 @@ class RecordEndToEnd : public ::testing::Test {
     return events;
   }
 
-  // The record watched at 16 times its speed: tmux shows the replay's screen
-  // at every wait, a pause holds one beyond its time, and the last screen
-  // stays above the shell as after the game. The record is made slow to
-  // watch first, each wait's first key long after the key before it and the
-  // others at once: the times are no part of the checks.
+  // The record watched at 16 times its speed, on the fast clock as the game
+  // was played: tmux shows the replay's screen at every wait, a pause holds
+  // one beyond its time, and the last screen stays above the shell as after
+  // the game. The record is made slow to watch first, each wait's first key
+  // long after the key before it and the others at once: the times are no
+  // part of the checks.
   void expect_watching_shows_every_wait(const std::vector<nlohmann::json>& events) {
     const std::string watched = (dir_.path() / "watched.rec").string();
     std::ofstream(watched, std::ios::binary) << slow_to_watch(record_text());
-    auto pane = std::make_unique<TmuxPane>(
-        tmux_, 80, 25, game_env(),
-        std::vector<std::string>{"sh", "-c", "\"$0\" \"$@\"; echo EXIT=$?; exec sleep 3600", DROVAK_GAME, "--watch",
-                                 watched});
+    auto pane = start_in_pane(fast_clock_if_any(""), {DROVAK_GAME, "--watch", watched});
     ASSERT_TRUE(pane->started());
     const std::vector<Snapshot> waits = test::waits_of(events);
     ASSERT_GE(waits.size(), 3u);
@@ -202,7 +191,7 @@ class RecordEndToEnd : public ::testing::Test {
       if (i == 2) {
         pane->type(" ");
         ASSERT_TRUE(pane->wait_for_text(" Paused at 16x ", 10s)) << test::join_rows(pane->screen());
-        std::this_thread::sleep_for(std::chrono::seconds(kWatchedWaitSeconds + 1));
+        std::this_thread::sleep_for(watched_wait() + 1s);
         std::vector<std::string> held = pane->screen();
         held.resize(24);  // the bottom line says it is paused
         Snapshot want = waits[i];
@@ -220,9 +209,12 @@ class RecordEndToEnd : public ::testing::Test {
     expect_left_above_shell(*pane, events);
   }
 
-  // Each wait's first key 96 s after the one before it (6 s at 16x, time for
-  // a tune meanwhile), the others at once.
-  static constexpr int kWatchedWaitSeconds = 6;
+  // How long each watched wait holds its screen at 16x, in the machine's
+  // time (the record's key times are made to fit the watcher's clock, fast
+  // or not): time for a tune meanwhile, and for the test to see the screen
+  // and type its keys.
+  static std::chrono::milliseconds watched_wait() { return std::string(LIBFAKETIME).empty() ? 6s : 2s; }
+  // Each wait's first key a watched wait after the one before it, the others at once.
   static std::string slow_to_watch(const std::string& record) {
     std::istringstream lines(record);
     std::string slowed;
@@ -231,7 +223,8 @@ class RecordEndToEnd : public ::testing::Test {
       if (line.starts_with("check ")) first_of_wait = true;
       if (line.starts_with("key ")) {
         const std::size_t key = line.find(' ', 4);
-        line = (first_of_wait ? "key 96000" : "key 0") + line.substr(key);
+        const auto after = watched_wait() * 16 * clock_rate();
+        line = "key " + std::to_string(first_of_wait ? after.count() : 0) + line.substr(key);
         first_of_wait = false;
       }
       slowed += line + "\n";
@@ -248,7 +241,6 @@ class RecordEndToEnd : public ::testing::Test {
         << test::expected_rows(last);
   }
 
-  std::string tmux_;
   testing::TempDir dir_;
   std::string record_;
   std::size_t typed_ = 0;  // keys typed into the pane so far
@@ -342,8 +334,7 @@ TEST_F(RecordEndToEnd, AGameGivenUpReplaysToItsFarewell) {
 }
 
 TEST_F(RecordEndToEnd, AGameEndedByCtrlCInTheMiddleOfALineKeepsEveryKeyRead) {
-  auto pane = std::make_unique<TmuxPane>(tmux_, 80, 25, game_env(),
-                                         std::vector<std::string>{"bash", "--norc", "--noprofile", "-i"});
+  auto pane = start_shell();
   ASSERT_TRUE(pane->started());
   ASSERT_TRUE(pane->wait_for_text("$", 10s));
   pane->type("clear; " + (std::string(LIBFAKETIME).empty() ? "" : test::fast_clock_prefix("")) + DROVAK_GAME +
