@@ -13,7 +13,6 @@
 #include "console/program_end.h"
 #include "fuzz/support/fuzz_input.h"
 #include "platform/headless/scripted_keyboard.h"
-#include "platform/headless/virtual_clock.h"
 #include "tests/soak/screen_invariants.h"
 
 namespace {
@@ -47,12 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CheckingDisplay display;
   ScriptedKeyboard keyboard(fuzz::keys_from_bytes(std::span(data + 3, size - 3)));
-  VirtualClock clock(0, TimeOfDay{12, 0, 0, 0});
-  fuzz::SilentSpeaker speaker;
-  fuzz::MemoryFiles files;
-  Trace trace;
-  Platform platform{display, keyboard, clock, speaker, files, trace};
-  Console console(platform);
+  fuzz::QuietPlatform quiet(display, keyboard);
+  Console console(quiet.platform);
 
   console.set_colour(data[1] % 32);
   console.clear_screen();

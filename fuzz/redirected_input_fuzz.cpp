@@ -14,7 +14,6 @@
 #include "console/line_editor.h"
 #include "console/program_end.h"
 #include "fuzz/support/fuzz_input.h"
-#include "platform/headless/virtual_clock.h"
 #include "platform/terminal/redirected.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,12 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     RedirectedDisplay display(output);
     RedirectedKeyboard keyboard(input[0], &display);
-    VirtualClock clock(0, TimeOfDay{12, 0, 0, 0});
-    fuzz::SilentSpeaker speaker;
-    fuzz::MemoryFiles files;
-    Trace trace;
-    Platform platform{display, keyboard, clock, speaker, files, trace};
-    Console console(platform);
+    fuzz::QuietPlatform quiet(display, keyboard);
+    Console console(quiet.platform);
     try {
       for (;;) {
         const std::string line = console.read_line();

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/headless/virtual_clock.h"
 #include "platform/keyboard.h"
+#include "platform/platform.h"
 #include "platform/speaker.h"
+#include "platform/trace.h"
 
 namespace drovak::fuzz {
 
@@ -40,6 +43,20 @@ class MemoryFiles final : public Files {
  public:
   std::map<std::string, std::vector<std::uint8_t>, std::less<>> files;
   FileRead read_picture(std::string_view name, std::size_t max_bytes) override;
+};
+
+// A platform around a target's own display and keyboard, the other seams
+// left quiet: a clock standing at noon, a silent speaker, no picture files
+// and the silent trace.
+struct QuietPlatform {
+  QuietPlatform(Display& display, Keyboard& keyboard)
+      : platform{display, keyboard, clock, speaker, files, trace} {}
+
+  VirtualClock clock{0, TimeOfDay{12, 0, 0, 0}};
+  SilentSpeaker speaker;
+  MemoryFiles files;
+  Trace trace;
+  Platform platform;
 };
 
 }  // namespace drovak::fuzz
