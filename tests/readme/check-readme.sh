@@ -34,13 +34,23 @@ commands_of() {
     inside && /^    / { print substr($0, 5) }
   ' "$readme"
 }
+# libfaketime runs the clock of every command twenty times faster: the game's
+# theme tune ends in two seconds instead of forty (what is checked is what
+# follows what; the terminal's end-to-end tests hear the tunes in real time).
+# The builds only compare the files' times, which stay the machine's. The
+# library itself, preloaded: faketime's wrapper fails now and then on a
+# semaphore that a killed one left behind.
+fast_clock=()
+libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+[ -n "$libfaketime" ] && fast_clock=(env FAKETIME='+0 x20' FAKETIME_ONLY_CMDS=drovak LD_PRELOAD="$libfaketime")
+
 # Runs one README command in the clone, with the given standard input, into LOG.
 run() {  # run INPUT LOG COMMAND
   echo "== $3"
   # From a file, not a pipe: a command that reads nothing would leave the
   # writer of a pipe to die by SIGPIPE, and pipefail would count that.
   printf '%b' "$1" >"$work/input"
-  (cd "$clone" && bash -c "$3" <"$work/input") >"$2" 2>&1
+  (cd "$clone" && "${fast_clock[@]}" bash -c "$3" <"$work/input") >"$2" 2>&1
 }
 
 # 1. The play command, with a Return at the banner: the title picture, the
@@ -89,14 +99,8 @@ done
 mkdir "$work/elsewhere"
 game_log="$work/installed-game.log"
 game_err="$work/installed-game.err"
-# libfaketime runs the game's clock twenty times faster: the theme tune ends
-# in two seconds instead of forty. The library itself, preloaded: faketime's
-# wrapper fails now and then on a semaphore that a killed one left behind.
-speed=()
-libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$libfaketime" ] && speed=(env FAKETIME='+0 x20' LD_PRELOAD="$libfaketime")
 echo "== (in an empty directory) printf '\\n' | DIR/games/drovak"
-(cd "$work/elsewhere" && printf '\n' | SDL_AUDIODRIVER=dummy "${speed[@]}" "$prefix/games/drovak") \
+(cd "$work/elsewhere" && printf '\n' | SDL_AUDIODRIVER=dummy "${fast_clock[@]}" "$prefix/games/drovak") \
   >"$game_log" 2>"$game_err" || fail "the installed game ended with status $?" "$game_err"
 grep -qF "$fatal_report" "$game_log" && fail "the installed game ended in a fatal report" "$game_log"
 grep -qF "$question" "$game_log" || fail "the installed game did not reach the instructions question" "$game_log"
