@@ -1,14 +1,25 @@
 #include "platform/record/load_record.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/printable.h"
 #include "platform/read_whole.h"
 
 namespace drovak {
 
 LoadedRecord load_record(const std::string& file) {
-  std::string text;
   const std::string shown = printable_path(file);
-  if (const auto failure = read_whole_file(file, text)) {
+  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  if (stream == nullptr) return {{}, shown, record_unreadable_text(shown, std::strerror(errno)), std::nullopt};
+  LoadedRecord loaded = load_record(stream, shown);
+  std::fclose(stream);
+  return loaded;
+}
+
+LoadedRecord load_record(std::FILE* stream, const std::string& shown) {
+  std::string text;
+  if (const auto failure = read_whole_stream(stream, text)) {
     return {{}, shown, record_unreadable_text(shown, *failure), std::nullopt};
   }
   ParsedRecord parsed = parse_record(text);

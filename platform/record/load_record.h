@@ -2,6 +2,7 @@
 // A record read from its file, for the programs that play one again
 // (drovak --watch, drovak-replay --from).
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ struct LoadedRecord {
 
 // Reads and parses a game record written by drovak --record.
 LoadedRecord load_record(const std::string& file);
+// The same for a record already opened, named `shown` in the messages.
+LoadedRecord load_record(std::FILE* stream, const std::string& shown);
 
 // The one-line report of a malformed record: "FILE:LINE: reason", with the
 // column after the line for a fault in a key.

@@ -2,14 +2,13 @@
 // before: a pipe in the place of a regular file is read whole, every key kept.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "tests/support/filled_pipe.h"
 #include "tests/support/temp_dir.h"
 #include "tools/replay/keys_file.h"
 
@@ -26,18 +25,6 @@ const std::vector<Key> kWalkEnterEnter = {Key::character('w'), Key::character('a
                                           Key::character('k'), Key::named(KeyName::Enter),
                                           Key::named(KeyName::Enter)};
 
-// A pipe made at `path`, which the thread returned fills with `text` once
-// the pipe is opened for reading.
-std::thread filled_pipe(const std::string& path, std::string text) {
-  EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
-  return std::thread([path, text = std::move(text)] {
-    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-      std::fputs(text.c_str(), out);
-      std::fclose(out);
-    }
-  });
-}
-
 TEST(KeysFile, AFileOrAPipeGivesEveryKeyOnce) {
   const testing::TempDir dir;
   const std::string file = dir.write_text("game.keys", "walk\n{Enter}").string();
@@ -47,7 +34,8 @@ TEST(KeysFile, AFileOrAPipeGivesEveryKeyOnce) {
 
   // A pipe cannot be read twice, once to check and once to type.
   const std::string pipe = (dir.path() / "keys.fifo").string();
-  std::thread writer = filled_pipe(pipe, "walk\n{Enter}");
+  std::thread writer;
+  ASSERT_TRUE(testing::make_filled_pipe(pipe, "walk\n{Enter}", writer));
   OpenedKeys from_pipe = open_keys_file(pipe);
   writer.join();
   ASSERT_NE(from_pipe.keys, nullptr) << from_pipe.error;
@@ -62,7 +50,8 @@ TEST(KeysFile, AMalformedKeyIsRefusedWithItsPlaceWhateverTheFileIs) {
   EXPECT_EQ(refused.error, file + ":2:4: unclosed key name (write {{ for the character {)");
 
   const std::string pipe = (dir.path() / "bad.fifo").string();
-  std::thread writer = filled_pipe(pipe, "walk\nrun{Foo\n");
+  std::thread writer;
+  ASSERT_TRUE(testing::make_filled_pipe(pipe, "walk\nrun{Foo\n", writer));
   const OpenedKeys from_pipe = open_keys_file(pipe);
   writer.join();
   EXPECT_EQ(from_pipe.keys, nullptr);

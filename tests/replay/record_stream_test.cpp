@@ -9,9 +9,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/record/game_record.h"
+#include "tests/support/filled_pipe.h"
 #include "tests/support/temp_dir.h"
 #include "tools/replay/record_stream.h"
 #include "tools/replay/replay.h"
@@ -112,6 +114,30 @@ TEST(RecordStream, ARecordThatGrowsAfterItWasReadThroughReplaysAsItWasThen) {
     ASSERT_NE(as_begun, replayed(begun + cut + (cut.empty() ? "" : "ter}\n") + rest));
     EXPECT_TRUE(replayed(*opened.record) == as_begun) << "cut '" << cut << "': the lines written after it was read through were played";
   }
+}
+
+// A record given as a pipe, which cannot be read twice, is read whole from
+// what was opened, every line kept, its cut last line said as in a file.
+TEST(RecordStream, ARecordInAPipeIsReadWholeFromWhatWasOpened) {
+  const TempDir dir;
+  const std::string text = "drovak record 1\nkeys {Enter}\nseed 42\nkeys n{Enter}\nkeys walk{Enter}\n";
+  const std::string pipe = (dir.path() / "game.fifo").string();
+  std::thread writer;
+  ASSERT_TRUE(testing::make_filled_pipe(pipe, text + "keys status{Ente", writer));
+  RecordStream::Opened opened = RecordStream::open(pipe);
+  writer.join();
+  EXPECT_FALSE(opened.record);
+  ASSERT_TRUE(opened.whole) << opened.error;
+  EXPECT_EQ(opened.whole->notice, record_cut_notice(pipe, 6));
+  EXPECT_EQ(opened.whole->record.seed, 42);
+  const std::string from_pipe = [&] {
+    ReplayOptions options;
+    options.data_dir = DROVAK_BUILT_PICTURES;
+    std::ostringstream out;
+    EXPECT_EQ(run_replay(options, std::move(opened.whole->record), out).status, 0);
+    return out.str();
+  }();
+  EXPECT_TRUE(from_pipe == replayed(text)) << "the pipe's record plays otherwise than its lines";
 }
 
 }  // namespace

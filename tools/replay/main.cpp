@@ -2,7 +2,6 @@
 // music texts, and writes what happened as JSON Lines.
 
 #include <csignal>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -46,13 +45,6 @@ int replayed(const drovak::RecordReplay& replay, std::string_view record_shown,
   return replay.status;
 }
 
-// Only a regular file can be read twice: once to refuse what is malformed
-// before anything runs, again as the game goes.
-bool is_regular_file(const std::string& path) {
-  std::error_code failed;
-  return std::filesystem::is_regular_file(path, failed);
-}
-
 int print(std::string_view text) {
   std::cout << text;
   std::cout.flush();
@@ -87,18 +79,17 @@ int main(int argc, char** argv) {
   }
   // A record or a keys file that is a regular file is read as the game goes,
   // so that a file of any size costs the same memory; standard input, a pipe
-  // or a device, which cannot be read twice, is read whole first (a keys file
-  // judged by what was opened).
-  if (options.record_file && is_regular_file(*options.record_file)) {
-    drovak::RecordStream::Opened opened = drovak::RecordStream::open(*options.record_file);
-    if (!opened.record) return usage_error(opened.error);
-    drovak::RecordStream& record = *opened.record;
-    if (record.notice()) said_first(*record.notice());
-    return replayed(drovak::run_replay(options, record, std::cout), record.shown(), record.game_version());
-  }
+  // or a device, which cannot be read twice, is read whole first. Each is
+  // judged by what was opened, not by a look at its name before.
   if (options.record_file) {
-    drovak::LoadedRecord loaded = drovak::load_record(*options.record_file);
-    if (loaded.error) return usage_error(*loaded.error);
+    drovak::RecordStream::Opened opened = drovak::RecordStream::open(*options.record_file);
+    if (opened.record) {
+      drovak::RecordStream& record = *opened.record;
+      if (record.notice()) said_first(*record.notice());
+      return replayed(drovak::run_replay(options, record, std::cout), record.shown(), record.game_version());
+    }
+    if (!opened.whole) return usage_error(opened.error);
+    drovak::LoadedRecord& loaded = *opened.whole;
     if (loaded.notice) said_first(*loaded.notice);
     const std::optional<std::string> recorded_by = loaded.record.game_version;
     return replayed(drovak::run_replay(options, std::move(loaded.record), std::cout), loaded.shown, recorded_by);

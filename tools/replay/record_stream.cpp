@@ -1,6 +1,7 @@
 #include "tools/replay/record_stream.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,11 +101,22 @@ RecordStream::~RecordStream() { ::close(fd_); }
 RecordStream::Opened RecordStream::open(const std::string& path) {
   std::string shown = printable_path(path);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {nullptr, record_unreadable_text(shown, std::strerror(errno))};
+  if (fd < 0) return {nullptr, record_unreadable_text(shown, std::strerror(errno)), std::nullopt};
   const auto refused = [fd](std::string why) {
     ::close(fd);
-    return Opened{nullptr, std::move(why)};
+    return Opened{nullptr, std::move(why), std::nullopt};
   };
+  // What the name meant a moment before may have been replaced since: the
+  // file opened is the one asked.
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr) return refused(record_unreadable_text(shown, std::strerror(errno)));
+    LoadedRecord loaded = load_record(stream, shown);
+    std::fclose(stream);
+    if (loaded.error) return {nullptr, std::move(*loaded.error), std::nullopt};
+    return {nullptr, {}, std::move(loaded)};
+  }
 
   // Read through once, keeping what the clock needs at its start and what
   // the messages name: the seed and the game's version.
@@ -136,7 +148,7 @@ RecordStream::Opened RecordStream::open(const std::string& path) {
   record->notice_ = std::move(notice);
   record->seed_ = seed;
   record->game_version_ = std::move(game_version);
-  return {std::move(record), {}};
+  return {std::move(record), {}, std::nullopt};
 }
 
 OneByOne<TimeOfDay> RecordStream::times() {

@@ -22,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "platform/one_by_one.h"
 #include "platform/record/game_record.h"
+#include "platform/record/load_record.h"
 
 namespace drovak {
 
@@ -115,11 +116,12 @@ class RecordStream {
  public:
   struct Opened {
     std::unique_ptr<RecordStream> record;
-    std::string error;  // when record is null: "cannot read record ...", or "FILE:LINE: reason"
+    std::string error;  // when neither: "cannot read record ...", or "FILE:LINE: reason"
+    std::optional<LoadedRecord> whole;  // a record that is no regular file, read whole
   };
 
   // Only a regular file can be read twice; any other record is read whole
-  // (load_record).
+  // (load_record), judged by what was opened.
   static Opened open(const std::string& path);
 
   ~RecordStream();
