@@ -51,7 +51,7 @@ Command parse_music(std::span<const std::string_view> texts) {
 }
 
 // A value that must not be empty, said in `empty` when it is.
-OptionRule named(std::string_view name, std::string_view empty, std::function<void(std::string_view)> take) {
+OptionRule non_empty(std::string_view name, std::string_view empty, std::function<void(std::string_view)> take) {
   return {name, "a value", [empty, take = std::move(take)](std::string_view value) -> Refusal {
             if (value.empty()) return std::string(empty);
             take(value);
@@ -84,9 +84,11 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
          options.time = *time;
          return std::nullopt;
        }},
-      named("--data", "--data needs a directory", [&options](std::string_view dir) { options.data_dir = dir; }),
-      named("--keys", "--keys needs a file name or -", [&options](std::string_view file) { options.keys_file = file; }),
-      named("--from", "--from needs a file name", [&options](std::string_view file) { options.record_file = file; }),
+      non_empty("--data", "--data needs a directory", [&options](std::string_view dir) { options.data_dir = dir; }),
+      non_empty("--keys", "--keys needs a file name or -",
+                [&options](std::string_view file) { options.keys_file = file; }),
+      non_empty("--from", "--from needs a file name",
+                [&options](std::string_view file) { options.record_file = file; }),
       {"--no-check", {}, [&options](std::string_view) -> Refusal {
          options.check_screens = false;
          return std::nullopt;
@@ -101,7 +103,8 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
         {"--seed", "the seed"}, {"--time", "the times of day"}, {"--keys", "the keys"}};
     for (const auto& [own, held] : kHeld) {
       if (given.has(own)) {
-        return CommandLineError{"--from cannot go with " + std::string(own) + ": the record holds " + std::string(held)};
+        return CommandLineError{"--from cannot go with " + std::string(own) + ": the record holds " +
+                                std::string(held)};
       }
     }
   }
