@@ -112,7 +112,10 @@ TOOLS = ("Xvfb", "xdotool", "xwd", "xwininfo", "convert", "bash")
 # The checks that fail today, and the emulators they fail in: reported, without
 # failing the run. A known fault that passes says so, to be taken off.
 KNOWN_FAULTS = {
-    # urxvt's own cursor colour is its default foreground, black on the black screen.
+    # urxvt's own cursor colour is its default foreground, black on the black
+    # screen. It answers no query of its cursor colour (nor of its foreground or
+    # background: only of its palette) and ignores OSC 112, so a colour the game
+    # set could not be given back: the README tells the player `urxvt -cr grey`.
     "cursor-visible": ("urxvt",),
     # urxvt's cursor unseen, as above; mlterm draws no cursor at all in a thinner
     # shape, so the game keeps its block in both modes.
