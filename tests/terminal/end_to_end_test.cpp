@@ -287,9 +287,15 @@ TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
       ASSERT_TRUE(pane->wait_for([](const std::vector<std::string>& rows) {
         return join_rows_text(rows).find("Please press") == std::string::npos;
       }, 20s)) << test::join_rows(pane->screen());
-      pane->type("touch " + stem + ".leaked");
+      const std::string lines_ahead[] = {"touch " + stem + ".leaked", "touch " + stem + ".leaked2"};
+      pane->type(lines_ahead[0]);
       pane->press("Enter");
-      pane->type("touch " + stem + ".leaked2");
+      pane->type(lines_ahead[1]);
+      // In the terminal before the game ends, or they would only reach the shell.
+      const std::size_t typed = lines_ahead[0].size() + 1 + lines_ahead[1].size();
+      const auto until = std::chrono::steady_clock::now() + 10s;
+      while (pane->unread_input() < typed && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
+      ASSERT_GE(pane->unread_input(), typed) << "the keys typed ahead never reached the game's terminal";
     }
     if (ending.key != nullptr) {
       pane->press(ending.key);

@@ -1,5 +1,7 @@
 #include "tests/terminal/tmux_pane.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -92,6 +94,17 @@ std::pair<int, int> TmuxPane::cursor() {
 }
 
 int TmuxPane::pane_pid() { return std::atoi(tmux({"display-message", "-p", "#{pane_pid}"}).c_str()); }
+
+std::size_t TmuxPane::unread_input() {
+  std::string tty = tmux({"display-message", "-p", "#{pane_tty}"});
+  tty.erase(tty.find_last_not_of('\n') + 1);
+  const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  int queued = 0;
+  if (::ioctl(fd, FIONREAD, &queued) != 0) queued = 0;
+  ::close(fd);
+  return static_cast<std::size_t>(queued);
+}
 
 bool TmuxPane::wait_for(const std::function<bool(const std::vector<std::string>&)>& done,
                         std::chrono::seconds limit) {

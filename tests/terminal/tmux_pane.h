@@ -3,6 +3,7 @@
 // send-keys, the screen read with capture-pane.
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ class TmuxPane {
   std::vector<std::string> screen();      // the rows, trailing blanks removed
   std::pair<int, int> cursor();           // row and column, from 1
   int pane_pid();
+  // The bytes typed into the pane that its program has not read yet (tmux
+  // hands typed keys on to the pane's terminal a moment after send-keys).
+  std::size_t unread_input();
   // Polls the screen until `done` holds, at most `limit` (a guard against a hang).
   bool wait_for(const std::function<bool(const std::vector<std::string>&)>& done, std::chrono::seconds limit);
   bool wait_for_text(const std::string& text, std::chrono::seconds limit);
