@@ -63,12 +63,12 @@ void MemoryFiles::add(const std::string& name, std::vector<std::uint8_t> bytes) 
 }
 
 FakePlatform::FakePlatform(const FakePlatformSetup& setup)
-    : platform{display,
+    : platform{setup.display != nullptr ? *setup.display : display,
                keyboard,
                clock,
                setup.speaker != nullptr ? *setup.speaker : speaker,
                setup.files != nullptr ? *setup.files : files,
-               trace} {
+               setup.trace != nullptr ? *setup.trace : trace} {
   keyboard.type(setup.keys);
   keyboard.console = setup.console;
   display.console = setup.console;

@@ -179,6 +179,8 @@ struct FakePlatformSetup {
   Files* files = nullptr;
   Speaker* speaker = nullptr;
   Waiter* music_waiter = nullptr;  // the clock's waits on the music
+  Display* display = nullptr;
+  Trace* trace = nullptr;
 };
 
 // Every seam faked and wired into one Platform: the fakes stay the test's to

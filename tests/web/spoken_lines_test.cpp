@@ -12,7 +12,7 @@
 
 #include "console/console.h"
 #include "console/program_end.h"
-#include "tests/support/fake_platform.h"
+#include "tests/support/console_rig.h"
 
 namespace drovak {
 namespace {
@@ -49,13 +49,10 @@ struct SpeakingTrace final : Trace {
 
 struct Rig {
   SpeakingDisplay display;
-  testing::FakeKeyboard keyboard;
-  testing::FakeClock clock;
-  testing::FakeSpeaker speaker;
-  testing::MemoryFiles files;
   SpeakingTrace trace{display.lines};
-  Platform platform{display, keyboard, clock, speaker, files, trace};
-  Console console{platform};
+  testing::ConsoleRig fakes{{.display = &display, .trace = &trace}};
+  Console& console = fakes.console;
+  testing::FakeKeyboard& keyboard = fakes.keyboard;
 };
 
 void prompt(Console& console) {
