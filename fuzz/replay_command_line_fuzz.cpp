@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_input.h"
-#include "tools/replay/command_line.h"
+#include "programs/replay/command_line.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ inline constexpr int kGlyphHeight = 16;
 
 using ScreenFont = std::array<std::uint8_t, 256 * kGlyphHeight>;
 
-// The game's own font, built from data/font/cp437-8x16.txt (tools/font).
+// The game's own font, built from data/font/cp437-8x16.txt (programs/font).
 extern const ScreenFont kScreenFont;
 
 }  // namespace drovak

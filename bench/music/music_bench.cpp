@@ -19,7 +19,7 @@
 #include "platform/headless/headless_display.h"
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/headless/virtual_clock.h"
-#include "screens/tunes.h"
+#include "game/screens/tunes.h"
 
 namespace drovak {
 namespace {

@@ -40,7 +40,7 @@
 #include "console/console.h"
 #include "console/music/music_notation.h"
 #include "console/music/music_player.h"
-#include "game/game_state.h"
+#include "game/core/game_state.h"
 #include "platform/audio/sound_card.h"
 #include "platform/audio/tone_synth.h"
 #include "platform/files/disk_files.h"
@@ -48,11 +48,11 @@
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/terminal/real_clock.h"
 #include "platform/waiter.h"
-#include "screens/closing.h"
-#include "screens/tunes.h"
+#include "game/screens/closing.h"
+#include "game/screens/tunes.h"
 #include "bench/music/sound_server.h"
 #include "bench/smoke.h"
-#include "tests/terminal/pty_driver.h"
+#include "tests/platform/terminal/pty_driver.h"
 
 namespace drovak {
 namespace {

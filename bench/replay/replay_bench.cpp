@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/headless/key_notation.h"
-#include "tools/replay/json_trace.h"
-#include "tools/replay/replay.h"
+#include "programs/replay/json_trace.h"
+#include "programs/replay/replay.h"
 
 namespace drovak {
 namespace {

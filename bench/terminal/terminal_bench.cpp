@@ -32,8 +32,8 @@
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/terminal/terminfo_screen.h"
-#include "screens/program.h"
-#include "tests/terminal/pty_driver.h"
+#include "game/screens/program.h"
+#include "tests/platform/terminal/pty_driver.h"
 
 namespace drovak {
 namespace {

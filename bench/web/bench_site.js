@@ -3,7 +3,7 @@
 // measurement is over, whatever became of it; a failure prints and exits 1.
 'use strict';
 const h = require('../../tests/web/harness');
-const { serve } = require('../../web/serve');
+const { serve } = require('../../programs/web/serve');
 
 function benchSite(measure) {
   (async () => {

@@ -33,7 +33,7 @@ constexpr auto kBlinkPhase = 229ms;
 // Every signal whose default action ends the process and that no fault
 // raises: each ends the game once the terminal is given back. The real-time
 // signals too (their default ends the process); SIGXFSZ is ignored for the
-// whole program instead (app/drovak.cpp), so that a write past a file-size
+// whole program instead (programs/drovak/drovak.cpp), so that a write past a file-size
 // limit fails and is reported.
 constexpr int kEndingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
                                   SIGUSR2, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGXCPU, SIGSTKFLT};

@@ -1,7 +1,7 @@
 #pragma once
 // The page's side of the browser back ends, as C++ sees it: functions of
-// platform/web/page_library.js, which hand over to the page's own script
-// (platform/web/page.js) that holds the canvas, the keys and the audio.
+// programs/web/page_library.js, which hand over to the page's own script
+// (programs/web/page.js) that holds the canvas, the keys and the audio.
 
 #include <cstdint>
 

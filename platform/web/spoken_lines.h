@@ -3,7 +3,7 @@
 // program wrote since the last one, line by line from the top, the line being
 // typed (its prompt with it) kept apart so that the page updates it in place,
 // a picture by its name instead of its glyphs, and a new turn each time an
-// input ends. The page puts them in a live region (platform/web/reader.js).
+// input ends. The page puts them in a live region (programs/web/reader.js).
 
 #include <string>
 #include <string_view>

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "game/score.h"
+#include "game/core/score.h"
 #include "tests/game/game_fixture.h"
 
 namespace drovak::testing {

@@ -22,10 +22,10 @@
 #include "console/console.h"
 #include "console/program_end.h"
 #include "console/random.h"
-#include "game/fixed_tables.h"
-#include "game/game_state.h"
-#include "play/play_game.h"
-#include "play/turn_loop.h"
+#include "game/core/fixed_tables.h"
+#include "game/core/game_state.h"
+#include "game/turns/play_game.h"
+#include "game/turns/turn_loop.h"
 #include "tests/support/fake_platform.h"
 
 namespace {

@@ -1,13 +1,16 @@
-# Configures and builds the fixture project with or without its upward include
-# and checks the outcome: the clean case builds, the upward case fails with the
-# fault named.
+# Configures and builds the fixture project with or without its upward include,
+# or its include between two folders side by side, and checks the outcome: the
+# clean case builds, the others fail with the fault named.
 file(REMOVE_RECURSE "${WORK}")
+set(with_upward OFF)
+set(with_beside OFF)
 if(CASE STREQUAL "upward")
-  set(upward ON)
-else()
-  set(upward OFF)
+  set(with_upward ON)
+elseif(CASE STREQUAL "beside")
+  set(with_beside ON)
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -S "${FIXTURE}" -B "${WORK}" -DLAYERS=${LAYERS} -DUPWARD=${upward}
+execute_process(COMMAND ${CMAKE_COMMAND} -S "${FIXTURE}" -B "${WORK}" -DLAYERS=${LAYERS} -DUPWARD=${with_upward}
+                        -DBESIDE=${with_beside}
                 RESULT_VARIABLE configured OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT configured EQUAL 0)
   message(FATAL_ERROR "the fixture does not configure:\n${out}")
@@ -20,9 +23,14 @@ if(CASE STREQUAL "clean")
   endif()
 else()
   if(built EQUAL 0)
-    message(FATAL_ERROR "an upward include built:\n${out}")
+    message(FATAL_ERROR "an ${CASE} include built:\n${out}")
   endif()
-  if(NOT out MATCHES "lower/upward.cpp: includes upper/upper.h, from upper/")
-    message(FATAL_ERROR "the failure does not name the upward include:\n${out}")
+  if(CASE STREQUAL "upward")
+    set(fault "lower/upward.cpp: includes upper/upper.h, from upper/")
+  else()
+    set(fault "nested/left/beside.cpp: includes nested/right/right.h, from nested/right/")
+  endif()
+  if(NOT out MATCHES "${fault}")
+    message(FATAL_ERROR "the failure does not name the ${CASE} include:\n${out}")
   endif()
 endif()

@@ -26,7 +26,7 @@
 #include "platform/audio/speakers.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/platform.h"
-#include "screens/program.h"
+#include "game/screens/program.h"
 #include "tests/soak/screen_invariants.h"
 
 namespace drovak {

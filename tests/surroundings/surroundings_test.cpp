@@ -23,7 +23,7 @@
 
 #include "console/music/music_notation.h"
 #include "platform/sound.h"
-#include "screens/tunes.h"
+#include "game/screens/tunes.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 

@@ -8,7 +8,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
-const { serve } = require('../../web/serve');
+const { serve } = require('../../programs/web/serve');
 
 const SITE = process.env.DROVAK_SITE;
 const REPLAY = process.env.DROVAK_REPLAY;

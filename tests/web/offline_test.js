@@ -11,7 +11,7 @@ const os = require('os');
 const path = require('path');
 const h = require('./harness');
 const { golden, goldenSeed } = require('./web_test');
-const { versionSite, HASHED } = require('../../web/version_site');
+const { versionSite, HASHED } = require('../../programs/web/version_site');
 
 // Waits until the service worker has cached the site and controls the page.
 async function installed(page) {

@@ -9,7 +9,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const h = require('./harness');
-const { serve } = require('../../web/serve');
+const { serve } = require('../../programs/web/serve');
 
 const GOLDEN = path.join(__dirname, '..', 'golden', 'cases');
 const golden = (name) => fs.readFileSync(path.join(GOLDEN, `${name}.keys`), 'utf8');
