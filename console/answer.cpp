@@ -3,9 +3,7 @@
 namespace drovak {
 
 namespace {
-bool only_blanks(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
-}
+bool only_blanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 }  // namespace
 
 std::optional<std::string> parse_answer(std::string_view line) {

@@ -12,9 +12,7 @@ constexpr int kFullColumn = kScreenColumns + 1;
 
 Console::Console(Platform& platform) : platform_(platform) {}
 
-std::uint8_t Console::attribute() const {
-  return attribute_of(colour_ % 16, kBlack, colour_ >= 16);
-}
+std::uint8_t Console::attribute() const { return attribute_of(colour_ % 16, kBlack, colour_ >= 16); }
 
 Cell& Console::cell(int row, int column) {
   changed_rows_ |= row_bit(row);
@@ -38,9 +36,7 @@ void Console::move_cursor(int row, int column) {
 }
 
 void Console::scroll_up() {
-  const auto row_begin = [this](int row) {
-    return cells_.begin() + (row - 1) * kScreenColumns;
-  };
+  const auto row_begin = [this](int row) { return cells_.begin() + (row - 1) * kScreenColumns; };
   std::copy(row_begin(2), row_begin(kScrollRows + 1), row_begin(1));
   std::fill(row_begin(kScrollRows), row_begin(kScrollRows + 1), Cell{32, attribute()});
   changed_rows_ |= kAllRows & ~row_bit(kScreenRows);

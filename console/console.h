@@ -34,9 +34,9 @@ class Console {
   int colour() const { return colour_; }
   void clear_screen();
   void move_cursor(int row, int column);
-  void write_text(std::string_view text);  // one item
-  void write_number(Number x);             // one item
-  void end_line();                         // the line advance, streamed to the display as a line end
+  void write_text(std::string_view text);   // one item
+  void write_number(Number x);              // one item
+  void end_line();                          // the line advance, streamed to the display as a line end
   void write_chars(std::string_view text);  // character writing, no item placement
   // Character writing that leaves each cell's colour as it stands: plain text
   // over whatever the screen shows, as the fatal report is written.
@@ -78,7 +78,7 @@ class Console {
   // Character writing, streamed to the display; with keep_colour the cell's
   // attribute is left as it was.
   void put_char(std::uint8_t code, bool keep_colour = false);
-  void scroll_up();     // lines 1-24 up by one, line 24 blank
+  void scroll_up();  // lines 1-24 up by one, line 24 blank
   Cell& cell(int row, int column);
   std::uint8_t attribute() const;
   // Runs the line editor from the cursor and returns the typed line; the
@@ -101,7 +101,6 @@ class Console {
 // input or output is redirected, "Hit any key to return to system" and one key.
 // It is plain text from the cursor on: each cell keeps the colour it showed.
 // Ends the program with status 1 (a failure, not the success that 0 would say).
-[[noreturn]] void fatal_report(Console& console, std::string_view message,
-                               std::uint16_t segment, std::uint16_t offset);
+[[noreturn]] void fatal_report(Console& console, std::string_view message, std::uint16_t segment, std::uint16_t offset);
 
 }  // namespace drovak

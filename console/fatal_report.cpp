@@ -13,11 +13,9 @@ namespace {
 constexpr std::chrono::milliseconds kReportPause{300};
 }  // namespace
 
-void fatal_report(Console& console, std::string_view message, std::uint16_t segment,
-                  std::uint16_t offset) {
+void fatal_report(Console& console, std::string_view message, std::uint16_t segment, std::uint16_t offset) {
   std::array<char, 16> address{};
-  std::snprintf(address.data(), address.size(), "%04X:%04X", unsigned{segment},
-                unsigned{offset});
+  std::snprintf(address.data(), address.size(), "%04X:%04X", unsigned{segment}, unsigned{offset});
 
   console.end_line();
   std::string report(message);

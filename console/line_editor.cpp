@@ -6,9 +6,7 @@ namespace {
 
 constexpr std::size_t kTabWidth = 8;
 
-bool is_word_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool is_word_char(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // Types text at the cursor: over the characters there in overwrite mode,
 // pushing them right in insert mode. Refused whole when the line would grow
@@ -16,9 +14,7 @@ bool is_word_char(char c) {
 KeyOutcome type_text(LineState& line, const std::string& typed) {
   const std::size_t grows =
       line.insert ? typed.size()
-                  : (line.cursor + typed.size() > line.text.size()
-                         ? line.cursor + typed.size() - line.text.size()
-                         : 0);
+                  : (line.cursor + typed.size() > line.text.size() ? line.cursor + typed.size() - line.text.size() : 0);
   if (line.text.size() + grows > kMaxLineLength) return KeyOutcome::Refused;
   if (line.insert) {
     line.text.insert(line.cursor, typed);
@@ -47,10 +43,8 @@ std::size_t word_start_before(const std::string& text, std::size_t from) {
 
 KeyOutcome apply_key(LineState& line, const Key& key) {
   switch (key.name) {
-    case KeyName::Char:
-      return type_text(line, std::string(1, static_cast<char>(key.code)));
-    case KeyName::Tab:
-      return type_text(line, std::string(kTabWidth - line.cursor % kTabWidth, ' '));
+    case KeyName::Char: return type_text(line, std::string(1, static_cast<char>(key.code)));
+    case KeyName::Tab: return type_text(line, std::string(kTabWidth - line.cursor % kTabWidth, ' '));
     case KeyName::Backspace:
       if (line.cursor > 0) {
         --line.cursor;
@@ -60,9 +54,7 @@ KeyOutcome apply_key(LineState& line, const Key& key) {
     case KeyName::Delete:
       if (line.cursor < line.text.size()) line.text.erase(line.cursor, 1);
       return KeyOutcome::Edited;
-    case KeyName::Insert:
-      line.insert = !line.insert;
-      return KeyOutcome::Edited;
+    case KeyName::Insert: line.insert = !line.insert; return KeyOutcome::Edited;
     case KeyName::Right:
       if (line.cursor == line.text.size()) {
         if (line.text.size() >= kMaxLineLength) return KeyOutcome::Refused;
@@ -100,13 +92,10 @@ KeyOutcome apply_key(LineState& line, const Key& key) {
       line.cursor = 0;
       line.insert = false;
       return KeyOutcome::Edited;
-    case KeyName::Enter:
-      line.insert = false;
-      return KeyOutcome::Finished;
+    case KeyName::Enter: line.insert = false; return KeyOutcome::Finished;
     case KeyName::Up:
     case KeyName::Down:
-    case KeyName::Unmapped:
-      return KeyOutcome::Refused;
+    case KeyName::Unmapped: return KeyOutcome::Refused;
   }
   return KeyOutcome::Refused;
 }

@@ -38,8 +38,7 @@ std::string Console::edit_line(InputKind kind) {
       while (rows.size() <= offset / kScreenColumns) add_row();
       const int row = rows[offset / kScreenColumns];
       if (row < 1) continue;
-      const auto code = i < line.text.size() ? static_cast<std::uint8_t>(line.text[i])
-                                             : std::uint8_t{32};
+      const auto code = i < line.text.size() ? static_cast<std::uint8_t>(line.text[i]) : std::uint8_t{32};
       cell(row, static_cast<int>(offset % kScreenColumns) + 1) = Cell{code, attribute()};
     }
     drawn = extent;

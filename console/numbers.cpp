@@ -133,12 +133,9 @@ std::string time_text(const TimeOfDay& time) {
     }
   }
   if (hour >= 24) hour = 0;
-  return at_least_two_digits(hour) + ":" + at_least_two_digits(minute) + ":" +
-         at_least_two_digits(second);
+  return at_least_two_digits(hour) + ":" + at_least_two_digits(minute) + ":" + at_least_two_digits(second);
 }
 
-std::string char_text(int code) {
-  return std::string(1, static_cast<char>(static_cast<unsigned char>(code)));
-}
+std::string char_text(int code) { return std::string(1, static_cast<char>(static_cast<unsigned char>(code))); }
 
 }  // namespace drovak

@@ -24,8 +24,7 @@ std::vector<Key> decode_in_reads(const KeyDecoder& decoder, std::span<const std:
   std::size_t next = 0;
   std::size_t reads = 0;
   const auto read_more = [&] {
-    const std::size_t want =
-        read_sizes.empty() ? stream.size() : 1 + read_sizes[reads++ % read_sizes.size()] % 16;
+    const std::size_t want = read_sizes.empty() ? stream.size() : 1 + read_sizes[reads++ % read_sizes.size()] % 16;
     const std::size_t take = std::min(want, stream.size() - next);
     pending.insert(pending.end(), stream.begin() + static_cast<long>(next),
                    stream.begin() + static_cast<long>(next + take));

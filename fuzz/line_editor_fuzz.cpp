@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check((outcome == KeyOutcome::Finished) == (key.name == KeyName::Enter),
                 "a line finished on a key other than Enter");
     if (key.name == KeyName::Char && outcome == KeyOutcome::Edited) {
-      fuzz::check(line.cursor == before.cursor + 1 &&
-                      static_cast<std::uint8_t>(line.text[before.cursor]) == key.code,
+      fuzz::check(line.cursor == before.cursor + 1 && static_cast<std::uint8_t>(line.text[before.cursor]) == key.code,
                   "a typed character is not where it was typed");
     }
     if (outcome == KeyOutcome::Finished) line = LineState{};

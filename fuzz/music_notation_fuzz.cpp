@@ -28,8 +28,7 @@ MusicSettings settings_from(const std::uint8_t* b) {
 }
 
 bool in_range(const MusicSettings& s) {
-  return s.tempo >= 32 && s.tempo <= 255 && s.length >= 1 && s.length <= 64 && s.octave >= 0 &&
-         s.octave <= 6;
+  return s.tempo >= 32 && s.tempo <= 255 && s.length >= 1 && s.length <= 64 && s.octave >= 0 && s.octave <= 6;
 }
 
 struct Reading {
@@ -67,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Entry by entry, as the player reads a text while it queues.
   MusicSettings stepwise = start;
   std::vector<SoundEntry> added;
-  const bool accepted =
-      read_music_entries(text, stepwise, [&](const SoundEntry& e) { added.push_back(e); });
+  const bool accepted = read_music_entries(text, stepwise, [&](const SoundEntry& e) { added.push_back(e); });
   fuzz::check(accepted == whole.entries.has_value(), "the two readings disagree on the text");
   if (accepted) {
     fuzz::check(added == *whole.entries && stepwise == whole.settings,

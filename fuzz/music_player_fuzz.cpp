@@ -103,7 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // fault may never have been started, so only a prefix need have sounded.
   const bool prefix = speaker.played.size() <= expected.size() &&
                       std::equal(speaker.played.begin(), speaker.played.end(), expected.begin());
-  fuzz::check(refused ? prefix : speaker.played == expected,
-              "the speaker did not get each entry once and in order");
+  fuzz::check(refused ? prefix : speaker.played == expected, "the speaker did not get each entry once and in order");
   return 0;
 }

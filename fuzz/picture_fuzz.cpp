@@ -19,7 +19,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace drovak;
-  HeadlessDisplay display;  // what is shown does not matter here, only the model
+  HeadlessDisplay display;                           // what is shown does not matter here, only the model
   ScriptedKeyboard keyboard({Key::character('x')});  // the key the fatal report awaits
   VirtualClock clock(0, TimeOfDay{12, 0, 0, 0});
   fuzz::SilentSpeaker speaker;

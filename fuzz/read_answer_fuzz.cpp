@@ -26,8 +26,8 @@ class CheckingDisplay final : public Display {
  public:
   std::string guarded_row;  // what line 25 must keep showing; empty when it may change
   void present(const ScreenView& view) override {
-    fuzz::check(view.cursor_row >= 1 && view.cursor_row <= kScreenRows &&
-                    view.cursor_column >= 1 && view.cursor_column <= kScreenColumns + 1,
+    fuzz::check(view.cursor_row >= 1 && view.cursor_row <= kScreenRows && view.cursor_column >= 1 &&
+                    view.cursor_column <= kScreenColumns + 1,
                 "the cursor is off the screen");
     if (!guarded_row.empty()) {
       fuzz::check(checks::row_text(view.cells, kScreenRows) == guarded_row, "line 25 changed");

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(printable_line(error->message), "a report that is not one printable line");
   } else if (const auto* options = std::get_if<ReplayOptions>(&command)) {
     const TimeOfDay& t = options->time;
-    fuzz::check(t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 &&
-                    t.second < 60 && t.hundredths >= 0 && t.hundredths < 100,
+    fuzz::check(t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 60 &&
+                    t.hundredths >= 0 && t.hundredths < 100,
                 "a time of day outside the day");
   }
 
@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (const auto time = parse_time_of_day(word)) {
       char spelled[16];
-      std::snprintf(spelled, sizeof spelled, "%02d:%02d:%02d.%02d", time->hour, time->minute,
-                    time->second, time->hundredths);
+      std::snprintf(spelled, sizeof spelled, "%02d:%02d:%02d.%02d", time->hour, time->minute, time->second,
+                    time->hundredths);
       fuzz::check(word == spelled, "a time taken from a text that does not spell it");
     }
   }

@@ -79,10 +79,10 @@ std::optional<std::vector<std::uint8_t>> picture(int variant, std::uint8_t fill)
   }
   std::vector<std::uint8_t> file = screen_image_file(cells);
   switch (variant) {
-    case 0: return file;                              // whole
-    case 1: return std::nullopt;                      // missing
+    case 0: return file;                                              // whole
+    case 1: return std::nullopt;                                      // missing
     case 2: file.resize(kScreenImageHeaderBytes + 999); return file;  // ends inside its data
-    default: file.resize(3); return file;             // shorter than its header
+    default: file.resize(3); return file;                             // shorter than its header
   }
 }
 
@@ -113,8 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(status == 0, "the end of the keys is not a clean stop");
   } else {
     fuzz::check(trace.ended_status == status, "the end reported is not the status returned");
-    fuzz::check(status == 0 || (status == 1 && (title != 0 || closing != 0)),
-                "a fatal end without a bad picture");
+    fuzz::check(status == 0 || (status == 1 && (title != 0 || closing != 0)), "a fatal end without a bad picture");
   }
   return 0;
 }

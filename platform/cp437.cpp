@@ -10,6 +10,8 @@
 namespace drovak {
 namespace {
 
+// A table in rows, as code pages are shown: kept as written.
+// clang-format off
 constexpr std::array<char32_t, 256> kGlyphs = {
     // 0x00
     U'\u0020', U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
@@ -50,12 +52,18 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
+// clang-format on
 
 using Entry = std::pair<char32_t, std::uint8_t>;
 
 constexpr std::array<Entry, 7> kLookAlikes = {{
-    {U'\u03B2', 0xE1}, {U'\u03BC', 0xE6}, {U'\u2126', 0xEA}, {U'\u2205', 0xED},
-    {U'\u03D5', 0xED}, {U'\u2208', 0xEE}, {U'\u2211', 0xE4},
+    {U'\u03B2', 0xE1},
+    {U'\u03BC', 0xE6},
+    {U'\u2126', 0xEA},
+    {U'\u2205', 0xED},
+    {U'\u03D5', 0xED},
+    {U'\u2208', 0xEE},
+    {U'\u2211', 0xE4},
 }};
 
 // Every glyph with its code, sorted by glyph for a binary search. Slot 0 holds
@@ -72,9 +80,7 @@ constexpr auto kByGlyph = [] {
 }();
 
 static_assert(std::adjacent_find(kByGlyph.begin(), kByGlyph.end(),
-                                 [](const Entry& a, const Entry& b) {
-                                   return a.first == b.first;
-                                 }) == kByGlyph.end(),
+                                 [](const Entry& a, const Entry& b) { return a.first == b.first; }) == kByGlyph.end(),
               "each glyph belongs to one code");
 
 }  // namespace

@@ -19,8 +19,6 @@ inline constexpr std::array<std::uint32_t, 16> kPcRgb = {
 inline constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The terminal palette index of a PC colour 0-15: 0-7 the normal half, 8-15 the bright.
-constexpr int ansi_of_pc(int pc_colour) {
-  return kAnsiOfPc[static_cast<std::size_t>(pc_colour & 7)] + (pc_colour & 8);
-}
+constexpr int ansi_of_pc(int pc_colour) { return kAnsiOfPc[static_cast<std::size_t>(pc_colour & 7)] + (pc_colour & 8); }
 
 }  // namespace drovak

@@ -20,8 +20,7 @@ class Trace {
   virtual void input_started(InputKind /*kind*/, const ScreenView& /*view*/) {}
   virtual void bell() {}
   virtual void picture_loaded(std::string_view /*file*/, const ScreenView& /*view*/) {}
-  virtual void music_played(std::string_view /*text*/, MusicMode /*mode*/,
-                            std::span<const SoundEntry> /*entries*/) {}
+  virtual void music_played(std::string_view /*text*/, MusicMode /*mode*/, std::span<const SoundEntry> /*entries*/) {}
   virtual void pause_started(int /*steps*/, const ScreenView& /*view*/) {}
   virtual void program_ended(int /*status*/, const ScreenView& /*view*/) {}
   // The program waits for a key and no key is left.

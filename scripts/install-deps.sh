@@ -13,8 +13,8 @@
 #   test     package, and what the tests and benchmarks need: GoogleTest,
 #            Google Benchmark, libvterm, tmux, faketime, kitty's terminal
 #            description (scripts/test)
-#   fuzz     play, and clang-14 with its sanitizer runtime, clang-tidy-14 (the fuzz preset,
-#            the static checks of .ci/run)
+#   fuzz     play, and clang-14 with its sanitizer runtime, clang-tidy-14 and clang-format-14
+#            (the fuzz preset, the static checks and the formatting check of .ci/run)
 #   sound-bench  test, and PulseAudio and its command-line tools (for bench_sound_card
 #            to record through a sound server)
 #   web      play, and Emscripten, Node.js (with npm) and Chromium (scripts/web,
@@ -36,7 +36,7 @@ packages_for() {
       packages_for package
       echo libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux faketime kitty-terminfo
       ;;
-    fuzz) packages_for play; echo clang-14 libclang-rt-14-dev clang-tidy-14 ;;
+    fuzz) packages_for play; echo clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 ;;
     sound-bench) packages_for test; echo pulseaudio pulseaudio-utils ;;
     web)
       packages_for play

@@ -131,8 +131,7 @@ void BM_SilentSpeakerKeepsTheTicks(benchmark::State& state) {
   const auto entries = *read_music(text, settings);
   // The foreground returns with the last gap still to play, 1 tick before the
   // last tone ends.
-  const double expected_s =
-      ticks_to_seconds(total_ticks(entries) - entries.back().ticks - 1);
+  const double expected_s = ticks_to_seconds(total_ticks(entries) - entries.back().ticks - 1);
   double measured_s = 0;
   for (auto _ : state) {
     VirtualClock clock{0, TimeOfDay{}};

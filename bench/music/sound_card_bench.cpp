@@ -65,7 +65,6 @@ using bench::on_path;
 using bench::scratch_directory;
 using bench::SoundServer;
 
-
 // While it lives, asks the server now and then how far ahead of what is heard
 // the game's stream is (what the stream holds and what the sink holds): a
 // bell waits for the next buffer, then for that much.
@@ -233,8 +232,8 @@ constexpr float kSameSample = 1e-4F;
 
 // How many samples of the recording from `at` agree with the reference from
 // `ref_at`, up to `limit`.
-std::size_t agreeing(const std::vector<float>& got, std::size_t at, const std::vector<float>& want,
-                     std::size_t ref_at, std::size_t limit) {
+std::size_t agreeing(const std::vector<float>& got, std::size_t at, const std::vector<float>& want, std::size_t ref_at,
+                     std::size_t limit) {
   std::size_t n = 0;
   while (n < limit && at + n < got.size() && ref_at + n < want.size() &&
          std::fabs(got[at + n] - want[ref_at + n]) <= kSameSample) {
@@ -247,13 +246,12 @@ std::size_t agreeing(const std::vector<float>& got, std::size_t at, const std::v
 // the first sound on: each place where they part is a gap (silence inserted,
 // or sound lost), after which they are lined up again at the offset where they
 // agree the longest (within a note a period's shift agrees for a while too).
-std::vector<Parting> find_gaps(const std::vector<float>& got, std::size_t got_first,
-                               const std::vector<float>& want, const Shape& want_shape) {
+std::vector<Parting> find_gaps(const std::vector<float>& got, std::size_t got_first, const std::vector<float>& want,
+                               const Shape& want_shape) {
   constexpr std::ptrdiff_t kSearch = kRate / 10;  // look 100 ms either way
   constexpr std::size_t kEnough = kRate;          // a second of agreement
   std::vector<Parting> gaps;
-  std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(got_first) -
-                          static_cast<std::ptrdiff_t>(want_shape.first);
+  std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(got_first) - static_cast<std::ptrdiff_t>(want_shape.first);
   for (std::size_t r = want_shape.first; r <= want_shape.last;) {
     const std::ptrdiff_t g = static_cast<std::ptrdiff_t>(r) + offset;
     if (g >= 0 && static_cast<std::size_t>(g) < got.size() &&
@@ -298,8 +296,8 @@ Comparison compare(const std::vector<float>& recording, const std::vector<float>
     return static_cast<double>(n);
   };
   c.extra_silence_ms = 1000.0 * (total(got) - total(want)) / kRate;
-  c.length_error_ms = 1000.0 * (static_cast<double>(got.last - got.first) -
-                                static_cast<double>(want.last - want.first)) / kRate;
+  c.length_error_ms =
+      1000.0 * (static_cast<double>(got.last - got.first) - static_cast<double>(want.last - want.first)) / kRate;
   c.partings = find_gaps(recording, got.first, reference, want);
   c.gaps = static_cast<double>(c.partings.size());
   return c;
@@ -437,8 +435,7 @@ void BM_RecordedTune(benchmark::State& state, Output output, Tune tune) {
     if (const char* keep = std::getenv("DROVAK_BENCH_KEEP_RECORDINGS")) {
       // For a closer look: the recording and the synthesis' own, as raw floats.
       const std::string name = std::string(output == Output::Server ? "server" : "disk") +
-                               (tune == Tune::Theme ? "-theme" : "-closing") +
-                               (loaded ? "-loaded" : "-idle");
+                               (tune == Tune::Theme ? "-theme" : "-closing") + (loaded ? "-loaded" : "-idle");
       fs::copy_file(file, fs::path(keep) / (name + ".raw"), fs::copy_options::overwrite_existing);
       std::ofstream(fs::path(keep) / (name + ".reference.raw"), std::ios::binary)
           .write(reinterpret_cast<const char*>(reference.pcm.data()),
@@ -465,13 +462,30 @@ void BM_RecordedTune(benchmark::State& state, Output output, Tune tune) {
   fs::remove(file);
 }
 BENCHMARK_CAPTURE(BM_RecordedTune, theme_on_server, Output::Server, Tune::Theme)
-    ->ArgName("loaded")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    ->ArgName("loaded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_RecordedTune, closing_on_server, Output::Server, Tune::Closing)
-    ->ArgName("loaded")->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    ->ArgName("loaded")
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_RecordedTune, theme_on_disk, Output::Disk, Tune::Theme)
-    ->ArgName("loaded")->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    ->ArgName("loaded")
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_RecordedTune, closing_on_disk, Output::Disk, Tune::Closing)
-    ->ArgName("loaded")->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    ->ArgName("loaded")
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // Follows a recording file as the recorder writes it: when each of its
 // samples had arrived. The recorder writes within its own latency (20 ms) of
@@ -596,8 +610,8 @@ void BM_BellOnServer(benchmark::State& state, BellMoment moment) {
       onsets = seconds;
     }
     if (onsets.size() != rung.size()) {
-      state.SkipWithError(("heard " + std::to_string(onsets.size()) + " bells of " +
-                           std::to_string(rung.size())).c_str());
+      state.SkipWithError(
+          ("heard " + std::to_string(onsets.size()) + " bells of " + std::to_string(rung.size())).c_str());
       break;
     }
     std::vector<double> late_ms;
@@ -622,9 +636,13 @@ void BM_BellOnServer(benchmark::State& state, BellMoment moment) {
   fs::remove(file);
 }
 BENCHMARK_CAPTURE(BM_BellOnServer, after_quiet, BellMoment::AfterQuiet)
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_BellOnServer, just_after_a_sound, BellMoment::JustAfterASound)
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // The gap finder's own check, on the synthesis' rendering of the theme: as
 // it is (no gap), with a dropout of 2.7 ms of silence inserted in a note, and
@@ -699,9 +717,7 @@ class SlowDevice {
   std::thread reader_;
 };
 
-std::vector<std::string> terminal_env() {
-  return {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
-}
+std::vector<std::string> terminal_env() { return {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}; }
 
 enum class Start { Reference, OverSsh, NoServer, Server, SlowDevice };
 
@@ -713,20 +729,15 @@ void BM_StartToFirstScreen(benchmark::State& state, Start start) {
   std::string program = DROVAK_GAME;
   std::string marker = "Please press";
   switch (start) {
-    case Start::Reference:
-      program = FIRST_SCREEN_REFERENCE;
-      break;
-    case Start::OverSsh:
-      env.push_back("SSH_CONNECTION=bench 1 bench 2");
-      break;
+    case Start::Reference: program = FIRST_SCREEN_REFERENCE; break;
+    case Start::OverSsh: env.push_back("SSH_CONNECTION=bench 1 bench 2"); break;
     case Start::NoServer:
       for (std::string& variable : bench::no_sound_server_env()) env.push_back(std::move(variable));
       break;
     case Start::Server:
       if (!bench::start_sound_server(state, server)) return;
       break;
-    case Start::SlowDevice:
-      break;
+    case Start::SlowDevice: break;
   }
   int bells = 0;
   std::vector<double> times_ms;
@@ -744,8 +755,7 @@ void BM_StartToFirstScreen(benchmark::State& state, Start start) {
       state.SkipWithError("no first screen");
       break;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     state.SetIterationTime(seconds);
     times_ms.push_back(seconds * 1000);
     if (slow) {
@@ -758,20 +768,29 @@ void BM_StartToFirstScreen(benchmark::State& state, Start start) {
     state.counters["median_ms"] = times_ms[times_ms.size() / 2];
   }
   if (start == Start::SlowDevice) {
-    state.counters["bell_heard_of_runs"] =
-        static_cast<double>(bells) / static_cast<double>(state.iterations());
+    state.counters["bell_heard_of_runs"] = static_cast<double>(bells) / static_cast<double>(state.iterations());
   }
 }
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, reference_minimal_curses, Start::Reference)
-    ->Iterations(bench::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, over_ssh, Start::OverSsh)
-    ->Iterations(bench::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, no_sound_server, Start::NoServer)
-    ->Iterations(bench::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, sound_server, Start::Server)
-    ->Iterations(bench::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, device_300ms_to_open, Start::SlowDevice)
-    ->Iterations(bench::iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(bench::iterations(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace drovak

@@ -108,10 +108,9 @@ class SoundServer {
       setenv(name, dir_.c_str(), 1);
     }
     server_ = std::make_unique<Child>(std::vector<std::string>{
-        "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-        "--realtime=yes", "--high-priority=yes",
-        "-L", "module-null-sink sink_name=bench format=float32le rate=48000 channels=1",
-        "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_.string()});
+        "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=yes",
+        "--high-priority=yes", "-L", "module-null-sink sink_name=bench format=float32le rate=48000 channels=1", "-L",
+        "module-native-protocol-unix auth-anonymous=1 socket=" + socket_.string()});
     for (int i = 0; i < 100 && !fs::exists(socket_); ++i) std::this_thread::sleep_for(20ms);
     if (!fs::exists(socket_) || !server_->running()) {
       server_.reset();

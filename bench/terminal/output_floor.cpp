@@ -195,7 +195,7 @@ std::size_t OutputFloor::next(const ScreenView& view) {
   }
   bool was_hidden = cursor_ == CursorShape::Hidden;
   bool hidden = view.cursor == CursorShape::Hidden;
-  if (was_hidden != hidden) best += 6;                            // CSI ? 25 h or l
+  if (was_hidden != hidden) best += 6;                              // CSI ? 25 h or l
   if (!hidden && !was_hidden && view.cursor != cursor_) best += 5;  // CSI n SP q
   if (!hidden && was_hidden && view.cursor == CursorShape::Block) best += 5;
   shown_ = cells;

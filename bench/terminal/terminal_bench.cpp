@@ -110,7 +110,8 @@ struct CountedConsole {
 void report(benchmark::State& state, const std::string& name, const Sent& sent, double count) {
   state.counters[name + "_bytes"] = static_cast<double>(sent.bytes) / count;
   state.counters[name + "_floor"] = static_cast<double>(sent.floor) / count;
-  state.counters[name + "_x_floor"] = sent.floor == 0 ? 0.0 : static_cast<double>(sent.bytes) / static_cast<double>(sent.floor);
+  state.counters[name + "_x_floor"] =
+      sent.floor == 0 ? 0.0 : static_cast<double>(sent.bytes) / static_cast<double>(sent.floor);
 }
 
 double median(std::vector<double> values) {
@@ -447,7 +448,10 @@ void BM_KeyToEchoAtTheInstructionsQuestion(benchmark::State& state) {
   if (!reach_instructions_question(state, game)) return;
   key_to_echo_against_raw(state, game);
 }
-BENCHMARK(BM_KeyToEchoAtTheInstructionsQuestion)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(bench::iterations(1000));
+BENCHMARK(BM_KeyToEchoAtTheInstructionsQuestion)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(bench::iterations(1000));
 
 // At the command prompt (a typed line).
 void BM_KeyToEchoAtTheCommandPrompt(benchmark::State& state) {
@@ -463,7 +467,10 @@ void BM_KeyToEchoAtTheCommandPrompt(benchmark::State& state) {
   game.drain(bench::smoke_run() ? 10ms : 200ms);
   key_to_echo_against_raw(state, game);
 }
-BENCHMARK(BM_KeyToEchoAtTheCommandPrompt)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(bench::iterations(1000));
+BENCHMARK(BM_KeyToEchoAtTheCommandPrompt)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(bench::iterations(1000));
 
 // The CPU the game uses while it waits at a prompt with nothing blinking.
 void BM_CpuWhileWaitingAtAPrompt(benchmark::State& state) {
@@ -497,9 +504,7 @@ void BM_StartToFirstScreen(benchmark::State& state, Sound sound) {
   std::optional<bench::SoundServer> server;
   std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
   switch (sound) {
-    case Sound::OverSsh:
-      env = program_env();
-      break;
+    case Sound::OverSsh: env = program_env(); break;
     case Sound::NoServer:
       for (std::string& variable : bench::no_sound_server_env()) env.push_back(std::move(variable));
       break;
@@ -540,11 +545,17 @@ void BM_StartToFirstScreen(benchmark::State& state, Sound sound) {
   state.counters["ratio"] = median(game_ms) / median(curses_ms);
 }
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, over_ssh, Sound::OverSsh)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(20));
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, no_sound_server, Sound::NoServer)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(20));
 BENCHMARK_CAPTURE(BM_StartToFirstScreen, sound_server, Sound::Server)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(20));
 
 }  // namespace
 }  // namespace drovak

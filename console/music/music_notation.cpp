@@ -75,8 +75,7 @@ class Scanner {
 
 class Reader {
  public:
-  Reader(std::string_view text, MusicSettings& settings,
-         const std::function<void(const SoundEntry&)>& add)
+  Reader(std::string_view text, MusicSettings& settings, const std::function<void(const SoundEntry&)>& add)
       : scan_(text), settings_(settings), add_(add) {}
 
   bool read() {
@@ -96,12 +95,8 @@ class Reader {
       case 'T': return setting(settings_.tempo, kMinTempo, kMaxTempo);
       case 'P': return rest();
       case 'M': return mode();
-      case '>':
-        settings_.octave = std::min(settings_.octave + 1, kMaxOctave);
-        return true;
-      case '<':
-        settings_.octave = std::max(settings_.octave - 1, 0);
-        return true;
+      case '>': settings_.octave = std::min(settings_.octave + 1, kMaxOctave); return true;
+      case '<': settings_.octave = std::max(settings_.octave - 1, 0); return true;
       default: return false;
     }
   }
@@ -129,8 +124,7 @@ class Reader {
     }
     const auto units = duration_units(settings_.tempo, length, scan_.dots());
     if (!units) return false;
-    for (const auto& entry :
-         note_entries(note_hz(settings_.octave, semitone), *units, settings_.articulation)) {
+    for (const auto& entry : note_entries(note_hz(settings_.octave, semitone), *units, settings_.articulation)) {
       add_(entry);
     }
     return true;
@@ -147,8 +141,7 @@ class Reader {
       add_(SoundEntry{SoundEntry::Kind::Rest, ticks_from_units(*units), 0});
       return true;
     }
-    for (const auto& entry : note_entries(note_hz((*n - 1) / 12, (*n - 1) % 12), *units,
-                                          settings_.articulation)) {
+    for (const auto& entry : note_entries(note_hz((*n - 1) / 12, (*n - 1) % 12), *units, settings_.articulation)) {
       add_(entry);
     }
     return true;
@@ -210,8 +203,7 @@ std::uint32_t ticks_from_units(std::uint32_t units) {
   return std::min<std::uint32_t>(units + units / 2, kMaxEntryTicks);
 }
 
-std::vector<SoundEntry> note_entries(std::uint32_t hz, std::uint32_t units,
-                                     Articulation articulation) {
+std::vector<SoundEntry> note_entries(std::uint32_t hz, std::uint32_t units, Articulation articulation) {
   std::uint32_t tone = units;
   std::uint32_t gap = 0;
   switch (articulation) {
@@ -236,12 +228,10 @@ bool read_music_entries(std::string_view text, MusicSettings& settings,
   return Reader(text, settings, add).read();
 }
 
-std::optional<std::vector<SoundEntry>> read_music(std::string_view text,
-                                                  MusicSettings& settings) {
+std::optional<std::vector<SoundEntry>> read_music(std::string_view text, MusicSettings& settings) {
   MusicSettings working = settings;
   std::vector<SoundEntry> entries;
-  if (!read_music_entries(text, working,
-                          [&entries](const SoundEntry& entry) { entries.push_back(entry); })) {
+  if (!read_music_entries(text, working, [&entries](const SoundEntry& entry) { entries.push_back(entry); })) {
     return std::nullopt;
   }
   settings = working;

@@ -39,8 +39,7 @@ std::optional<std::uint32_t> duration_units(int tempo, int length, int dots);
 std::uint32_t ticks_from_units(std::uint32_t units);
 
 // The entries of one note: its tone and, when it is not 0, its gap.
-std::vector<SoundEntry> note_entries(std::uint32_t hz, std::uint32_t units,
-                                     Articulation articulation);
+std::vector<SoundEntry> note_entries(std::uint32_t hz, std::uint32_t units, Articulation articulation);
 
 // Reads a text command by command and hands each entry to `add` as soon as its
 // note has been read. False at the first fault; `settings` then keeps what the
@@ -50,7 +49,6 @@ bool read_music_entries(std::string_view text, MusicSettings& settings,
 
 // The entries a whole text adds, with `settings` updated; nothing for a text
 // the notation does not allow, and `settings` is then left as it was.
-std::optional<std::vector<SoundEntry>> read_music(std::string_view text,
-                                                  MusicSettings& settings);
+std::optional<std::vector<SoundEntry>> read_music(std::string_view text, MusicSettings& settings);
 
 }  // namespace drovak

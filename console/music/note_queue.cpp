@@ -14,7 +14,8 @@ void NoteQueue::add(const SoundEntry& entry, const std::function<void()>& before
   bool start = false;
   {
     std::unique_lock lock(mutex_);
-    wait(lock, [this] { return entries_.size() < kCapacity; }, before_wait);
+    wait(
+        lock, [this] { return entries_.size() < kCapacity; }, before_wait);
     entries_.push_back(entry);
     if (is_tone(entry)) ++tones_queued_;
     if (entries_.size() == kCapacity && !running_) start = running_ = true;
@@ -34,7 +35,8 @@ void NoteQueue::start_player() {
 
 void NoteQueue::wait_foreground_end(const std::function<void()>& before_wait) {
   std::unique_lock lock(mutex_);
-  wait(lock, [this] { return foreground_over(); }, before_wait);
+  wait(
+      lock, [this] { return foreground_over(); }, before_wait);
 }
 
 void NoteQueue::wait_until_played() {

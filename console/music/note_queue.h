@@ -60,7 +60,7 @@ class NoteQueue final : public SoundSource {
   bool foreground_over() const;
   void forget_playing();
   void count_all_played();  // with the lock held: every entry as if played, the player stopped
-  void progressed();  // with the lock held: the game thread looks again, if it waits
+  void progressed();        // with the lock held: the game thread looks again, if it waits
   // Waits until done() holds; `lock` is held on entry and on return.
   void wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done,
             const std::function<void()>& before_wait);

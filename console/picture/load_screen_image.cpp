@@ -24,12 +24,9 @@ constexpr std::uint16_t kDataShort = 0x0A9B;
 void load_screen_image(Console& console, std::string_view file_name) {
   const FileRead read = console.platform().files.read_picture(file_name, kScreenImageLargestFile);
   switch (read.status) {
-    case FileRead::Status::Ok:
-      break;
-    case FileRead::Status::NotFound:
-      fatal_report(console, "File not found", kLoaderSegment, kOpenMissing);
-    case FileRead::Status::Unreadable:
-      fatal_report(console, "Path/File access error", kLoaderSegment, kOpenRefused);
+    case FileRead::Status::Ok: break;
+    case FileRead::Status::NotFound: fatal_report(console, "File not found", kLoaderSegment, kOpenMissing);
+    case FileRead::Status::Unreadable: fatal_report(console, "Path/File access error", kLoaderSegment, kOpenRefused);
   }
 
   const std::span<const std::uint8_t> file(read.bytes);
@@ -38,8 +35,7 @@ void load_screen_image(Console& console, std::string_view file_name) {
 
   // Bytes after the n data bytes are never used.
   const std::span<const std::uint8_t> held = file.subspan(kScreenImageHeaderBytes);
-  const std::span<const std::uint8_t> data =
-      held.first(std::min<std::size_t>(held.size(), header->data_length));
+  const std::span<const std::uint8_t> data = held.first(std::min<std::size_t>(held.size(), header->data_length));
   copy_screen_data(data, console.writable_cells());
   if (data.size() < header->data_length) {
     fatal_report(console, "Bad file mode", kLoaderSegment, kDataShort);

@@ -49,8 +49,7 @@ class MemoryFiles final : public Files {
 // left quiet: a clock standing at noon, a silent speaker, no picture files
 // and the silent trace.
 struct QuietPlatform {
-  QuietPlatform(Display& display, Keyboard& keyboard)
-      : platform{display, keyboard, clock, speaker, files, trace} {}
+  QuietPlatform(Display& display, Keyboard& keyboard) : platform{display, keyboard, clock, speaker, files, trace} {}
 
   VirtualClock clock{0, TimeOfDay{12, 0, 0, 0}};
   SilentSpeaker speaker;

@@ -20,8 +20,7 @@ void fill_fixed_tables(GameState& state, Console& console, Random& random) {
   state.enemy_damage[kStrikeEagle] = draw(random, 10, 10);
 
   state.body_part_name = {"", " leg ", " arm ", " head ", " chest ", " foot "};
-  state.enemy_name = {"",         " Untrained Soldier ", " Leftist Terrorist ",
-                      " Soldier ", " Sniper ",           " F-15 Strike Eagle "};
+  state.enemy_name = {"", " Untrained Soldier ", " Leftist Terrorist ", " Soldier ", " Sniper ", " F-15 Strike Eagle "};
   state.enemy_full_strength = {0, 25, 40, 50, 70, 300};
   state.item_name = {"",
                      "machine gun ",

@@ -19,8 +19,7 @@ void page_story(Console& console) {
   end_lines(console, 5);
   say(console, kLightRed, kEqualsRule);
   console.end_line();
-  say(console, kLightCyan,
-           " You are a soldier behind enemy lines - a seasoned combat veteran who somehow ");
+  say(console, kLightCyan, " You are a soldier behind enemy lines - a seasoned combat veteran who somehow ");
   console.end_line();
   console.write_text("became separated from his patrol - trapped in enemy territory!  You know ");
   console.end_line();
@@ -70,8 +69,7 @@ void page_commands(Console& console) {
 
   console.set_colour(kLightCyan);
   command_heading(console, "RUN");
-  write_line(console,
-             "Sometimes you can escape from an enemy this way --- don't count on it though!");
+  write_line(console, "Sometimes you can escape from an enemy this way --- don't count on it though!");
 
   console.set_colour(kLightCyan);
   console.end_line();
@@ -97,14 +95,12 @@ void page_more_commands(Console& console) {
   console.set_colour(kLightCyan);
   command_heading(console, "machine (GUN)");
   write_line(console, "This is probably the weapon you");
-  write_line(console,
-             "will use most often, but you will run out of bullets if you aren't careful");
+  write_line(console, "will use most often, but you will run out of bullets if you aren't careful");
 
   console.set_colour(kLightCyan);
   console.end_line();
   command_heading(console, "(FLAME)thrower");
-  write_line(console,
-             "This is a very dangerous weapon because in using this you may block your only");
+  write_line(console, "This is a very dangerous weapon because in using this you may block your only");
   write_line(console, "escape path. However, it will kill anything you shoot with it");
 
   console.set_colour(kLightCyan);
@@ -134,11 +130,9 @@ void page_talk_and_enemies(Console& console) {
   console.end_line();
 
   console.set_colour(kWhite);
-  write_line(console,
-             "This command allows you to try and be friendly to the enemy (Untrained Soldiers");
+  write_line(console, "This command allows you to try and be friendly to the enemy (Untrained Soldiers");
   // Exactly 80 characters: no empty line of its own, then two empty lines.
-  write_line(console,
-             "etc.) Be careful though, because even those untrained soldiers can be dangerous!");
+  write_line(console, "etc.) Be careful though, because even those untrained soldiers can be dangerous!");
   end_lines(console, 2);
 
   say(console, kBrown, "Your enemies range in strength (");
@@ -156,14 +150,12 @@ void page_talk_and_enemies(Console& console) {
   end_lines(console, 3);
 
   console.set_colour(kLightGreen);
-  write_line(console,
-             " When an enemy attacks you, points are subtracted from your strength, which'll");
+  write_line(console, " When an enemy attacks you, points are subtracted from your strength, which'll");
   console.write_text("start at");
   say(console, blinking(kWhite), " 150");
   say(console, kLightGreen, ". If you kill an enemy, you'll get whatever he possesses - weapons");
   console.end_line();
-  write_line(console,
-             "or loot. There'll be twenty-five random enemies waiting for you throughout the");
+  write_line(console, "or loot. There'll be twenty-five random enemies waiting for you throughout the");
   write_line(console, "jungle, the more of them you kill, the more points you get...");
   console.end_line();
 

@@ -28,26 +28,16 @@ inline constexpr std::array<std::string_view, 12> kThemeTune{
 // make no difference. The blanks are part of the texts and change nothing.
 struct ClosingTune {
   static constexpr std::string_view kStart = "MB T110";  // background mode, tempo 110
-  static constexpr std::string_view kA =
-      "mlL8  n42.L16n39 mnL4 n35    n39    n42 L2 n47 L8 n51.L16n49    ";
-  static constexpr std::string_view kB =
-      "L4  n47    n39    n41 L2 n42 L8 n42    n42 L4 n51.L8 n49    ";
-  static constexpr std::string_view kC =
-      "L4  n47 L2 n46 L8 n44    n46 L4 n47    n47    n42    n39    n35";
-  static constexpr std::string_view kD =
-      "mnL8  n42.L16n39 L4 n35    n39    n42 L2 n47 L8 n51.L16n49    ";
-  static constexpr std::string_view kE =
-      "L8  n51    n51 L4 n51    n52    n54 L2 n54 L8 n52    n51    ";
-  static constexpr std::string_view kF =
-      "L4  n49    n51    n52 L2 n52 L4 n52 L4 n51.L8 n49 L4 n47    ";
-  static constexpr std::string_view kG =
-      "MB L2  n46 L8 n44    n46 L4 n47    n39    n41 L2 n42 L4 n42    ";
-  static constexpr std::string_view kH =
-      "MB L4  n47    n47 mlL8 n47  n46 mn L4n44  n44    n44    n49    ";
-  static constexpr std::string_view kI =
-      "MB ml L8 n52 mn n51  ml L8 n49 mn n47  ml L4 n47 mn n46 L8  n42  n42";
-  static constexpr std::string_view kJ =
-      "MB mlL4n47.L8 n49mn  n51    n52 L2 n54 L8 n47    n49 L4 n51.   ";
+  static constexpr std::string_view kA = "mlL8  n42.L16n39 mnL4 n35    n39    n42 L2 n47 L8 n51.L16n49    ";
+  static constexpr std::string_view kB = "L4  n47    n39    n41 L2 n42 L8 n42    n42 L4 n51.L8 n49    ";
+  static constexpr std::string_view kC = "L4  n47 L2 n46 L8 n44    n46 L4 n47    n47    n42    n39    n35";
+  static constexpr std::string_view kD = "mnL8  n42.L16n39 L4 n35    n39    n42 L2 n47 L8 n51.L16n49    ";
+  static constexpr std::string_view kE = "L8  n51    n51 L4 n51    n52    n54 L2 n54 L8 n52    n51    ";
+  static constexpr std::string_view kF = "L4  n49    n51    n52 L2 n52 L4 n52 L4 n51.L8 n49 L4 n47    ";
+  static constexpr std::string_view kG = "MB L2  n46 L8 n44    n46 L4 n47    n39    n41 L2 n42 L4 n42    ";
+  static constexpr std::string_view kH = "MB L4  n47    n47 mlL8 n47  n46 mn L4n44  n44    n44    n49    ";
+  static constexpr std::string_view kI = "MB ml L8 n52 mn n51  ml L8 n49 mn n47  ml L4 n47 mn n46 L8  n42  n42";
+  static constexpr std::string_view kJ = "MB mlL4n47.L8 n49mn  n51    n52 L2 n54 L8 n47    n49 L4 n51.   ";
   static constexpr std::string_view kK = "MB L8  n52 L4 n49 L1 n47    ";
 
   // The whole tune in the order it is played: the start, the opening phrase

@@ -15,7 +15,6 @@ struct CommandWord {
   EntryPoint entry;
 };
 
-
 // Every command word in both its spellings, in the order the chain tests them.
 std::span<const CommandWord> command_words();
 

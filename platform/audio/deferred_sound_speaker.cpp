@@ -6,8 +6,7 @@
 
 namespace drovak {
 
-DeferredSoundSpeaker::DeferredSoundSpeaker(MakeFallback make_fallback)
-    : make_fallback_(std::move(make_fallback)) {}
+DeferredSoundSpeaker::DeferredSoundSpeaker(MakeFallback make_fallback) : make_fallback_(std::move(make_fallback)) {}
 
 DeferredSoundSpeaker::~DeferredSoundSpeaker() = default;
 

@@ -93,17 +93,15 @@ class SoundSpeaker final : public Speaker {
     wanted.callback = &SoundSpeaker::callback;
     wanted.userdata = speaker.get();
     SDL_AudioSpec got{};
-    speaker->device_ =
-        sdl->open_audio_device(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    speaker->device_ = sdl->open_audio_device(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (speaker->device_ == 0) return nullptr;
     speaker->synth_ = std::make_unique<ToneSynth>(got.freq);
     // The callback renders one buffer ahead of what is heard; it reports the
     // ticks that will still be left after the next buffer, so the game queues
     // its next text before that buffer is rendered and no break falls between.
-    speaker->lookahead_ticks_ = static_cast<std::uint32_t>(
-        (static_cast<std::uint64_t>(got.samples) * kTimerInputHz +
-         static_cast<std::uint64_t>(kTicksDivisor) * got.freq - 1) /
-        (static_cast<std::uint64_t>(kTicksDivisor) * got.freq));
+    speaker->lookahead_ticks_ = static_cast<std::uint32_t>((static_cast<std::uint64_t>(got.samples) * kTimerInputHz +
+                                                            static_cast<std::uint64_t>(kTicksDivisor) * got.freq - 1) /
+                                                           (static_cast<std::uint64_t>(kTicksDivisor) * got.freq));
     sdl->pause_audio_device(speaker->device_, 0);
     return speaker;
   }
@@ -129,7 +127,9 @@ class SoundSpeaker final : public Speaker {
   bool has_own_clock() const override { return true; }
 
   // A tune has been queued: the callback takes it from the source.
-  void start() override { rouse([] {}); }
+  void start() override {
+    rouse([] {});
+  }
 
   // Without the device lock: rousing the callback for it would start the
   // device with a buffer of silence, which the bell would then wait behind.

@@ -26,8 +26,7 @@ std::chrono::nanoseconds ticks_duration(std::uint64_t ticks) {
   const std::uint64_t counts = ticks * kTicksDivisor;
   const std::uint64_t seconds = counts / kTimerInputHz;
   const std::uint64_t rest = counts % kTimerInputHz;
-  return std::chrono::nanoseconds(seconds * 1'000'000'000ULL +
-                                  rest * 1'000'000'000ULL / kTimerInputHz);
+  return std::chrono::nanoseconds(seconds * 1'000'000'000ULL + rest * 1'000'000'000ULL / kTimerInputHz);
 }
 
 class SilentSpeaker final : public Speaker {

@@ -19,8 +19,8 @@ std::optional<Answer> read_options(std::span<const std::string_view> arguments, 
       if (i + 1 == arguments.size()) break;
       return usage_error("unexpected argument '" + printable(arguments[i + 1]) + "'");
     }
-    const auto rule = std::find_if(rules.begin(), rules.end(),
-                                   [argument](const OptionRule& r) { return r.name == argument; });
+    const auto rule =
+        std::find_if(rules.begin(), rules.end(), [argument](const OptionRule& r) { return r.name == argument; });
     if (rule == rules.end()) {
       if (argument.starts_with('-') && argument != "-") {
         return usage_error("unknown option '" + printable(argument) + "'");

@@ -15,8 +15,7 @@ std::optional<std::filesystem::path> program_directory() {
 
 std::string manual_reference(std::string_view name) {
   if (const auto directory = program_directory()) {
-    const std::filesystem::path page =
-        (*directory / ".." / "man" / (std::string(name) + ".6.gz")).lexically_normal();
+    const std::filesystem::path page = (*directory / ".." / "man" / (std::string(name) + ".6.gz")).lexically_normal();
     std::error_code error;
     if (std::filesystem::is_regular_file(page, error)) return "man -l " + printable_path(page.string());
   }

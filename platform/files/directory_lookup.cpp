@@ -38,12 +38,10 @@ bool is_plain_name(std::string_view name) {
 
 bool names_match(std::string_view entry, std::string_view name) {
   return entry.size() == name.size() &&
-         std::equal(entry.begin(), entry.end(), name.begin(),
-                    [](char a, char b) { return fold(a) == fold(b); });
+         std::equal(entry.begin(), entry.end(), name.begin(), [](char a, char b) { return fold(a) == fold(b); });
 }
 
-std::optional<std::filesystem::path> find_entry(const std::filesystem::path& directory,
-                                                std::string_view name) {
+std::optional<std::filesystem::path> find_entry(const std::filesystem::path& directory, std::string_view name) {
   if (!is_plain_name(name)) return std::nullopt;
 
   std::error_code error;
@@ -106,8 +104,7 @@ FileRead read_file_start(const std::filesystem::path& path, std::size_t max_byte
   return result;
 }
 
-FileRead read_from_directory(const std::filesystem::path& directory, std::string_view name,
-                             std::size_t max_bytes) {
+FileRead read_from_directory(const std::filesystem::path& directory, std::string_view name, std::size_t max_bytes) {
   const std::optional<std::filesystem::path> entry = find_entry(directory, name);
   if (!entry) return FileRead{};
   return read_file_start(*entry, max_bytes);

@@ -20,8 +20,7 @@ bool names_match(std::string_view entry, std::string_view name);
 // The entry of `directory` whose name matches `name`: the exact spelling when
 // the directory holds it, else the first match in byte order, so the choice
 // does not depend on the order the file system lists entries in.
-std::optional<std::filesystem::path> find_entry(const std::filesystem::path& directory,
-                                                std::string_view name);
+std::optional<std::filesystem::path> find_entry(const std::filesystem::path& directory, std::string_view name);
 
 // Reads at most max_bytes from the start of the file at `path`. Only regular
 // files are read: a directory, a pipe or a device is Unreadable, and opening
@@ -29,7 +28,6 @@ std::optional<std::filesystem::path> find_entry(const std::filesystem::path& dir
 FileRead read_file_start(const std::filesystem::path& path, std::size_t max_bytes);
 
 // find_entry, then read_file_start.
-FileRead read_from_directory(const std::filesystem::path& directory, std::string_view name,
-                             std::size_t max_bytes);
+FileRead read_from_directory(const std::filesystem::path& directory, std::string_view name, std::size_t max_bytes);
 
 }  // namespace drovak::files_detail

@@ -15,11 +15,9 @@ namespace drovak {
 
 DiskFiles::DiskFiles() : DiskFiles(picture_directories()) {}
 
-DiskFiles::DiskFiles(std::filesystem::path directory)
-    : directories_{std::move(directory)} {}
+DiskFiles::DiskFiles(std::filesystem::path directory) : directories_{std::move(directory)} {}
 
-DiskFiles::DiskFiles(std::vector<std::filesystem::path> directories)
-    : directories_(std::move(directories)) {}
+DiskFiles::DiskFiles(std::vector<std::filesystem::path> directories) : directories_(std::move(directories)) {}
 
 FileRead DiskFiles::read_picture(std::string_view name, std::size_t max_bytes) {
   for (const std::filesystem::path& directory : directories_) {

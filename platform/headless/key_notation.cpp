@@ -65,10 +65,8 @@ std::string key_notation_text(Key key) {
       if (key.code == '{') return "{{";
       if (key.code == 0) return std::string(1, '\0');
       return std::string(cp437_to_utf8(key.code));
-    case KeyName::Unmapped:
-      return "\uFFFD";
-    default:
-      break;
+    case KeyName::Unmapped: return "\uFFFD";
+    default: break;
   }
   // Appended, not "{" + string: that makes GCC 12 warn falsely at -O3.
   return std::string("{").append(key_notation_name(key.name).value_or("")).append("}");

@@ -12,8 +12,7 @@ namespace drovak {
 namespace {
 
 bool all_digits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Two digits at text[at], at most `largest`.
@@ -124,8 +123,8 @@ std::optional<RecordError> RecordParser::check(std::string_view value, RecordLin
                  printable(value) + "'");
   }
   if (static_cast<int>(*wait) != expected) {
-    return error("the check of wait " + std::to_string(*wait) + " where the check of wait " +
-                 std::to_string(expected) + " comes next");
+    return error("the check of wait " + std::to_string(*wait) + " where the check of wait " + std::to_string(expected) +
+                 " comes next");
   }
   checks_read_ = expected;
   holds = ScreenCheck{expected, *hash, number_};
@@ -179,8 +178,8 @@ RecordParser::Read RecordParser::line(std::string_view line, bool ended, bool la
     fault = header(line, last);
   } else if (!trimmed(line).empty() && !line.starts_with('#')) {
     const std::size_t space = line.find(' ');
-    fault = word_line(line.substr(0, space), space == std::string_view::npos ? std::string_view{} : line.substr(space + 1),
-                      read.holds);
+    fault = word_line(line.substr(0, space),
+                      space == std::string_view::npos ? std::string_view{} : line.substr(space + 1), read.holds);
   }
   if (fault && !ended && number_ > 1) {
     // A last line without its line end is a record cut short there: all
@@ -216,8 +215,8 @@ std::optional<TimeOfDay> parse_time_of_day(std::string_view text) {
 
 std::string time_of_day_text(const TimeOfDay& time) {
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", time.hour % 100, time.minute % 100,
-                time.second % 100, time.hundredths % 100);
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", time.hour % 100, time.minute % 100, time.second % 100,
+                time.hundredths % 100);
   return text;
 }
 

@@ -134,7 +134,9 @@ class RecordParser {
   std::optional<RecordError> keys(std::string_view value, int column_before, RecordLine& holds);
   std::optional<RecordError> key(std::string_view value, RecordLine& holds);
   std::optional<RecordError> check(std::string_view value, RecordLine& holds);
-  RecordError error(std::string message, int column = 0) const { return RecordError{number_, column, std::move(message)}; }
+  RecordError error(std::string message, int column = 0) const {
+    return RecordError{number_, column, std::move(message)};
+  }
 
   int format_ = 2;
   int number_ = 0;

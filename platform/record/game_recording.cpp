@@ -2,8 +2,7 @@
 
 namespace drovak {
 
-GameRecording::Started GameRecording::start(const std::string& path, bool overwrite,
-                                             std::string_view game_version) {
+GameRecording::Started GameRecording::start(const std::string& path, bool overwrite, std::string_view game_version) {
   RecordFile::Opened opened = RecordFile::open(path, overwrite);
   if (!opened.file) return {nullptr, opened.error};
   std::unique_ptr<GameRecording> recording(new GameRecording(std::move(opened.file), game_version));

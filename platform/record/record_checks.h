@@ -19,9 +19,9 @@
 namespace drovak {
 
 struct Divergence {
-  int wait = 0;          // the record's wait where it stops replaying
-  int line = 0;          // the record's line holding that wait's check
-  bool reached = true;   // false: the game ended before it reached that wait
+  int wait = 0;         // the record's wait where it stops replaying
+  int line = 0;         // the record's line holding that wait's check
+  bool reached = true;  // false: the game ended before it reached that wait
 };
 
 class RecordChecks {

@@ -31,7 +31,7 @@ std::string refusal(const std::string& path, std::string_view reason) {
 // never opened for writing at all.
 std::optional<std::string> not_replaced(const struct stat& info) {
   if (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)) return std::nullopt;
-  const char* what = S_ISLNK(info.st_mode)                           ? "a symbolic link"
+  const char* what = S_ISLNK(info.st_mode)                            ? "a symbolic link"
                      : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
                      : S_ISDIR(info.st_mode)                          ? "a directory"
                                                                       : "not a regular file";

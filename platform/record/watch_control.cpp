@@ -12,12 +12,9 @@ std::optional<WatchCommand> watch_command_for(Key key) {
       if (key.code == '-') return WatchCommand::Slower;
       if (key.code == 'q' || key.code == 'Q') return WatchCommand::Stop;
       return std::nullopt;
-    case KeyName::Right:
-      return WatchCommand::Skip;
-    case KeyName::Escape:
-      return WatchCommand::Stop;
-    default:
-      return std::nullopt;
+    case KeyName::Right: return WatchCommand::Skip;
+    case KeyName::Escape: return WatchCommand::Stop;
+    default: return std::nullopt;
   }
 }
 
@@ -29,21 +26,11 @@ void WatchControl::rebase(TimePoint now) {
 void WatchControl::apply(WatchCommand command, TimePoint now) {
   rebase(now);
   switch (command) {
-    case WatchCommand::PauseOrResume:
-      paused_ = !paused_;
-      break;
-    case WatchCommand::Faster:
-      quarters_ = std::min(quarters_ * 2, kFastestQuarters);
-      break;
-    case WatchCommand::Slower:
-      quarters_ = std::max(quarters_ / 2, kSlowestQuarters);
-      break;
-    case WatchCommand::Skip:
-      skipping_ = true;
-      break;
-    case WatchCommand::Stop:
-      stopped_ = true;
-      break;
+    case WatchCommand::PauseOrResume: paused_ = !paused_; break;
+    case WatchCommand::Faster: quarters_ = std::min(quarters_ * 2, kFastestQuarters); break;
+    case WatchCommand::Slower: quarters_ = std::max(quarters_ / 2, kSlowestQuarters); break;
+    case WatchCommand::Skip: skipping_ = true; break;
+    case WatchCommand::Stop: stopped_ = true; break;
   }
 }
 

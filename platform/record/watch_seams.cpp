@@ -61,17 +61,17 @@ std::optional<SoundEntry> WatchSpeaker::PacedSource::next_entry() {
     return SoundEntry{SoundEntry::Kind::Rest, 1, 0};
   }
   quarters_ = control_.speed_quarters();
-  entry->ticks = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(
-                                                 (static_cast<std::uint64_t>(entry->ticks) * 4 + quarters_ / 2) /
-                                                 static_cast<std::uint64_t>(quarters_)));
+  entry->ticks = std::max<std::uint32_t>(
+      1, static_cast<std::uint32_t>((static_cast<std::uint64_t>(entry->ticks) * 4 + quarters_ / 2) /
+                                    static_cast<std::uint64_t>(quarters_)));
   return entry;
 }
 
 void WatchSpeaker::PacedSource::entry_progress(std::uint32_t ticks_left) {
   if (source_ == nullptr || own_rest_) return;
   // Back in the queue's own ticks.
-  source_->entry_progress(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks_left) *
-                                                     static_cast<std::uint64_t>(quarters_) / 4));
+  source_->entry_progress(
+      static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks_left) * static_cast<std::uint64_t>(quarters_) / 4));
 }
 
 void WatchSpeaker::PacedSource::drop_all() {

@@ -101,8 +101,8 @@ class WatchSpeaker final : public Speaker {
    private:
     const WatchControl& control_;
     SoundSource* source_ = nullptr;
-    int quarters_ = 4;         // of the entry being played
-    bool own_rest_ = false;    // the entry being played is a pause's, not the queue's
+    int quarters_ = 4;       // of the entry being played
+    bool own_rest_ = false;  // the entry being played is a pause's, not the queue's
   };
 
  private:

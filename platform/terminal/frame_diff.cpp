@@ -73,7 +73,8 @@ std::string_view sgr_parameters(std::string_view sequence) {
 void append_sgr(std::string& pen_change, const std::string& sgr) {
   std::size_t last = pen_change.rfind("\x1b[");
   std::string_view next = sgr_parameters(sgr);
-  if (last != std::string::npos && !next.empty() && !sgr_parameters(std::string_view(pen_change).substr(last)).empty()) {
+  if (last != std::string::npos && !next.empty() &&
+      !sgr_parameters(std::string_view(pen_change).substr(last)).empty()) {
     pen_change.back() = ';';
     pen_change.append(next);
     pen_change += 'm';
@@ -82,9 +83,7 @@ void append_sgr(std::string& pen_change, const std::string& sgr) {
   pen_change += sgr;
 }
 
-bool uses_alternate(const TerminalCapabilities& caps) {
-  return caps.glyphs.any_alternate();
-}
+bool uses_alternate(const TerminalCapabilities& caps) { return caps.glyphs.any_alternate(); }
 
 // Writes onto the terminal as the front buffer says it stands.
 class Writer {
@@ -198,8 +197,8 @@ class Writer {
     const Pen& pen = shown_.pen;
     if (caps_.colours && pen.bg != terminal_background(caps_.depth, pc_bg(cell))) return false;
     if (blank(cell)) return true;
-    TerminalColour fg = caps_.colours ? terminal_foreground(caps_.depth, pc_fg(cell))
-                                      : TerminalColour{Pen::kDefault, pc_fg(cell) >= 8};
+    TerminalColour fg =
+        caps_.colours ? terminal_foreground(caps_.depth, pc_fg(cell)) : TerminalColour{Pen::kDefault, pc_fg(cell) >= 8};
     return pen.bold == (fg.bold ? 1 : 0) && (!caps_.colours || pen.fg == fg.value);
   }
 
@@ -466,7 +465,8 @@ bool scroll_if_cheaper(const TerminalCapabilities& caps, ShownScreen& shown, con
   std::move(row_start(shown.cells, best_by), row_start(shown.cells, kScrollRows), shown.cells.begin());
   std::move(row_start(shown.known, best_by), row_start(shown.known, kScrollRows), shown.known.begin());
   std::move(row_start(shown.foreground, best_by), row_start(shown.foreground, kScrollRows), shown.foreground.begin());
-  std::fill(row_start(shown.cells, kScrollRows - best_by), row_start(shown.cells, kScrollRows), incoming.value_or(Cell{}));
+  std::fill(row_start(shown.cells, kScrollRows - best_by), row_start(shown.cells, kScrollRows),
+            incoming.value_or(Cell{}));
   std::fill(row_start(shown.known, kScrollRows - best_by), row_start(shown.known, kScrollRows), incoming.has_value());
   std::fill(row_start(shown.foreground, kScrollRows - best_by), row_start(shown.foreground, kScrollRows),
             incoming ? shown.pen.fg : Pen::kUnknown);
@@ -477,8 +477,9 @@ bool scroll_if_cheaper(const TerminalCapabilities& caps, ShownScreen& shown, con
 // cells and everything but the other rows.
 class RowState {
  public:
-  RowState(const ShownScreen& shown, int row) : row_(row), state_(shown.row, shown.column, shown.pen, shown.alternate,
-                                                                  shown.scroll_region, shown.cursor, shown.style) {
+  RowState(const ShownScreen& shown, int row)
+      : row_(row),
+        state_(shown.row, shown.column, shown.pen, shown.alternate, shown.scroll_region, shown.cursor, shown.style) {
     const auto from = static_cast<std::ptrdiff_t>(index_of(row, 0));
     std::copy_n(shown.cells.begin() + from, kScreenColumns, cells_.begin());
     std::copy_n(shown.known.begin() + from, kScreenColumns, known_.begin());
@@ -580,8 +581,7 @@ std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, c
   const std::size_t under = index_of(frame.row, cursor_column);
   // Where the row ends in such blanks, they are erased in it at once, so
   // that the keys typed next find the cells after them ready.
-  if (caps.colours &&
-      shown.foreground[under] != terminal_foreground(caps.depth, pc_fg(frame.cells[under])).value) {
+  if (caps.colours && shown.foreground[under] != terminal_foreground(caps.depth, pc_fg(frame.cells[under])).value) {
     if (blank_tail(caps, frame, frame.row) <= cursor_column) {
       writer.erase_to_end(frame.row, cursor_column, frame.cells[under], true);
     } else {

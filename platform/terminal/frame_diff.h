@@ -41,11 +41,11 @@ struct ShownScreen {
   std::array<bool, kScreenRows * kScreenColumns> known{};  // false: anything may stand there
   // The foreground each cell was written or erased in, as a pen's: a blank
   // does not show it, but many terminals draw the cursor in it.
-  std::array<int, kScreenRows * kScreenColumns> foreground = unknown_foregrounds();
+  std::array<int, kScreenRows* kScreenColumns> foreground = unknown_foregrounds();
   int row = -1;     // the cursor, from 0; -1 unknown
   int column = -1;  // -1 unknown, and after the last column is written (the wrap is pending)
   Pen pen;
-  int alternate = -1;  // the alternate character set: 0 off, 1 on, -1 unknown
+  int alternate = -1;                 // the alternate character set: 0 off, 1 on, -1 unknown
   bool scroll_region = false;         // lines 1-24 scroll, line 25 stays
   std::optional<CursorShape> cursor;  // the visibility last set
   std::optional<CursorShape> style;   // the shape last set (DECSCUSR)

@@ -45,10 +45,12 @@ std::optional<Key> letter_key(std::uint8_t final) {
 // The vt220 editing keys, CSI n ~ (and rxvt's CSI n ^ with Ctrl, CSI n $ with Shift).
 std::optional<Key> tilde_key(int number) {
   switch (number) {
-    case 1: case 7: return named(KeyName::Home);
+    case 1:
+    case 7: return named(KeyName::Home);
     case 2: return named(KeyName::Insert);
     case 3: return named(KeyName::Delete);
-    case 4: case 8: return named(KeyName::End);
+    case 4:
+    case 8: return named(KeyName::End);
     default: return std::nullopt;
   }
 }
@@ -162,9 +164,11 @@ DecodedKey KeyDecoder::decode(std::span<const std::uint8_t> bytes, bool more_may
   std::uint8_t b = bytes[0];
   switch (b) {
     case kEsc: return decode_escape(bytes, more_may_follow);
-    case '\r': case '\n': return {named(KeyName::Enter), 1};
+    case '\r':
+    case '\n': return {named(KeyName::Enter), 1};
     case '\t': return {named(KeyName::Tab), 1};
-    case 0x7F: case 0x08: return {named(KeyName::Backspace), 1};
+    case 0x7F:
+    case 0x08: return {named(KeyName::Backspace), 1};
     default: break;
   }
   if (b < 0x20) return {unmapped(), 1};

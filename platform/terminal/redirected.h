@@ -96,8 +96,8 @@ class RedirectedKeyboard final : public Keyboard {
 
   int fd_;
   RedirectedDisplay* output_;
-  std::string bytes_;  // read and not yet looked at: at most one read's worth (64 KB)
-  std::string line_;   // the line being read, as much of it as can be typed
+  std::string bytes_;            // read and not yet looked at: at most one read's worth (64 KB)
+  std::string line_;             // the line being read, as much of it as can be typed
   std::size_t line_length_ = 0;  // bytes of that line read so far, kept or not
   bool in_line_ = false;
   std::deque<Key> keys_;

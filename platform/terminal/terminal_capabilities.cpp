@@ -28,6 +28,8 @@ bool flag(const char* name) { return tigetflag(name) > 0; }
 
 // What a VT100 line-drawing letter stands as where the alternate set lacks it
 // (the stand-ins curses uses).
+// The letters that share a stand-in on one line: kept as written.
+// clang-format off
 char ascii_for_alternate(char letter) {
   switch (letter) {
     case 'l': case 'm': case 'k': case 'j': case 't': case 'u': case 'v': case 'w': case 'n': case '`': return '+';
@@ -47,6 +49,7 @@ char ascii_for_alternate(char letter) {
     case '}': return 'f';
     default: return '?';
   }
+  // clang-format on
 }
 
 }  // namespace
@@ -274,11 +277,11 @@ std::optional<TerminalCapabilities> load_capabilities(const std::string& term, b
     KeyName key;
   };
   static constexpr Named kNamed[] = {
-      {"kcub1", KeyName::Left},      {"kcuf1", KeyName::Right},    {"kcuu1", KeyName::Up},
-      {"kcud1", KeyName::Down},      {"khome", KeyName::Home},     {"kend", KeyName::End},
-      {"kich1", KeyName::Insert},    {"kdch1", KeyName::Delete},   {"kLFT5", KeyName::CtrlLeft},
-      {"kRIT5", KeyName::CtrlRight}, {"kEND5", KeyName::CtrlEnd},  {"kHOM5", KeyName::Home},
-      {"kent", KeyName::Enter},      {"kDC5", KeyName::Delete},    {"kIC5", KeyName::Insert},
+      {"kcub1", KeyName::Left},      {"kcuf1", KeyName::Right},   {"kcuu1", KeyName::Up},
+      {"kcud1", KeyName::Down},      {"khome", KeyName::Home},    {"kend", KeyName::End},
+      {"kich1", KeyName::Insert},    {"kdch1", KeyName::Delete},  {"kLFT5", KeyName::CtrlLeft},
+      {"kRIT5", KeyName::CtrlRight}, {"kEND5", KeyName::CtrlEnd}, {"kHOM5", KeyName::Home},
+      {"kent", KeyName::Enter},      {"kDC5", KeyName::Delete},   {"kIC5", KeyName::Insert},
   };
   for (const Named& named : kNamed) {
     std::string bytes = string_capability(named.capability);

@@ -129,8 +129,7 @@ CursorShapeStrings fallback_cursor_shape(const TerminalIdentity& identity) {
     case TerminalFamily::Screen:
     case TerminalFamily::Tmux:
     case TerminalFamily::Xterm:
-    case TerminalFamily::St:
-      return {"\x1b[%p1%d q", "\x1b[0 q"};
+    case TerminalFamily::St: return {"\x1b[%p1%d q", "\x1b[0 q"};
     case TerminalFamily::Vte:
       if (identity.vte >= 4000) return {"\x1b[%p1%d q", "\x1b[0 q"};  // VTE 0.40 on
       return {};

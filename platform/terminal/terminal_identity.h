@@ -32,9 +32,9 @@ TerminalFamily family_of(const TerminalIdentity& identity);
 
 // What the description says of colours.
 struct DescribedColours {
-  int count = 0;            // colors, 0 when absent
-  bool direct = false;      // RGB or setrgbf: it takes 24-bit colour
-  bool settable = false;    // setaf and setab: it has colours at all
+  int count = 0;          // colors, 0 when absent
+  bool direct = false;    // RGB or setrgbf: it takes 24-bit colour
+  bool settable = false;  // setaf and setab: it has colours at all
 };
 
 // The colours to send: exact ones wherever the terminal takes them, else the

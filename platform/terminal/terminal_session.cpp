@@ -282,21 +282,23 @@ TerminalSession::Opened TerminalSession::open() {
     if (const int probe = dup(STDOUT_FILENO); probe >= 0) {
       close(probe);
     } else {
-      return {nullptr, "Drovak cannot read the description of terminal type \"" + printable(term) + "\": " +
-                           std::strerror(errno)};
+      return {nullptr, "Drovak cannot read the description of terminal type \"" + printable(term) +
+                           "\": " + std::strerror(errno)};
     }
     return {nullptr, "Drovak: unknown terminal type \"" + printable(term) + "\"; try TERM=xterm-256color."};
   }
   // A terminal that cannot place its cursor (TERM=dumb in an editor's shell
   // buffer, a printing terminal) would show an unusable screen.
   if (caps->cup.empty()) {
-    return {nullptr, "Drovak: terminal type \"" + printable(term) + "\" cannot place the cursor; try TERM=xterm-256color."};
+    return {nullptr,
+            "Drovak: terminal type \"" + printable(term) + "\" cannot place the cursor; try TERM=xterm-256color."};
   }
 
   g_tty_fd = STDOUT_FILENO;
   if (tcgetattr(g_tty_fd, &g_original_modes) == 0) g_have_modes = 1;
   install_handlers();
-  std::unique_ptr<TerminfoScreen> screen = TerminfoScreen::open({term, stdout, stdin, utf8, identity}, std::move(*caps));
+  std::unique_ptr<TerminfoScreen> screen =
+      TerminfoScreen::open({term, stdout, stdin, utf8, identity}, std::move(*caps));
   std::unique_ptr<TerminalSession> session{new TerminalSession(std::move(screen), utf8)};
   return {std::move(session), {}};
 }

@@ -102,7 +102,7 @@ class TerminalSession final : public Display, public Waiter {
   bool finished_ = false;
   bool hung_up_ = false;
   bool blocking_reads_ = false;  // a wait for a key may block in read (terminal_session.cpp)
-  std::string restore_size_;  // CSI 8;rows;cols t when the size was asked to change
+  std::string restore_size_;     // CSI 8;rows;cols t when the size was asked to change
   std::function<void()> silence_;
 };
 

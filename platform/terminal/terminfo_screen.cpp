@@ -22,7 +22,8 @@ bool is_blank(const Cell& cell) { return (cell.code == ' ' || cell.code == 0) &&
 
 // The blinking cells of one row, counted eight bytes at a time.
 int blinking_in(const Cell* row) {
-  static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell> && kScreenColumns % 4 == 0 && blinks(kBlinkBit));
+  static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell> && kScreenColumns % 4 == 0 &&
+                blinks(kBlinkBit));
   // The attribute is each cell's second byte.
   constexpr std::uint64_t kBlinkBits =
       std::endian::native == std::endian::little ? 0x8000'8000'8000'8000ULL : 0x0080'0080'0080'0080ULL;
@@ -141,8 +142,8 @@ std::string TerminfoScreen::frame_bytes() {
 
 void TerminfoScreen::show_notice() {
   std::string out = enter() + caps_.civis + caps_.sgr0 + caps_.clear;
-  std::string notice = "Drovak needs a terminal of 80 columns by 25 lines; this one has " +
-                       std::to_string(columns_) + " by " + std::to_string(rows_) + ". Please enlarge it, or press Ctrl+C to quit.";
+  std::string notice = "Drovak needs a terminal of 80 columns by 25 lines; this one has " + std::to_string(columns_) +
+                       " by " + std::to_string(rows_) + ". Please enlarge it, or press Ctrl+C to quit.";
   // Wrapped at blanks to the width there is.
   int width = std::max(columns_, 1);
   int y = 0;

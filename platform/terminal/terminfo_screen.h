@@ -24,10 +24,10 @@
 namespace drovak {
 
 struct TerminfoScreenOptions {
-  std::string term;       // the terminal description to use (TERM, or its -direct variant)
+  std::string term;  // the terminal description to use (TERM, or its -direct variant)
   std::FILE* out = nullptr;
   std::FILE* in = nullptr;
-  bool utf8 = true;       // the locale's character set is UTF-8
+  bool utf8 = true;           // the locale's character set is UTF-8
   TerminalIdentity identity;  // what the terminal says of itself besides its description
 };
 
@@ -92,7 +92,7 @@ class TerminfoScreen {
   bool have_modes_ = false;
   int rows_ = 0;
   int columns_ = 0;
-  CellGrid model_{};  // what the console holds
+  CellGrid model_{};   // what the console holds
   ShownScreen shown_;  // what the terminal shows
   int cursor_row_ = 1;
   int cursor_column_ = 1;

@@ -4,8 +4,8 @@ namespace drovak {
 namespace {
 
 std::array<std::uint8_t, 4> rgba_of(std::uint32_t rgb) {
-  return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-          static_cast<std::uint8_t>(rgb), 0xFF};
+  return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb),
+          0xFF};
 }
 
 }  // namespace

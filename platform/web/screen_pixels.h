@@ -23,8 +23,8 @@ inline constexpr int kBlockBottom = 15;
 
 class ScreenPixels {
  public:
-  static constexpr int kWidth = kScreenColumns * kGlyphWidth;   // 640
-  static constexpr int kHeight = kScreenRows * kGlyphHeight;    // 400
+  static constexpr int kWidth = kScreenColumns * kGlyphWidth;  // 640
+  static constexpr int kHeight = kScreenRows * kGlyphHeight;   // 400
 
   explicit ScreenPixels(const ScreenFont& font);
 

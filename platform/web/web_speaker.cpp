@@ -36,8 +36,8 @@ WebSpeaker::WebSpeaker(PageLoop& loop)
   // The ticks a chunk lasts, rounded up: the game hears of an entry's end a
   // chunk early, so it queues its next text before that chunk is rendered.
   const auto rate = static_cast<std::uint64_t>(synth_.sample_rate());
-  lookahead_ticks_ = static_cast<std::uint32_t>((kChunkFrames * std::uint64_t{kTimerInputHz} + kTicksDivisor * rate - 1) /
-                                                (kTicksDivisor * rate));
+  lookahead_ticks_ = static_cast<std::uint32_t>(
+      (kChunkFrames * std::uint64_t{kTimerInputHz} + kTicksDivisor * rate - 1) / (kTicksDivisor * rate));
   loop_.set_pump([this] { return pump(); });
 }
 

@@ -62,9 +62,9 @@ class WebSpeaker final : public Speaker {
   TakingSource taking_{*this};
   SoundSource* source_ = nullptr;
   bool virtual_time_;
-  bool active_ = false;          // the synth has something to play
-  double scheduled_end_ = 0;     // seconds on the audio clock up to which chunks are queued
-  std::uint64_t chunks_ = 0;     // chunks rendered so far
+  bool active_ = false;       // the synth has something to play
+  double scheduled_end_ = 0;  // seconds on the audio clock up to which chunks are queued
+  std::uint64_t chunks_ = 0;  // chunks rendered so far
   std::uint32_t lookahead_ticks_;
   std::vector<float> chunk_;
   std::vector<Taken> taken_;

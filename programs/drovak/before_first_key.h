@@ -13,8 +13,7 @@ namespace drovak {
 
 class BeforeFirstKey final : public Keyboard {
  public:
-  BeforeFirstKey(Keyboard& keyboard, std::function<void()> first)
-      : keyboard_(keyboard), first_(std::move(first)) {}
+  BeforeFirstKey(Keyboard& keyboard, std::function<void()> first) : keyboard_(keyboard), first_(std::move(first)) {}
 
   std::optional<Key> read_key() override {
     if (first_) std::exchange(first_, nullptr)();

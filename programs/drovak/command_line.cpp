@@ -50,7 +50,9 @@ GameCommand parse_game_command_line(std::span<const std::string_view> arguments)
          return std::nullopt;
        }},
       file_option("--record", options.record_file),
-      {"--overwrite", {}, [&options](std::string_view) -> Refusal {
+      {"--overwrite",
+       {},
+       [&options](std::string_view) -> Refusal {
          options.overwrite_record = true;
          return std::nullopt;
        }},
@@ -73,7 +75,8 @@ std::string game_help(const std::vector<std::filesystem::path>& picture_director
   help += "The pictures DROVAK!.SCR and endvak.scr (any letter case) are looked up in:\n";
   for (const std::filesystem::path& directory : picture_directories) {
     help += "  ";
-    help += directory == "." ? std::string("the current directory") : printable_path(directory.lexically_normal().string());
+    help +=
+        directory == "." ? std::string("the current directory") : printable_path(directory.lexically_normal().string());
     help += "\n";
   }
   help += "More in " + std::string(manual) + ".\n";

@@ -119,8 +119,10 @@ int play_redirected(Files& files, Trace& trace, const Choices& choices) {
     return 1;
   }
   if (lines.ran_on()) {
-    std::fprintf(stderr, "Drovak: its input is not lines of text: a line runs on past %zu MiB without a line end; "
-                 "it ends there\n", RedirectedKeyboard::kLongestUnendedLine >> 20);
+    std::fprintf(stderr,
+                 "Drovak: its input is not lines of text: a line runs on past %zu MiB without a line end; "
+                 "it ends there\n",
+                 RedirectedKeyboard::kLongestUnendedLine >> 20);
     return 1;
   }
   return status;

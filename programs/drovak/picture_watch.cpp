@@ -39,8 +39,7 @@ std::optional<std::string> PictureWatch::failure() const {
     line += "not found";
   } else {
     line += shown(*pending_->found);
-    line += pending_->status == FileRead::Status::Unreadable ? " cannot be read"
-                                                             : " is not a whole picture";
+    line += pending_->status == FileRead::Status::Unreadable ? " cannot be read" : " is not a whole picture";
   }
   // The directories in the order searched, up to the one that decided.
   line += "; searched ";

@@ -123,8 +123,8 @@ Watched watch_on_terminal(const LoadedRecord& loaded, Files& files, Trace& trace
   // The last screen stays above the shell's prompt, as after a game.
   session.finish(true);
   if (checks.divergence() && !control.stopped()) {
-    return {kWatchDiverged, divergence_message(*checks.divergence(), loaded.shown, record.game_version,
-                                               "drovak " DROVAK_VERSION)};
+    return {kWatchDiverged,
+            divergence_message(*checks.divergence(), loaded.shown, record.game_version, "drovak " DROVAK_VERSION)};
   }
   return {status, stopped_early(loaded, end_of_record.ran_out(), control.stopped())};
 }

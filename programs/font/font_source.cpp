@@ -47,7 +47,8 @@ ParsedFont parse_font(std::string_view text) {
     if (line->empty() || is_comment(*line)) continue;
     if (!line->starts_with("glyph ")) return fail("expected \"glyph XX\" (a code in hex)");
     const auto code = hex_byte(line->substr(6, std::min<std::size_t>(2, line->size() - 6)));
-    if (!code || (line->size() > 8 && (*line)[8] != ' ')) return fail("expected a code of two hex digits after \"glyph \"");
+    if (!code || (line->size() > 8 && (*line)[8] != ' '))
+      return fail("expected a code of two hex digits after \"glyph \"");
     if (seen[static_cast<std::size_t>(*code)]) return fail("a second glyph for the same code");
     seen[static_cast<std::size_t>(*code)] = true;
     for (int row = 0; row < kGlyphHeight; ++row) {

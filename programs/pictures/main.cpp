@@ -58,8 +58,7 @@ int build(const std::string& stem, const std::filesystem::path& output) {
   const std::filesystem::path partial = output.string() + ".partial";
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()),
-              static_cast<std::streamsize>(file.size()));
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     out.close();
     if (!out) return fail("cannot write " + partial.string());
   }
@@ -78,10 +77,9 @@ int show(const std::filesystem::path& path) {
   drovak::CellGrid cells;
   cells.fill(drovak::Cell{' ', 7});
   const std::size_t held = bytes.size() - drovak::kScreenImageHeaderBytes;
-  drovak::copy_screen_data(
-      std::span<const std::uint8_t>(bytes).subspan(
-          drovak::kScreenImageHeaderBytes, std::min<std::size_t>(held, header->data_length)),
-      cells);
+  drovak::copy_screen_data(std::span<const std::uint8_t>(bytes).subspan(
+                               drovak::kScreenImageHeaderBytes, std::min<std::size_t>(held, header->data_length)),
+                           cells);
   std::cout << drovak::ansi_picture(cells);
   return std::cout.good() ? 0 : 1;
 }

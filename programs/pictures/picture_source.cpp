@@ -47,11 +47,9 @@ std::optional<int> hex_digit(char c) {
   return std::nullopt;
 }
 
-std::optional<std::string> check_line_count(std::string_view layer,
-                                            const std::vector<std::string_view>& lines) {
+std::optional<std::string> check_line_count(std::string_view layer, const std::vector<std::string_view>& lines) {
   if (lines.size() == static_cast<std::size_t>(kScreenRows)) return std::nullopt;
-  return std::string(layer) + ": " + std::to_string(lines.size()) + " lines, not " +
-         std::to_string(kScreenRows);
+  return std::string(layer) + ": " + std::to_string(lines.size()) + " lines, not " + std::to_string(kScreenRows);
 }
 
 std::optional<std::string> read_glyphs(std::string_view text, CellGrid& cells) {
@@ -69,8 +67,7 @@ std::optional<std::string> read_glyphs(std::string_view text, CellGrid& cells) {
       rest.remove_prefix(decoded->length);
       const char32_t glyph = decoded->character;
       const std::optional<std::uint8_t> code = unicode_to_cp437(glyph);
-      if (!code)
-        return where("glyphs", row + 1, column + 1) + hex_of(glyph) + " is not in code page 437";
+      if (!code) return where("glyphs", row + 1, column + 1) + hex_of(glyph) + " is not in code page 437";
       cells[row * kScreenColumns + column].code = *code;
       ++column;
     }
@@ -83,8 +80,7 @@ std::optional<std::string> read_glyphs(std::string_view text, CellGrid& cells) {
 
 // Reads a layer of hex digits, one per cell, and hands each to `apply`.
 template <typename Apply>
-std::optional<std::string> read_digits(std::string_view layer, std::string_view text, int highest,
-                                       Apply apply) {
+std::optional<std::string> read_digits(std::string_view layer, std::string_view text, int highest, Apply apply) {
   const std::vector<std::string_view> lines = lines_of(text);
   if (auto error = check_line_count(layer, lines)) return error;
   for (std::size_t row = 0; row < lines.size(); ++row) {
@@ -94,8 +90,7 @@ std::optional<std::string> read_digits(std::string_view layer, std::string_view 
     for (std::size_t column = 0; column < lines[row].size(); ++column) {
       const std::optional<int> digit = hex_digit(lines[row][column]);
       if (!digit || *digit > highest) {
-        return where(layer, row + 1, column + 1) + "'" + std::string(1, lines[row][column]) +
-               "' is not a colour digit";
+        return where(layer, row + 1, column + 1) + "'" + std::string(1, lines[row][column]) + "' is not a colour digit";
       }
       apply(row * kScreenColumns + column, *digit);
     }

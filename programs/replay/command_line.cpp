@@ -61,9 +61,7 @@ OptionRule non_empty(std::string_view name, std::string_view empty, std::functio
 
 }  // namespace
 
-std::string help_text(std::string_view manual) {
-  return std::string(kHelp) + "More in " + std::string(manual) + ".\n";
-}
+std::string help_text(std::string_view manual) { return std::string(kHelp) + "More in " + std::string(manual) + ".\n"; }
 
 Command parse_command_line(std::span<const std::string_view> arguments) {
   if (!arguments.empty() && arguments.front() == "music") return parse_music(arguments.subspan(1));
@@ -89,7 +87,9 @@ Command parse_command_line(std::span<const std::string_view> arguments) {
                 [&options](std::string_view file) { options.keys_file = file; }),
       non_empty("--from", "--from needs a file name",
                 [&options](std::string_view file) { options.record_file = file; }),
-      {"--no-check", {}, [&options](std::string_view) -> Refusal {
+      {"--no-check",
+       {},
+       [&options](std::string_view) -> Refusal {
          options.check_screens = false;
          return std::nullopt;
        }},

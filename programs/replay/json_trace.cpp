@@ -17,18 +17,13 @@ std::string_view input_name(InputKind kind) {
   return "line";
 }
 
-std::string_view mode_name(MusicMode mode) {
-  return mode == MusicMode::Background ? "background" : "foreground";
-}
+std::string_view mode_name(MusicMode mode) { return mode == MusicMode::Background ? "background" : "foreground"; }
 
 Json entry_json(const SoundEntry& entry) {
   switch (entry.kind) {
-    case SoundEntry::Kind::Note:
-      return Json{{"kind", "note"}, {"ticks", entry.ticks}, {"hz", entry.hz}};
-    case SoundEntry::Kind::Rest:
-      return Json{{"kind", "rest"}, {"ticks", entry.ticks}};
-    case SoundEntry::Kind::Gap:
-      return Json{{"kind", "gap"}, {"ticks", entry.ticks}};
+    case SoundEntry::Kind::Note: return Json{{"kind", "note"}, {"ticks", entry.ticks}, {"hz", entry.hz}};
+    case SoundEntry::Kind::Rest: return Json{{"kind", "rest"}, {"ticks", entry.ticks}};
+    case SoundEntry::Kind::Gap: return Json{{"kind", "gap"}, {"ticks", entry.ticks}};
   }
   return Json{};
 }
@@ -121,8 +116,7 @@ void JsonTrace::picture_loaded(std::string_view file, const ScreenView& view) {
   emit(event);
 }
 
-void JsonTrace::music_played(std::string_view text, MusicMode mode,
-                             std::span<const SoundEntry> entries) {
+void JsonTrace::music_played(std::string_view text, MusicMode mode, std::span<const SoundEntry> entries) {
   emit(music_event(text, mode, entries));
 }
 

@@ -35,8 +35,7 @@ class JsonTrace final : public Trace {
   void input_started(InputKind kind, const ScreenView& view) override;
   void bell() override;
   void picture_loaded(std::string_view file, const ScreenView& view) override;
-  void music_played(std::string_view text, MusicMode mode,
-                    std::span<const SoundEntry> entries) override;
+  void music_played(std::string_view text, MusicMode mode, std::span<const SoundEntry> entries) override;
   void pause_started(int steps, const ScreenView& view) override;
   void program_ended(int status, const ScreenView& view) override;
   void input_exhausted(const ScreenView& view) override;

@@ -55,7 +55,7 @@ class KeysFile final : public Keyboard {
   explicit KeysFile(std::FILE* file) : file_(file) {}
 
   std::FILE* file_;
-  std::string line_;  // the line being read, as long as the longest line
+  std::string line_;           // the line being read, as long as the longest line
   std::deque<Key> line_keys_;  // the keys of the line being typed
   bool ended_ = false;
 };

@@ -54,8 +54,8 @@ class FileLines {
 
   int fd_;
   off_t end_;
-  off_t read_ = 0;          // the file's bytes read into the buffer so far
-  std::string buffer_;      // the bytes read and not yet given out, from start_
+  off_t read_ = 0;      // the file's bytes read into the buffer so far
+  std::string buffer_;  // the bytes read and not yet given out, from start_
   std::size_t start_ = 0;
   bool at_end_ = false;
   bool any_given_ = false;
@@ -116,7 +116,7 @@ class RecordStream {
  public:
   struct Opened {
     std::unique_ptr<RecordStream> record;
-    std::string error;  // when neither: "cannot read record ...", or "FILE:LINE: reason"
+    std::string error;                  // when neither: "cannot read record ...", or "FILE:LINE: reason"
     std::optional<LoadedRecord> whole;  // a record that is no regular file, read whole
   };
 

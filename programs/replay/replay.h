@@ -34,7 +34,7 @@ int run_replay(const ReplayOptions& options, Keyboard& keys, std::ostream& out);
 inline constexpr int kRecordDiverged = 3;
 
 struct RecordReplay {
-  int status = 0;                       // as run_replay's, or kRecordDiverged
+  int status = 0;                        // as run_replay's, or kRecordDiverged
   std::optional<Divergence> divergence;  // where, with kRecordDiverged
 };
 

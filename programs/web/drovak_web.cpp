@@ -39,8 +39,9 @@ namespace {
 // What a screen reader says for each of the program's pictures.
 std::string picture_words(std::string_view file) {
   const auto is = [file](std::string_view name) {
-    return std::equal(file.begin(), file.end(), name.begin(), name.end(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+    return std::equal(file.begin(), file.end(), name.begin(), name.end(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
   };
   if (is("DROVAK!.SCR")) return "The title picture";
   if (is("endvak.scr")) return "The closing picture";
@@ -90,7 +91,8 @@ class WaitsShown final : public Display {
     if (!noting_ || trace_.inputs() == noted_) return;
     noted_ = trace_.inputs();
     for (const Cell& cell : view.cells) shown_.insert(shown_.end(), {cell.code, cell.attr});
-    shown_.insert(shown_.end(), {static_cast<std::uint8_t>(view.cursor_row), static_cast<std::uint8_t>(view.cursor_column)});
+    shown_.insert(shown_.end(),
+                  {static_cast<std::uint8_t>(view.cursor_row), static_cast<std::uint8_t>(view.cursor_column)});
   }
   void wrote_char(std::uint8_t code) override { display_.wrote_char(code); }
   void wrote_line_end() override { display_.wrote_line_end(); }
@@ -149,7 +151,8 @@ int watch_given(Page& page) {
   g_to_watch_text.clear();
   page.waits_shown.start(drovak_page_virtual_time() != 0);
   g_watching = true;
-  const PageWatched watched = watch_on_page(record, {page.waits_shown, page.speaker, page.files, page.trace}, page.watch_waiter);
+  const PageWatched watched =
+      watch_on_page(record, {page.waits_shown, page.speaker, page.files, page.trace}, page.watch_waiter);
   g_watching = false;
   if (!watched.diverged) return watched.status;
   drovak_page_watch_diverged(watched.diverged->c_str());
@@ -181,8 +184,8 @@ extern "C" {
 // 1 when the game takes it (the page then keeps it from the browser).
 EMSCRIPTEN_KEEPALIVE int drovak_web_key(const char* key, int modifiers) {
   if (g_page == nullptr) return 0;
-  const auto game_key = drovak::key_from_browser(
-      key, drovak::KeyModifiers{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0});
+  const auto game_key = drovak::key_from_browser(key, drovak::KeyModifiers{(modifiers & 1) != 0, (modifiers & 2) != 0,
+                                                                           (modifiers & 4) != 0, (modifiers & 8) != 0});
   if (!game_key) return 0;
   // While a record is watched the keys are watching's; the rest are the browser's.
   if (drovak::g_watching) return g_page->watch_waiter.key(*game_key) ? 1 : 0;
@@ -239,9 +242,7 @@ EMSCRIPTEN_KEEPALIVE const char* drovak_web_watch(const char* bytes, int size) {
 // The record of the game being played, so far, or of the last one once it
 // has ended: UTF-8 text of drovak_web_record_size() bytes, valid until the
 // game reads again.
-EMSCRIPTEN_KEEPALIVE const char* drovak_web_record() {
-  return g_page != nullptr ? g_page->record.text().data() : "";
-}
+EMSCRIPTEN_KEEPALIVE const char* drovak_web_record() { return g_page != nullptr ? g_page->record.text().data() : ""; }
 
 EMSCRIPTEN_KEEPALIVE int drovak_web_record_size() {
   return g_page != nullptr ? static_cast<int>(g_page->record.text().size()) : 0;

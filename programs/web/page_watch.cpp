@@ -73,7 +73,8 @@ PageWatched watch_on_page(const GameRecord& record, PageSeams seams, PageWatchWa
   display.show_status(std::nullopt);
   PageWatched watched{status, std::nullopt};
   if (checks.divergence() && !control.stopped()) {
-    watched.diverged = divergence_message(*checks.divergence(), "the record", record.game_version, "drovak " DROVAK_VERSION);
+    watched.diverged =
+        divergence_message(*checks.divergence(), "the record", record.game_version, "drovak " DROVAK_VERSION);
   }
   return watched;
 }

@@ -34,9 +34,9 @@ constexpr int kSide = 32 * kGlyphWidth;
 static_assert(kSide == 16 * kGlyphHeight);
 
 // zlib's deflate through Node.js: the compressed bytes replace the input.
-EM_JS(int, deflate_in_place, (std::uint8_t* bytes, int size, int room), {
+EM_JS(int, deflate_in_place, (std::uint8_t * bytes, int size, int room), {
   const zlib = require('zlib');
-  const packed = zlib.deflateSync(Buffer.from(HEAPU8.subarray(bytes, bytes + size)), { level: 9 });
+  const packed = zlib.deflateSync(Buffer.from(HEAPU8.subarray(bytes, bytes + size)), {level : 9});
   if (packed.length > room) return -1;
   HEAPU8.set(packed, bytes);
   return packed.length;
@@ -139,8 +139,8 @@ int main(int argc, char** argv) {
   drovak::ScreenPixels pixels(drovak::kScreenFont);
   for (int row = 1; row <= drovak::kScreenRows; ++row) {
     for (int column = 1; column <= drovak::kScreenColumns; ++column) {
-      pixels.paint(row, column, cells[static_cast<std::size_t>((row - 1) * drovak::kScreenColumns + column - 1)],
-                   true, drovak::CursorShape::Hidden);
+      pixels.paint(row, column, cells[static_cast<std::size_t>((row - 1) * drovak::kScreenColumns + column - 1)], true,
+                   drovak::CursorShape::Hidden);
     }
   }
   for (int i = 2; i < argc; i += 2) {

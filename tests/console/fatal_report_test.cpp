@@ -68,8 +68,7 @@ TEST(FatalReport, RedirectedInputOrOutputGetsTheReportLineOnly) {
     rig.display.console = keyboard_redirected;
     const ProgramEnd end = report(rig, "Bad file mode");
     EXPECT_EQ(end.status, 1);
-    EXPECT_EQ(rig.display.stream,
-              "\nBad file mode in line 0 of module DROVAK!  at address 1A2B:00FF\n");
+    EXPECT_EQ(rig.display.stream, "\nBad file mode in line 0 of module DROVAK!  at address 1A2B:00FF\n");
     EXPECT_EQ(rig.keyboard.reads, 0);
     EXPECT_TRUE(rig.trace.events.empty());
   }

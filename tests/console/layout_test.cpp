@@ -47,13 +47,15 @@ struct LayoutCase {
   const char* name;
   int row, column;  // cursor before
   std::function<void(Console&)> write;
-  int end_row, end_column;  // cursor after
+  int end_row, end_column;                         // cursor after
   std::vector<std::pair<int, std::string>> lines;  // screen lines to check
 };
 
 TEST(Console, ItemPlacementAndLineAdvance) {
   const std::string eighty(80, 'a');
   const std::string ninety(90, 'b');
+  // A case a line or two, its fields in order: kept as written.
+  // clang-format off
   const LayoutCase cases[] = {
       {"exactly 80 characters then a line end moves down one line", 1, 1,
        [&](Console& c) { c.write_text(eighty); c.end_line(); }, 2, 1, {{1, eighty}, {2, ""}}},
@@ -83,6 +85,7 @@ TEST(Console, ItemPlacementAndLineAdvance) {
        [](Console& c) { c.write_chars("abcde"); }, 2, 3,
        {{1, std::string(77, ' ') + "abc"}, {2, "de"}}},
   };
+  // clang-format on
   for (const LayoutCase& c : cases) {
     ConsoleRig rig;
     rig.console.move_cursor(c.row, std::min(c.column, 80));
@@ -191,8 +194,9 @@ TEST(Console, WrittenRowsAndScrolledLinesSayWhatIsNewSinceTheLastPresent) {
   ConsoleRig rig;
   Draws next{987654};
   int stretch = 0;
-  const auto mark = [&stretch] { return Cell{static_cast<std::uint8_t>(33 + stretch % 94),
-                                             static_cast<std::uint8_t>((stretch / 94) % 16)}; };
+  const auto mark = [&stretch] {
+    return Cell{static_cast<std::uint8_t>(33 + stretch % 94), static_cast<std::uint8_t>((stretch / 94) % 16)};
+  };
   rig.console.set_colour(mark().attr);
   rig.console.present();
   bool covered = false;  // cleared, or under a picture, since the last present
@@ -200,7 +204,8 @@ TEST(Console, WrittenRowsAndScrolledLinesSayWhatIsNewSinceTheLastPresent) {
   int scrolls_seen = 0;
   for (int step = 0; step < 4000; ++step) {
     switch (next(12)) {
-      case 0: case 1: rig.console.end_line(); break;
+      case 0:
+      case 1: rig.console.end_line(); break;
       case 2: rig.console.move_cursor(static_cast<int>(next(25)) + 1, static_cast<int>(next(80)) + 1); break;
       case 3:
         if (next(30) == 0) {

@@ -16,10 +16,9 @@ using testing::ConsoleRig;
 
 Key random_key(std::mt19937& gen) {
   static const KeyName named[] = {
-      KeyName::Backspace, KeyName::Delete, KeyName::Left,   KeyName::Right,
-      KeyName::Home,      KeyName::End,    KeyName::CtrlLeft, KeyName::CtrlRight,
-      KeyName::CtrlEnd,   KeyName::Escape, KeyName::Insert, KeyName::Tab,
-      KeyName::Up,        KeyName::Down,   KeyName::Unmapped,
+      KeyName::Backspace, KeyName::Delete,   KeyName::Left,      KeyName::Right,   KeyName::Home,
+      KeyName::End,       KeyName::CtrlLeft, KeyName::CtrlRight, KeyName::CtrlEnd, KeyName::Escape,
+      KeyName::Insert,    KeyName::Tab,      KeyName::Up,        KeyName::Down,    KeyName::Unmapped,
   };
   const int pick = std::uniform_int_distribution<int>(0, 99)(gen);
   if (pick < 70) {
@@ -59,18 +58,15 @@ TEST(LineFuzz, TheScreenAlwaysShowsTheLineAndNothingElseChanges) {
       Cell expected{'.', 3};
       if (i >= start && i < start + longest) {
         const std::size_t at = i - start;
-        expected = at < model.text.size()
-                       ? Cell{static_cast<std::uint8_t>(model.text[at]), 7}
-                       : Cell{' ', 7};
+        expected = at < model.text.size() ? Cell{static_cast<std::uint8_t>(model.text[at]), 7} : Cell{' ', 7};
       }
       ASSERT_EQ(cells[i], expected) << "round " << round << " cell " << i;
     }
     // The line advance is from the screen line where the cursor stood at Enter.
     const std::size_t cursor = start + model.cursor;
-    const bool just_past_a_full_line =
-        model.cursor == model.text.size() && cursor % kScreenColumns == 0 &&
-        cursor >= start + longest && model.cursor > 0 &&
-        cursor / kScreenColumns > start / kScreenColumns;
+    const bool just_past_a_full_line = model.cursor == model.text.size() && cursor % kScreenColumns == 0 &&
+                                       cursor >= start + longest && model.cursor > 0 &&
+                                       cursor / kScreenColumns > start / kScreenColumns;
     const int enter_row = static_cast<int>(cursor / kScreenColumns) + 1 - (just_past_a_full_line ? 1 : 0);
     EXPECT_EQ(rig.console.cursor_row(), enter_row + 1) << "round " << round;
     EXPECT_EQ(rig.console.cursor_column(), 1);

@@ -92,8 +92,7 @@ TEST(LineOnScreen, ExactlyEightyTypedCharactersThenEnterMoveDownOneLine) {
   ConsoleRig rig;
   rig.keyboard.type(std::string(80, 'z') + "\n");
   rig.console.read_line();
-  EXPECT_EQ(rig.display.presented.back().cursor_column, 81)
-      << "the cursor waits at the end of the line";
+  EXPECT_EQ(rig.display.presented.back().cursor_column, 81) << "the cursor waits at the end of the line";
   EXPECT_EQ(rig.console.cursor_row(), 2);
   EXPECT_EQ(rig.console.cursor_column(), 1);
   EXPECT_EQ(rig.display.stream, std::string(80, 'z') + "\n");

@@ -72,12 +72,11 @@ TEST(Random, ThousandsOfDrawsMatchAByteWiseRecomputation) {
     unsigned char bytes[8];
     std::memcpy(bytes, &n, sizeof bytes);
     // Little-endian: bytes 7-6 are the top 16 bits, bytes 5-4 the next 16.
-    ByteGenerator reference{{0x00, static_cast<unsigned char>(bytes[6] ^ bytes[4]),
-                             static_cast<unsigned char>(bytes[7] ^ bytes[5])}};
+    ByteGenerator reference{
+        {0x00, static_cast<unsigned char>(bytes[6] ^ bytes[4]), static_cast<unsigned char>(bytes[7] ^ bytes[5])}};
     for (int i = 0; i < 5000; ++i) {
       reference.step();
-      ASSERT_EQ(static_cast<double>(random.random_unit()), reference.unit())
-          << "seed " << seed << " draw " << i;
+      ASSERT_EQ(static_cast<double>(random.random_unit()), reference.unit()) << "seed " << seed << " draw " << i;
     }
   }
 }

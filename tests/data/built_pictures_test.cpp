@@ -45,8 +45,7 @@ TEST(BuiltPictures, EachLoadsAsAWholeScreenMatchingItsLayers) {
     DiskFiles files(DROVAK_BUILT_DATA);
     testing::ConsoleRig rig({.console = false, .files = &files});
     load_screen_image(rig.console, picture.file);
-    EXPECT_THAT(rig.trace.texts_of(testing::Event::Kind::Picture),
-                ::testing::ElementsAre(picture.file));
+    EXPECT_THAT(rig.trace.texts_of(testing::Event::Kind::Picture), ::testing::ElementsAre(picture.file));
     for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
       ASSERT_EQ(rig.console.cells()[i], (*source.cells)[i])
           << "row " << i / kScreenColumns + 1 << ", column " << i % kScreenColumns + 1;

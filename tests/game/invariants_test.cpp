@@ -26,9 +26,8 @@ bool all_whole(const GameState& s) {
   for (Number x : s.enemy_damage) {
     if (!whole(x)) return false;
   }
-  for (Number x : {s.strength, s.enemy_kind, s.quadrant, s.hit_location, s.enemy_strike_pending,
-                   s.roll, s.met_strength_total, s.score, s.loot_item,
-                   s.loot_count}) {
+  for (Number x : {s.strength, s.enemy_kind, s.quadrant, s.hit_location, s.enemy_strike_pending, s.roll,
+                   s.met_strength_total, s.score, s.loot_item, s.loot_count}) {
     if (!whole(x)) return false;
   }
   return true;
@@ -38,9 +37,8 @@ class RandomGames : public GameTest {
  protected:
   // The lines a player might type: every command in both spellings and some that are none.
   const std::vector<std::string> typed_lines = {
-      "walk", "WALK", "gun",   "GUN",   "talk",  "TALK", "flame", "FLAME", "knife", "KNIFE",
-      "gren", "GREN", "kick",  "KICK",  "punch", "PUNCH", "run",  "RUN",   "status", "STATUS",
-      "",     "Walk", " gun",  "kick ", "xyzzy", "end"};
+      "walk", "WALK",  "gun",   "GUN", "talk", "TALK",   "flame",  "FLAME", "knife", "KNIFE", "gren",  "GREN",  "kick",
+      "KICK", "punch", "PUNCH", "run", "RUN",  "status", "STATUS", "",      "Walk",  " gun",  "kick ", "xyzzy", "end"};
 };
 
 TEST_F(RandomGames, RulesHoldAfterEveryStep) {

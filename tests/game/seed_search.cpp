@@ -81,8 +81,8 @@ bool matches(const std::string& text, const std::vector<std::string>& wants) {
 // game's text matches or the game has gone on too long.
 class RandomPlayer : public Keyboard {
  public:
-  RandomPlayer(const GameState& state, const TranscriptDisplay& display,
-               const std::vector<std::string>& wants, unsigned seed)
+  RandomPlayer(const GameState& state, const TranscriptDisplay& display, const std::vector<std::string>& wants,
+               unsigned seed)
       : state_(state), display_(display), wants_(wants), rng_(seed) {}
 
   std::optional<Key> read_key() override {
@@ -112,8 +112,7 @@ class RandomPlayer : public Keyboard {
 };
 
 // The keys of a random game of that seed that writes the texts, or nothing.
-std::optional<std::string> random_game(std::uint8_t seed, unsigned attempt,
-                                       const std::vector<std::string>& wants) {
+std::optional<std::string> random_game(std::uint8_t seed, unsigned attempt, const std::vector<std::string>& wants) {
   drovak::testing::FakePlatform fake;
   TranscriptDisplay display;
   GameState state;
@@ -159,8 +158,8 @@ struct Line {
 
 // Everything the player could still use, in rough worth.
 double worth(const GameState& s) {
-  return s.strength + 40.0 * s.inventory[kGrenade] + 45.0 * s.inventory[kFlameCharge] +
-         6.0 * s.inventory[kRound] + 4.0 * s.inventory[kKnife];
+  return s.strength + 40.0 * s.inventory[kGrenade] + 45.0 * s.inventory[kFlameCharge] + 6.0 * s.inventory[kRound] +
+         4.0 * s.inventory[kKnife];
 }
 
 double progress(const GameState& s) { return 2.0 * s.quadrant + (enemy_present(s) ? 0 : 1); }
@@ -172,8 +171,7 @@ EntryPoint play_command(Line& line, Console& console, const char* command) {
   line.keys += "\\n";
   Game game{line.state, console, line.random};
   EntryPoint entry = EntryPoint::RecogniseCommand;
-  while (entry != EntryPoint::CommandPrompt && entry != EntryPoint::Victory &&
-         entry != EntryPoint::Death) {
+  while (entry != EntryPoint::CommandPrompt && entry != EntryPoint::Victory && entry != EntryPoint::Death) {
     entry = run_step(entry, game);
   }
   return entry;
@@ -206,8 +204,7 @@ std::string winning_keys(std::uint8_t seed) {
         const EntryPoint entry = play_command(tried, console, command);
         if (entry == EntryPoint::Death) continue;
         // A refusal changes nothing: not worth a place in the beam.
-        if (tried.random.state() == line.random.state() &&
-            tried.state.enemy_strength == before.enemy_strength) {
+        if (tried.random.state() == line.random.state() && tried.state.enemy_strength == before.enemy_strength) {
           continue;
         }
         next.push_back(tried);

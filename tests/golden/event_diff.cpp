@@ -18,7 +18,7 @@ constexpr int kMostEventsShown = 3;
 constexpr std::string_view kSnapshotMembers[] = {"cursor", "chars", "attrs", "text"};
 
 struct Line {
-  Json event;      // a string holding the raw line when it is not JSON
+  Json event;  // a string holding the raw line when it is not JSON
   bool valid = false;
 };
 
@@ -53,8 +53,7 @@ std::string kind_of(const Line& line) {
 }
 
 bool is_snapshot_member(const std::string& name) {
-  return std::find(std::begin(kSnapshotMembers), std::end(kSnapshotMembers), name) !=
-         std::end(kSnapshotMembers);
+  return std::find(std::begin(kSnapshotMembers), std::end(kSnapshotMembers), name) != std::end(kSnapshotMembers);
 }
 
 std::string row_text(const Json& rows, std::size_t row) {
@@ -63,9 +62,8 @@ std::string row_text(const Json& rows, std::size_t row) {
 }
 
 constexpr const char* kColourNames[16] = {
-    "black",     "blue",       "green",       "cyan",       "red",      "magenta",
-    "brown",     "light grey", "dark grey",   "light blue", "light green", "light cyan",
-    "light red", "light magenta", "yellow",   "white"};
+    "black",     "blue",       "green",       "cyan",       "red",       "magenta",       "brown",  "light grey",
+    "dark grey", "light blue", "light green", "light cyan", "light red", "light magenta", "yellow", "white"};
 
 // An attribute byte as its two digits and what they mean: "1e yellow on blue".
 std::string colour_name(int attr) {
@@ -193,8 +191,7 @@ void describe_entries(std::ostream& out, const Json& expected, const Json& actua
   const std::size_t common = std::min(expected.size(), actual.size());
   for (std::size_t i = 0; i < common; ++i) {
     if (expected[i] == actual[i]) continue;
-    out << "    entry " << i + 1 << ": expected " << expected[i].dump() << ", actual "
-        << actual[i].dump() << '\n';
+    out << "    entry " << i + 1 << ": expected " << expected[i].dump() << ", actual " << actual[i].dump() << '\n';
     return;
   }
 }
@@ -239,8 +236,7 @@ void describe_event(std::ostream& out, std::size_t index, const Line& expected, 
 
 }  // namespace
 
-std::string describe_event_differences(std::string_view expected_stream,
-                                       std::string_view actual_stream) {
+std::string describe_event_differences(std::string_view expected_stream, std::string_view actual_stream) {
   const std::vector<Line> expected = read_lines(expected_stream);
   const std::vector<Line> actual = read_lines(actual_stream);
 

@@ -37,7 +37,7 @@ nlohmann::json wait_event(int seq, const std::string& line, int attr = 7) {
     attrs.push_back(colours);
     text.push_back(shown);
   }
-  return {{"event", "wait"}, {"input", "line"}, {"seq", seq}, {"cursor", {6, 1}},
+  return {{"event", "wait"}, {"input", "line"}, {"seq", seq},  {"cursor", {6, 1}},
           {"chars", chars},  {"attrs", attrs},  {"text", text}};
 }
 
@@ -50,16 +50,14 @@ std::string stream(const std::vector<nlohmann::json>& events) {
 TEST(EventDiff, SameEventsInAnyMemberOrderAreEqual) {
   const nlohmann::json beep = {{"event", "beep"}};
   const std::string expected = stream({wait_event(1, "Command> "), beep});
-  const std::string reordered =
-      "{\"seq\":1," + wait_event(1, "Command> ").dump().substr(1) + "\n" + beep.dump() + "\n";
+  const std::string reordered = "{\"seq\":1," + wait_event(1, "Command> ").dump().substr(1) + "\n" + beep.dump() + "\n";
   EXPECT_EQ(describe_event_differences(expected, expected), "");
   EXPECT_EQ(describe_event_differences(expected, reordered), "");
 }
 
 TEST(EventDiff, ShowsTheEventItsDifferingRowsAndBothValuesOfEachDifferingCell) {
-  const std::string report = describe_event_differences(
-      stream({{{"event", "beep"}}, wait_event(1, "Strength = 150")}),
-      stream({{{"event", "beep"}}, wait_event(1, "Strength = 145")}));
+  const std::string report = describe_event_differences(stream({{{"event", "beep"}}, wait_event(1, "Strength = 150")}),
+                                                        stream({{{"event", "beep"}}, wait_event(1, "Strength = 145")}));
   const std::string colours = "|" + std::string(80, '7') + "|" + std::string(80, '0') + "|";
   EXPECT_THAT(report, AllOf(HasSubstr("event 2: wait 1 (\"line\")\n"),
                             HasSubstr("row 5 expected |Strength = 150" + std::string(66, ' ') + colours),
@@ -97,22 +95,23 @@ TEST(EventDiff, ShowsOtherMembersAndTheCursor) {
   nlohmann::json moved = wait_event(2, "x");
   moved["cursor"] = {7, 3};
   moved["input"] = "answer";
-  const std::string report =
-      describe_event_differences(stream({wait_event(2, "x")}), stream({moved}));
+  const std::string report = describe_event_differences(stream({wait_event(2, "x")}), stream({moved}));
   EXPECT_THAT(report, AllOf(HasSubstr("input: expected \"line\", actual \"answer\""),
                             HasSubstr("cursor: expected [6,1], actual [7,3]")));
 }
 
 TEST(EventDiff, ShowsTheFirstDifferingEntryOfATune) {
   const auto tune = [](int gap_ticks) {
-    return nlohmann::json{{"event", "music"}, {"text", "L8GG"}, {"mode", "foreground"},
-                          {"entries", {{{"kind", "note"}, {"ticks", 145}, {"hz", 784}},
-                                       {{"kind", "gap"}, {"ticks", gap_ticks}},
-                                       {{"kind", "note"}, {"ticks", 145}, {"hz", 784}}}}};
+    return nlohmann::json{{"event", "music"},
+                          {"text", "L8GG"},
+                          {"mode", "foreground"},
+                          {"entries",
+                           {{{"kind", "note"}, {"ticks", 145}, {"hz", 784}},
+                            {{"kind", "gap"}, {"ticks", gap_ticks}},
+                            {{"kind", "note"}, {"ticks", 145}, {"hz", 784}}}}};
   };
   const std::string report = describe_event_differences(stream({tune(19)}), stream({tune(20)}));
-  EXPECT_THAT(report, AllOf(HasSubstr("event 1: music \"L8GG\""),
-                            HasSubstr("entries: expected 3, actual 3"),
+  EXPECT_THAT(report, AllOf(HasSubstr("event 1: music \"L8GG\""), HasSubstr("entries: expected 3, actual 3"),
                             HasSubstr("entry 2: expected {\"kind\":\"gap\",\"ticks\":19}, "
                                       "actual {\"kind\":\"gap\",\"ticks\":20}"),
                             Not(HasSubstr("entry 3"))));
@@ -129,10 +128,8 @@ TEST(EventDiff, CountsMissingAndExtraEvents) {
 }
 
 TEST(EventDiff, ReportsLinesThatAreNotJson) {
-  const std::string report =
-      describe_event_differences(stream({{{"event", "beep"}}}), "oops, a stray line\n");
-  EXPECT_THAT(report, AllOf(HasSubstr("event 1: expected beep, actual not JSON"),
-                            HasSubstr("oops, a stray line")));
+  const std::string report = describe_event_differences(stream({{{"event", "beep"}}}), "oops, a stray line\n");
+  EXPECT_THAT(report, AllOf(HasSubstr("event 1: expected beep, actual not JSON"), HasSubstr("oops, a stray line")));
 }
 
 TEST(EventDiff, ShowsOnlyTheFirstFewDifferingEvents) {
@@ -142,8 +139,8 @@ TEST(EventDiff, ShowsOnlyTheFirstFewDifferingEvents) {
     actual.push_back(wait_event(seq, "LINE " + std::to_string(seq)));
   }
   const std::string report = describe_event_differences(stream(expected), stream(actual));
-  EXPECT_THAT(report, AllOf(HasSubstr("event 3:"), Not(HasSubstr("event 4:")),
-                            HasSubstr("and 7 more differing events")));
+  EXPECT_THAT(report,
+              AllOf(HasSubstr("event 3:"), Not(HasSubstr("event 4:")), HasSubstr("and 7 more differing events")));
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ std::string event_line(const Json& event) {
   if (event.contains("event")) line["event"] = event["event"];
   const bool screen = has_screen(event);
   for (const auto& [name, value] : event.items()) {
-    const bool snapshot = std::find(std::begin(kSnapshotMembers), std::end(kSnapshotMembers), name) !=
-                          std::end(kSnapshotMembers);
+    const bool snapshot =
+        std::find(std::begin(kSnapshotMembers), std::end(kSnapshotMembers), name) != std::end(kSnapshotMembers);
     if (name != "event" && !(screen && snapshot)) line[name] = value;
   }
   return line.dump();
@@ -175,8 +175,8 @@ ExpectedWritten write_expected(const std::vector<Json>& events) {
   if (!back.events) return {std::nullopt, "the expected file would not read back: " + back.error};
   for (std::size_t i = 0; i < events.size(); ++i) {
     if ((*back.events)[i] != events[i]) {
-      return {std::nullopt, "event " + std::to_string(i + 1) +
-                                " would not read back the same (its text does not show its codes)"};
+      return {std::nullopt,
+              "event " + std::to_string(i + 1) + " would not read back the same (its text does not show its codes)"};
     }
   }
   return {std::move(out), ""};
@@ -204,8 +204,8 @@ EventsRead read_expected(std::string_view text) {
     int row_of_cursor = 0;
     int column_of_cursor = 0;
     char end = 0;
-    if (!screen_allowed || std::sscanf(std::string(line).c_str(), "cursor %d %d%c", &row_of_cursor,
-                                       &column_of_cursor, &end) != 2) {
+    if (!screen_allowed ||
+        std::sscanf(std::string(line).c_str(), "cursor %d %d%c", &row_of_cursor, &column_of_cursor, &end) != 2) {
       return fail("expected an event (a JSON object) or, after one, its cursor");
     }
     screen_allowed = false;

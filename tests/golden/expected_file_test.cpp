@@ -37,7 +37,7 @@ Json every_code_event() {
     attrs.push_back(colours);
     text.push_back(shown);
   }
-  return {{"event", "wait"}, {"input", "line"}, {"seq", 7}, {"cursor", {25, 81}},
+  return {{"event", "wait"}, {"input", "line"}, {"seq", 7},    {"cursor", {25, 81}},
           {"chars", chars},  {"attrs", attrs},  {"text", text}};
 }
 
@@ -46,7 +46,9 @@ std::vector<Json> sample_events() {
       {{"event", "beep"}},
       every_code_event(),
       // A tune's "text" is its notation, not a screen: it stays a member.
-      {{"event", "music"}, {"text", "T200 L8 C|D"}, {"mode", "background"},
+      {{"event", "music"},
+       {"text", "T200 L8 C|D"},
+       {"mode", "background"},
        {"entries", {{{"kind", "note"}, {"ticks", 145}, {"hz", 784}}, {{"kind", "gap"}, {"ticks", 19}}}}},
       {{"event", "end"}, {"status", 1}, {"extra", {{"nested", nullptr}}}},
   };

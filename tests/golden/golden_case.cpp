@@ -5,8 +5,7 @@
 
 namespace drovak {
 
-GoldenCaseRead read_golden_case(const std::filesystem::path& stem,
-                                const std::filesystem::path& built_pictures) {
+GoldenCaseRead read_golden_case(const std::filesystem::path& stem, const std::filesystem::path& built_pictures) {
   GoldenCase golden;
   golden.keys = stem.string() + ".keys";
   golden.expected = stem.string() + ".expected";
@@ -44,8 +43,7 @@ GoldenCaseRead read_golden_case(const std::filesystem::path& stem,
       return {std::nullopt, where + "unknown key '" + key + "' (seed, time or data)"};
     }
   }
-  golden.replay_arguments = {"--seed", seed, "--time", time, "--data", data.string(),
-                             "--keys", golden.keys.string()};
+  golden.replay_arguments = {"--seed", seed, "--time", time, "--data", data.string(), "--keys", golden.keys.string()};
   return {std::move(golden), ""};
 }
 

@@ -22,7 +22,6 @@ struct GoldenCaseRead {
 
 // `stem` is the case's path without an extension; `built_pictures` is the
 // directory where the build writes the game's two pictures.
-GoldenCaseRead read_golden_case(const std::filesystem::path& stem,
-                                const std::filesystem::path& built_pictures);
+GoldenCaseRead read_golden_case(const std::filesystem::path& stem, const std::filesystem::path& built_pictures);
 
 }  // namespace drovak

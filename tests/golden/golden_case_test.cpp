@@ -33,9 +33,8 @@ TEST_F(GoldenCaseTest, EmptyArgsGiveTheDefaultsAndTheBuiltPictures) {
   ASSERT_TRUE(read.golden.has_value()) << read.error;
   EXPECT_EQ(read.golden->keys, dir_ / "case.keys");
   EXPECT_EQ(read.golden->expected, dir_ / "case.expected");
-  EXPECT_THAT(read.golden->replay_arguments,
-              ElementsAre("--seed", "0", "--time", "12:00:00.00", "--data", "/build/data", "--keys",
-                          (dir_ / "case.keys").string()));
+  EXPECT_THAT(read.golden->replay_arguments, ElementsAre("--seed", "0", "--time", "12:00:00.00", "--data",
+                                                         "/build/data", "--keys", (dir_ / "case.keys").string()));
 }
 
 TEST_F(GoldenCaseTest, ReadsSeedTimeAndEachKindOfPictureDirectory) {
@@ -45,8 +44,7 @@ TEST_F(GoldenCaseTest, ReadsSeedTimeAndEachKindOfPictureDirectory) {
       {"fixtures/short", (dir_ / "fixtures/short").string()},
   };
   for (const auto& [value, directory] : data_cases) {
-    const GoldenCaseRead read =
-        read_with_args("seed 17   # the tick byte\n  time 09:05:33.50\ndata " + value + "\n");
+    const GoldenCaseRead read = read_with_args("seed 17   # the tick byte\n  time 09:05:33.50\ndata " + value + "\n");
     ASSERT_TRUE(read.golden.has_value()) << read.error;
     const auto& arguments = read.golden->replay_arguments;
     EXPECT_THAT(std::vector<std::string>(arguments.begin(), arguments.begin() + 6),

@@ -47,8 +47,8 @@ std::string as_json_lines(const std::vector<nlohmann::json>& events) {
 std::optional<std::string> expected_events(const std::string& name, const drovak::GoldenCase& golden) {
   const auto text = read_file(golden.expected);
   if (!text) {
-    std::cerr << name << ": no expected events yet (" << golden.expected.string() << "); run " << kRegenerate
-              << ' ' << name << " and review the new file\n";
+    std::cerr << name << ": no expected events yet (" << golden.expected.string() << "); run " << kRegenerate << ' '
+              << name << " and review the new file\n";
     return std::nullopt;
   }
   const drovak::EventsRead read = drovak::read_expected(*text);
@@ -74,9 +74,9 @@ int update(const std::string& name, const drovak::GoldenCase& golden, const std:
   }
   if (old_text) {
     const drovak::EventsRead old_events = drovak::read_expected(*old_text);
-    const std::string differences =
-        old_events.events ? drovak::describe_event_differences(as_json_lines(*old_events.events), events)
-                          : "  the old file is malformed: " + old_events.error + "\n";
+    const std::string differences = old_events.events
+                                        ? drovak::describe_event_differences(as_json_lines(*old_events.events), events)
+                                        : "  the old file is malformed: " + old_events.error + "\n";
     std::cout << name << ": the new events differ from the old " << golden.expected.filename().string() << "\n"
               << (differences.empty() ? "  only in the file's layout\n" : differences);
   } else {

@@ -35,8 +35,8 @@ class GoldenRunnerTest : public ::testing::Test {
     return test::run({DROVAK_GOLDEN_RUNNER, DROVAK_REPLAY_TOOL, (dir_ / "case").string(), DROVAK_BUILT_PICTURES});
   }
   test::ChildResult run_replay() {
-    return test::run({DROVAK_REPLAY_TOOL, "--seed", "5", "--data", DROVAK_BUILT_PICTURES, "--keys",
-                      (dir_ / "case.keys").string()});
+    return test::run(
+        {DROVAK_REPLAY_TOOL, "--seed", "5", "--data", DROVAK_BUILT_PICTURES, "--keys", (dir_ / "case.keys").string()});
   }
 
   // What the runner stores for the replay's current events.
@@ -74,12 +74,10 @@ TEST_F(GoldenRunnerTest, FailsWithTheDifferingRowsAndHowToRegenerateTheCase) {
 
   const test::ChildResult result = run_runner();
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_THAT(result.err, AllOf(HasSubstr("case: the replay differs from case.expected"),
-                                HasSubstr(": eof\n"),
-                                HasSubstr("expected |Location:  Quadrant( 9 )"),
-                                HasSubstr("actual   |Location:  Quadrant( 1 )"),
-                                HasSubstr("expected \"9\" in "),
-                                HasSubstr("run scripts/regen-golden case and review")));
+  EXPECT_THAT(result.err,
+              AllOf(HasSubstr("case: the replay differs from case.expected"), HasSubstr(": eof\n"),
+                    HasSubstr("expected |Location:  Quadrant( 9 )"), HasSubstr("actual   |Location:  Quadrant( 1 )"),
+                    HasSubstr("expected \"9\" in "), HasSubstr("run scripts/regen-golden case and review")));
 }
 
 TEST_F(GoldenRunnerTest, FailsOnAColourAloneAndOnAMalformedFile) {
@@ -131,8 +129,7 @@ TEST_F(GoldenRunnerTest, UpdateRewritesOnlyACaseItNamesAndShowsWhatChanged) {
   EXPECT_EQ(updated.exit_status, 0) << updated.err;
   EXPECT_THAT(updated.out, AllOf(HasSubstr("case: the new events differ from the old case.expected"),
                                  HasSubstr("expected |Location:  Quadrant( 7 )"),
-                                 HasSubstr("actual   |Location:  Quadrant( 1 )"),
-                                 HasSubstr("case: wrote ")));
+                                 HasSubstr("actual   |Location:  Quadrant( 1 )"), HasSubstr("case: wrote ")));
   EXPECT_EQ(read("case.expected"), expected_file());
   EXPECT_EQ(run_runner().exit_status, 0);
   EXPECT_THAT(run_update("case").out, HasSubstr("case: unchanged"));

@@ -73,8 +73,12 @@ TEST(Utf8, MalformedFrontsReadAsNothing) {
       {"two bytes cut short", "\xC3"},
       {"three bytes cut short", "\xE2\x95"},
       {"four bytes cut short", "\xF0\x9F\x98"},
-      {"a continuation that is not one", "\xC3" "A"},
-      {"a late continuation that is not one", "\xE2\x95" "A"},
+      {"a continuation that is not one",
+       "\xC3"
+       "A"},
+      {"a late continuation that is not one",
+       "\xE2\x95"
+       "A"},
       {"an overlong two-byte form", "\xC1\xBF"},
       {"an overlong NUL", "\xC0\x80"},
       {"an overlong three-byte form", "\xE0\x9F\xBF"},

@@ -25,8 +25,7 @@ inline std::string screen_fault(const ScreenView& view) {
   for (std::size_t i = 0; i < view.cells.size(); ++i) {
     if (!is_written_attribute(view.cells[i].attr)) {
       return "attribute " + std::to_string(view.cells[i].attr) + " with a background at row " +
-             std::to_string(i / kScreenColumns + 1) + ", column " +
-             std::to_string(i % kScreenColumns + 1);
+             std::to_string(i / kScreenColumns + 1) + ", column " + std::to_string(i % kScreenColumns + 1);
     }
   }
   return {};

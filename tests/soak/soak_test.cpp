@@ -102,8 +102,7 @@ class RandomPlayer final : public Keyboard, public Trace {
  public:
   // A bold player never quits while it has a weapon left and fights with the
   // ones that kill, so that some games get through to the victory screen.
-  RandomPlayer(GameRecord& record, std::uint32_t seed, bool bold)
-      : record_(record), random_(seed), bold_(bold) {}
+  RandomPlayer(GameRecord& record, std::uint32_t seed, bool bold) : record_(record), random_(seed), bold_(bold) {}
 
   std::optional<Key> read_key() override {
     if (++keys_read_ > kMostKeysPerGame) return std::nullopt;
@@ -121,8 +120,7 @@ class RandomPlayer final : public Keyboard, public Trace {
     prompt_ = before_cursor(view);
     enemy_shown_ = enemy_present_shown(view.cells).value_or(enemy_shown_);
     const std::string answer_row = checks::row_text(view.cells, std::max(view.cursor_row - 2, 1));
-    refused_ = answer_row.find("out of") != std::string::npos ||
-               answer_row.find("can't") != std::string::npos ||
+    refused_ = answer_row.find("out of") != std::string::npos || answer_row.find("can't") != std::string::npos ||
                answer_row.find("don't have") != std::string::npos;
     if (kind == InputKind::Line && ends_with(prompt_, "Command> ")) {
       ++record_.commands;
@@ -155,14 +153,12 @@ class RandomPlayer final : public Keyboard, public Trace {
   }
 
   std::string next_command() {
-    static const std::vector<std::string> kFights = {"punch", "kick", "gun", "talk", "flame",
-                                                     "knife", "gren", "run"};
+    static const std::vector<std::string> kFights = {"punch", "kick", "gun", "talk", "flame", "knife", "gren", "run"};
     static const std::vector<std::string> kOthers = {"walk", "status"};
     static const std::vector<std::string> kJunk = {"", "Walk", " walk", "gun ", "jump", "a,b", "\"walk\""};
     // The bold player's weapons, the surest first; it moves down the list when
     // one is refused (out of charges, rounds or grenades; no knifing an F-15).
-    static const std::vector<std::string> kBold = {"flame", "gren", "gun", "knife",
-                                                   "kick", "punch", "talk", "run"};
+    static const std::vector<std::string> kBold = {"flame", "gren", "gun", "knife", "kick", "punch", "talk", "run"};
     std::string word;
     if (bold_) {
       if (!enemy_shown_) {
@@ -293,8 +289,7 @@ TEST(Soak, RandomWholeGamesOverEverySeedKeepTheScreenAndReachAnEnd) {
 
     const std::string which = "game " + std::to_string(game) + " (seed " + std::to_string(seed) + ")";
     ASSERT_EQ(record.fault, "") << which;
-    ASSERT_FALSE(record.exhausted) << which << ": the game was still going after "
-                                   << kMostKeysPerGame << " keys";
+    ASSERT_FALSE(record.exhausted) << which << ": the game was still going after " << kMostKeysPerGame << " keys";
     ASSERT_EQ(status, 0) << which;
     ASSERT_EQ(record.ended_status, 0) << which << ": the program did not report its end";
     ASSERT_TRUE(record.menu_row.has_value()) << which << ": no command prompt";

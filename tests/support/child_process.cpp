@@ -191,9 +191,8 @@ ChildResult run_child(const ChildSetup& setup) {
       break;
     }
     const bool feeding = setup.input == Input::Text && child.input >= 0;
-    std::array<pollfd, 3> fds{{{child.output, POLLIN, 0},
-                               {child.errors, POLLIN, 0},
-                               {feeding ? child.input : -1, POLLOUT, 0}}};
+    std::array<pollfd, 3> fds{
+        {{child.output, POLLIN, 0}, {child.errors, POLLIN, 0}, {feeding ? child.input : -1, POLLOUT, 0}}};
     if (::poll(fds.data(), fds.size(), static_cast<int>(std::min<long>(left.count(), 20))) < 0 && errno != EINTR) {
       break;
     }
@@ -208,8 +207,7 @@ ChildResult run_child(const ChildSetup& setup) {
       }
     }
   }
-  result.elapsed =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   close_if_open(child.input);
   close_if_open(child.output);
   close_if_open(child.errors);
@@ -225,8 +223,8 @@ ChildResult run(const std::vector<std::string>& arguments, const std::string& in
 }
 
 std::string describe(const ChildResult& result) {
-  std::string text = !result.started     ? "did not start"
-                     : result.timed_out  ? "was killed at its time limit (a hang)"
+  std::string text = !result.started      ? "did not start"
+                     : result.timed_out   ? "was killed at its time limit (a hang)"
                      : result.signal != 0 ? "was ended by signal " + std::to_string(result.signal)
                                           : "exited with status " + std::to_string(result.exit_status);
   const auto tail = [](const std::string& s) { return s.size() > 1500 ? "..." + s.substr(s.size() - 1500) : s; };
@@ -279,8 +277,7 @@ std::string Child::read_output(std::size_t count, std::chrono::seconds limit) {
   std::string out;
   const auto until = std::chrono::steady_clock::now() + limit;
   while (output_ >= 0 && out.size() < count) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd fd{output_, POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;

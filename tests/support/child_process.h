@@ -27,7 +27,7 @@ enum class Output {
 struct ChildSetup {
   std::vector<std::string> arguments;  // the program first: a path, or a name looked up on PATH
   std::vector<std::pair<std::string, std::string>> environment;  // set over the test's own
-  std::filesystem::path directory;     // the working directory; empty keeps the test's
+  std::filesystem::path directory;                               // the working directory; empty keeps the test's
   Input input = Input::Text;
   std::string input_text;
   Output output = Output::Captured;

@@ -30,8 +30,8 @@ std::uint8_t Snapshot::code(int r, int c) const { return cell_at(cells, r, c).co
 std::uint8_t Snapshot::attr(int r, int c) const { return cell_at(cells, r, c).attr; }
 
 Snapshot snapshot_of(const ScreenView& view) {
-  return Snapshot{view.cells, view.cursor_row, view.cursor_column, view.cursor, view.changed_rows, view.written_rows,
-                  view.scrolled_lines};
+  return Snapshot{view.cells,        view.cursor_row,   view.cursor_column, view.cursor,
+                  view.changed_rows, view.written_rows, view.scrolled_lines};
 }
 
 std::optional<Key> FakeKeyboard::read_key() {
@@ -44,8 +44,7 @@ std::optional<Key> FakeKeyboard::read_key() {
 
 void FakeKeyboard::type(std::string_view text) {
   for (const char c : text) {
-    keys.push_back(c == '\n' ? Key::named(KeyName::Enter)
-                             : Key::character(static_cast<std::uint8_t>(c)));
+    keys.push_back(c == '\n' ? Key::named(KeyName::Enter) : Key::character(static_cast<std::uint8_t>(c)));
   }
 }
 
@@ -95,9 +94,7 @@ std::vector<std::string> EventListTrace::names() const {
   std::vector<std::string> result;
   for (const Event& event : events) {
     switch (event.kind) {
-      case Event::Kind::Input:
-        result.emplace_back(kInputNames[static_cast<int>(event.input)]);
-        break;
+      case Event::Kind::Input: result.emplace_back(kInputNames[static_cast<int>(event.input)]); break;
       case Event::Kind::Bell: result.emplace_back("bell"); break;
       case Event::Kind::Picture: result.push_back("picture " + event.text); break;
       case Event::Kind::Music: result.push_back("music " + event.text); break;

@@ -39,8 +39,7 @@ TempDir::~TempDir() {
 fs::path TempDir::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
   const fs::path file = path_ / name;
   std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return file;
 }
 

@@ -22,8 +22,7 @@ class TempDir {
   bool ok() const { return !path_.empty(); }
 
   // Writes a file of that name in the directory and gives its path.
-  std::filesystem::path write(const std::string& name,
-                              const std::vector<std::uint8_t>& bytes) const;
+  std::filesystem::path write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
   std::filesystem::path write_text(const std::string& name, std::string_view text) const;
 
  private:

@@ -59,9 +59,7 @@ class Surroundings : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(temp_.ok()); }
 
-  void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
   ChildSetup game(std::string input, Environment sound = kNoSoundDevice) {
     ChildSetup setup;
@@ -101,7 +99,11 @@ bool is_utf8(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto b = static_cast<unsigned char>(text[i]);
-    const std::size_t length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    const std::size_t length = b < 0x80             ? 1
+                               : (b & 0xE0) == 0xC0 ? 2
+                               : (b & 0xF0) == 0xE0 ? 3
+                               : (b & 0xF8) == 0xF0 ? 4
+                                                    : 0;
     if (length == 0 || i + length > text.size()) return false;
     for (std::size_t k = 1; k < length; ++k) {
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -169,8 +171,9 @@ TEST_F(Surroundings, ASoundCardStoppedByAFileSizeLimitWhilePlayingKeepsTheThemes
   constexpr std::uintmax_t kLimit = 1048576;
   const fs::path played = dir_ / "played.raw";
   ChildSetup setup = game("", {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", played.string()}});
-  setup.arguments = {"sh", "-c", "trap '' XFSZ; exec \"$@\"", "sh", "env", "-u", "SSH_CONNECTION", "-u", "SSH_TTY",
-                     *prlimit, "--fsize=" + std::to_string(kLimit), kDrovak};
+  setup.arguments = {
+      "sh",      "-c",     "trap '' XFSZ; exec \"$@\"",         "sh",   "env", "-u", "SSH_CONNECTION", "-u",
+      "SSH_TTY", *prlimit, "--fsize=" + std::to_string(kLimit), kDrovak};
   expect_the_theme_in_its_own_time(setup);
   std::error_code error;
   EXPECT_EQ(fs::file_size(played, error), kLimit) << "the sound card did not play up to the limit";
@@ -186,8 +189,7 @@ TEST_F(Surroundings, ABadTitlePictureEndsWithTheFatalReportAndNoKeyWait) {
     void (*make)(const fs::path& file);
   };
   const std::vector<Case> cases = {
-      {"a directory", "Path/File access error", kUnreadable,
-       [](const fs::path& f) { fs::create_directory(f); }},
+      {"a directory", "Path/File access error", kUnreadable, [](const fs::path& f) { fs::create_directory(f); }},
       // Neither may block the game or feed it bytes without end.
       {"a named pipe nobody writes to", "Path/File access error", kUnreadable,
        [](const fs::path& f) { ::mkfifo(f.c_str(), 0644); }},
@@ -219,8 +221,8 @@ TEST_F(Surroundings, ABadTitlePictureEndsWithTheFatalReportAndNoKeyWait) {
     // Redirected, the report awaits no key.
     EXPECT_EQ(result.out.find("Hit any key"), std::string::npos) << describe(result);
     // The first directory searched held the file, so the search stopped there.
-    EXPECT_EQ(result.err, "drovak: picture DROVAK!.SCR: " + here + "/DROVAK!.SCR" + c.explained +
-                              "; searched " + here + "\n");
+    EXPECT_EQ(result.err,
+              "drovak: picture DROVAK!.SCR: " + here + "/DROVAK!.SCR" + c.explained + "; searched " + here + "\n");
   }
 }
 
@@ -270,8 +272,8 @@ TEST_F(Surroundings, ATitlePictureWhoseOpeningIsRefusedEndsWithTheFatalReport) {
        }},
       {"a link that loops", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }},
   };
-  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
   const std::string here = fs::canonical(dir_).string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,8 +295,8 @@ TEST_F(Surroundings, ATitlePictureWhoseOpeningIsRefusedEndsWithTheFatalReport) {
     EXPECT_EQ(result.exit_status, 1) << describe(result);
     EXPECT_NE(result.out.find(std::string("Path/File access error") + kFatalPlace), std::string::npos)
         << describe(result);
-    EXPECT_EQ(result.err, "drovak: picture DROVAK!.SCR: " + here + "/DROVAK!.SCR cannot be read; searched " +
-                              here + "\n");
+    EXPECT_EQ(result.err,
+              "drovak: picture DROVAK!.SCR: " + here + "/DROVAK!.SCR cannot be read; searched " + here + "\n");
   }
 }
 
@@ -437,7 +439,8 @@ TEST_F(Surroundings, TheReplayWithBadPicturesEndsInTheFatalReport) {
     EXPECT_EQ(end.value("event", ""), "end") << end.dump();
     EXPECT_EQ(end.value("status", -1), 1) << end.dump();
     bool reported = false;
-    for (const auto& row : end["text"]) reported = reported || row.get<std::string>().find(c.message) != std::string::npos;
+    for (const auto& row : end["text"])
+      reported = reported || row.get<std::string>().find(c.message) != std::string::npos;
     EXPECT_TRUE(reported) << "no \"" << c.message << "\" on the last screen";
   }
 }

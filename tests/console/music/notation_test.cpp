@@ -22,9 +22,7 @@ namespace {
 
 using Entries = std::vector<SoundEntry>;
 
-SoundEntry note(std::uint32_t ticks, std::uint32_t hz) {
-  return {SoundEntry::Kind::Note, ticks, hz};
-}
+SoundEntry note(std::uint32_t ticks, std::uint32_t hz) { return {SoundEntry::Kind::Note, ticks, hz}; }
 SoundEntry rest(std::uint32_t ticks) { return {SoundEntry::Kind::Rest, ticks, 0}; }
 SoundEntry gap(std::uint32_t ticks) { return {SoundEntry::Kind::Gap, ticks, 0}; }
 
@@ -96,8 +94,7 @@ TEST(MusicNotation, SharpsAndFlatsNameTheNeighbouringSemitone) {
     const char* spelling;
     const char* same_as;
   } kPairs[] = {
-      {"C#", "D-"}, {"C+", "D-"}, {"D#", "E-"}, {"F#", "G-"}, {"G#", "A-"},
-      {"A#", "B-"}, {"E-", "D+"}, {"B-", "A+"},
+      {"C#", "D-"}, {"C+", "D-"}, {"D#", "E-"}, {"F#", "G-"}, {"G#", "A-"}, {"A#", "B-"}, {"E-", "D+"}, {"B-", "A+"},
   };
   for (const auto& p : kPairs) {
     MusicSettings settings;
@@ -116,7 +113,7 @@ TEST(MusicNotation, FrequenciesAreTheOctaveSixTableShiftedWithRounding) {
     int octave, semitone;
     std::uint32_t hz;
   } kCases[] = {
-      {6, 0, 4186}, {6, 11, 7902}, {3, 5, 699}, {3, 2, 587}, {3, 7, 784}, {2, 9, 440},
+      {6, 0, 4186}, {6, 11, 7902}, {3, 5, 699},  {3, 2, 587},  {3, 7, 784},  {2, 9, 440},
       {2, 0, 262},  {0, 0, 65},    {0, 11, 123}, {4, 0, 1047}, {5, 1, 2218},
   };
   for (const auto& c : kCases) {
@@ -127,7 +124,7 @@ TEST(MusicNotation, FrequenciesAreTheOctaveSixTableShiftedWithRounding) {
 TEST(MusicNotation, DurationArithmetic) {
   EXPECT_EQ(duration_units(110, 4, 0), 218U);
   EXPECT_EQ(duration_units(120, 4, 0), 200U);
-  EXPECT_EQ(duration_units(108, 8, 1), 166U);  // 111 + 55
+  EXPECT_EQ(duration_units(108, 8, 1), 166U);     // 111 + 55
   EXPECT_EQ(duration_units(32, 1, 1000), 5993U);  // 3000 + 1500 + ... + 1
   EXPECT_EQ(ticks_from_units(200), 300U);
   EXPECT_EQ(ticks_from_units(13), 19U);
@@ -135,32 +132,68 @@ TEST(MusicNotation, DurationArithmetic) {
   EXPECT_EQ(ticks_from_units(50000), 65535U);  // capped
   // A tone that would come out as 0 units sounds for 1; a 0 gap is left out.
   EXPECT_THAT(note_entries(440, 1, Articulation::Normal), ::testing::ElementsAre(note(1, 440)));
-  EXPECT_THAT(note_entries(440, 1, Articulation::Staccato),
-              ::testing::ElementsAre(note(1, 440)));
-  EXPECT_THAT(note_entries(440, 8, Articulation::Staccato),
-              ::testing::ElementsAre(note(9, 440), gap(3)));
+  EXPECT_THAT(note_entries(440, 1, Articulation::Staccato), ::testing::ElementsAre(note(1, 440)));
+  EXPECT_THAT(note_entries(440, 8, Articulation::Staccato), ::testing::ElementsAre(note(9, 440), gap(3)));
 }
 
 TEST(MusicNotation, RefusesWhatTheNotationDoesNotAllow) {
   const char* const kFaults[] = {
       // letters and characters that name no command (only the space is a blank)
-      "H", "Z", "x", "S", "1", ";", ".", "!", "#", "C\t", "\xC4",
+      "H",
+      "Z",
+      "x",
+      "S",
+      "1",
+      ";",
+      ".",
+      "!",
+      "#",
+      "C\t",
+      "\xC4",
       // commands without their number
-      "N", "O", "L", "T", "P", "OC", "T.",
+      "N",
+      "O",
+      "L",
+      "T",
+      "P",
+      "OC",
+      "T.",
       // numbers out of range
-      "N85", "O7", "L0", "L65", "T31", "T256", "P65", "C65", "T99999",
+      "N85",
+      "O7",
+      "L0",
+      "L65",
+      "T31",
+      "T256",
+      "P65",
+      "C65",
+      "T99999",
       // a sixth digit is a command of its own
-      "C000008", "T000120",
+      "C000008",
+      "T000120",
       // blanks inside a number join its digits
       "N 4 2 0",
       // the four forbidden spellings, with either sharp sign
-      "C-", "B#", "B+", "E#", "E+", "F-", "c-", "b #",
+      "C-",
+      "B#",
+      "B+",
+      "E#",
+      "E+",
+      "F-",
+      "c-",
+      "b #",
       // M needs one of L N S F B
-      "M", "MX", "MT", "M1",
+      "M",
+      "MX",
+      "MT",
+      "M1",
       // a dot belongs to notes and rests only
-      "O3.", "ML.", ">.",
+      "O3.",
+      "ML.",
+      ">.",
       // a fault after good commands still refuses the text
-      "MNO3T108L8GX", "C#-",
+      "MNO3T108L8GX",
+      "C#-",
   };
   for (const char* text : kFaults) {
     MusicSettings settings;
@@ -188,8 +221,7 @@ TEST(MusicNotation, AFaultyTextLeavesTheSettingsAsTheyWere) {
 TEST(MusicNotation, TheStreamingReaderHandsOverEachNoteAsItIsRead) {
   MusicSettings settings;
   Entries seen;
-  const bool ok = read_music_entries("T200 L8 C D X E", settings,
-                                     [&seen](const SoundEntry& e) { seen.push_back(e); });
+  const bool ok = read_music_entries("T200 L8 C D X E", settings, [&seen](const SoundEntry& e) { seen.push_back(e); });
   EXPECT_FALSE(ok);
   // The two notes before the fault were handed over, the one after it not.
   EXPECT_EQ(seen.size(), 4U);

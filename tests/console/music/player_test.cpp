@@ -27,8 +27,7 @@ std::vector<SoundEntry> entries_of(std::string_view text, MusicSettings settings
 }
 
 std::uint64_t ticks_of(const std::vector<SoundEntry>& entries, std::size_t count) {
-  return std::accumulate(entries.begin(), entries.begin() + static_cast<long>(count),
-                         std::uint64_t{0},
+  return std::accumulate(entries.begin(), entries.begin() + static_cast<long>(count), std::uint64_t{0},
                          [](std::uint64_t sum, const SoundEntry& e) { return sum + e.ticks; });
 }
 
@@ -55,15 +54,12 @@ class MusicPlayerTest : public ::testing::Test {
 TEST_F(MusicPlayerTest, ForegroundReturnsWhenTheLastToneHasLessThanTwoTicksToRun) {
   const struct {
     const char* text;
-    std::uint64_t returned_at;   // ticks played when play_music returned
-    std::size_t still_queued;    // the last note's gap, if it has one
+    std::uint64_t returned_at;  // ticks played when play_music returned
+    std::size_t still_queued;   // the last note's gap, if it has one
     Kind playing;
   } kCases[] = {
-      {"MNO3T108L8G", 144, 1, Kind::Note},
-      {"C D", 262 + 37 + 261, 1, Kind::Note},
-      {"MLC", 299, 0, Kind::Note},
-      {"P2P1", 600 + 1199, 0, Kind::Rest},
-      {"T255L64C", 5, 0, Kind::Note},
+      {"MNO3T108L8G", 144, 1, Kind::Note}, {"C D", 262 + 37 + 261, 1, Kind::Note}, {"MLC", 299, 0, Kind::Note},
+      {"P2P1", 600 + 1199, 0, Kind::Rest}, {"T255L64C", 5, 0, Kind::Note},
   };
   for (const auto& c : kCases) {
     SteppedSpeaker stepped;
@@ -146,11 +142,9 @@ TEST_F(MusicPlayerTest, SettingsAndTheTraceFollowEachText) {
   EXPECT_EQ(tunes[1]->text, "C");
   EXPECT_EQ(tunes[1]->mode, MusicMode::Background);
   // Staccato C of octave 3 at T120 L4: 150 and 50 units.
-  EXPECT_EQ(tunes[1]->entries,
-            (std::vector<SoundEntry>{{Kind::Note, 225, 523}, {Kind::Gap, 75, 0}}));
+  EXPECT_EQ(tunes[1]->entries, (std::vector<SoundEntry>{{Kind::Note, 225, 523}, {Kind::Gap, 75, 0}}));
   EXPECT_EQ(tunes[2]->mode, MusicMode::Foreground);
-  EXPECT_EQ(music.settings(),
-            (MusicSettings{120, 4, 3, Articulation::Staccato, MusicMode::Foreground}));
+  EXPECT_EQ(music.settings(), (MusicSettings{120, 4, 3, Articulation::Staccato, MusicMode::Foreground}));
 }
 
 TEST_F(MusicPlayerTest, AMalformedTextEndsTheProgramWithTheFatalReport) {
@@ -160,8 +154,7 @@ TEST_F(MusicPlayerTest, AMalformedTextEndsTheProgramWithTheFatalReport) {
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.reason, ProgramEnd::Reason::Fatal);
   }
-  EXPECT_EQ(screen_row(world.console, 2),
-            "Illegal function call in line 0 of module DROVAK!  at address 1A4F:0C2E");
+  EXPECT_EQ(screen_row(world.console, 2), "Illegal function call in line 0 of module DROVAK!  at address 1A4F:0C2E");
   EXPECT_TRUE(world.trace.of_kind(testing::Event::Kind::Music).empty());
 }
 
@@ -186,8 +179,7 @@ TEST_F(MusicPlayerTest, TheBellWaitsForABackgroundTuneToFinish) {
 
 // Speakers of other layers' tests play nothing: the queue must not wait on them.
 TEST(MusicPlayerSpeakers, ASpeakerThatPlaysNothingNeverHoldsTheGameUp) {
-  for (Speaker* speaker : {static_cast<Speaker*>(new testing::FakeSpeaker),
-                           make_headless_speaker().release()}) {
+  for (Speaker* speaker : {static_cast<Speaker*>(new testing::FakeSpeaker), make_headless_speaker().release()}) {
     std::unique_ptr<Speaker> owned(speaker);
     ConsoleRig world{{.speaker = owned.get()}};
     MusicPlayer music{world.console};

@@ -190,8 +190,8 @@ TEST(SpeakerThreads, ABellAfterABackgroundTuneWaitsWithoutSpinning) {
   const auto wall = std::chrono::steady_clock::now() - wall_before;
   EXPECT_FALSE(music.queue().state().running);
   // A waiting thread uses next to no CPU; a spinning one about all of the wait.
-  EXPECT_LT(cpu * 10, wall) << "the bell's wait used " << std::chrono::duration<double>(cpu).count()
-                            << " s of CPU in " << std::chrono::duration<double>(wall).count() << " s";
+  EXPECT_LT(cpu * 10, wall) << "the bell's wait used " << std::chrono::duration<double>(cpu).count() << " s of CPU in "
+                            << std::chrono::duration<double>(wall).count() << " s";
 }
 
 }  // namespace

@@ -17,18 +17,17 @@
 namespace drovak {
 namespace {
 
+using testing::ConsoleRig;
 using testing::Event;
 using testing::MemoryFiles;
-using testing::ConsoleRig;
 
 constexpr Cell kBefore{'.', 0x1E};
 
 std::uint8_t data_byte(std::size_t i) { return static_cast<std::uint8_t>(i * 37 + i / 251 + 1); }
 
 // A picture file: the header, then data_bytes bytes of a fixed pattern.
-std::vector<std::uint8_t> picture_file(std::uint16_t n, std::size_t data_bytes,
-                                       std::uint8_t marker = 0xFD, std::uint16_t segment = 0xB800,
-                                       std::uint16_t offset = 0) {
+std::vector<std::uint8_t> picture_file(std::uint16_t n, std::size_t data_bytes, std::uint8_t marker = 0xFD,
+                                       std::uint16_t segment = 0xB800, std::uint16_t offset = 0) {
   std::vector<std::uint8_t> file = {marker,
                                     static_cast<std::uint8_t>(segment & 0xFF),
                                     static_cast<std::uint8_t>(segment >> 8),
@@ -110,14 +109,13 @@ TEST_F(LoaderTest, DataCoversOnlyTheCellsItReaches) {
     std::size_t file_data;  // data bytes the file holds, at least n
   };
   const Case cases[] = {
-      {0, 0},         {0, 300},    // nothing at all changes
-      {1, 1},                      // the top-left character only, its attribute kept
-      {2, 2},         {159, 159},  // the last column's character
-      {161, 161},                  // the first character of row 2
-      {1234, 1300},                // the bytes after n are never used
-      {3999, 3999},                // the last cell's character only
-      {4000, 4500},   {4001, 4001},
-      {65535, 65535},  // off the visible page: dropped, not written past it
+      {0, 0},       {0, 300},                      // nothing at all changes
+      {1, 1},                                      // the top-left character only, its attribute kept
+      {2, 2},       {159, 159},                    // the last column's character
+      {161, 161},                                  // the first character of row 2
+      {1234, 1300},                                // the bytes after n are never used
+      {3999, 3999},                                // the last cell's character only
+      {4000, 4500}, {4001, 4001}, {65535, 65535},  // off the visible page: dropped, not written past it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("n = " + std::to_string(c.n) + ", data held " + std::to_string(c.file_data));
@@ -143,8 +141,8 @@ TEST_F(LoaderTest, MarkerSegmentAndOffsetMakeNoDifference) {
       {0xFE, 0xB000, 0x0FA0}, {0x41, 0xA000, 0x8000},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << std::hex << "marker " << int{c.marker} << " segment "
-                                      << c.segment << " offset " << c.offset);
+    SCOPED_TRACE(::testing::Message() << std::hex << "marker " << int{c.marker} << " segment " << c.segment
+                                      << " offset " << c.offset);
     rig_.console.writable_cells().fill(kBefore);
     files_.add("DROVAK!.SCR", picture_file(2000, 2000, c.marker, c.segment, c.offset));
     EXPECT_EQ(load("DROVAK!.SCR"), "");
@@ -163,16 +161,12 @@ TEST_F(LoaderTest, FailuresEndTheProgramWithTheirReport) {
       {"missing", FileRead{FileRead::Status::NotFound, {}}, "File not found", 0},
       {"unreadable", FileRead{FileRead::Status::Unreadable, {}}, "Path/File access error", 0},
       {"empty file", FileRead{FileRead::Status::Ok, {}}, "Bad file mode", 0},
-      {"six bytes", FileRead{FileRead::Status::Ok, {0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0}},
-       "Bad file mode", 0},
+      {"six bytes", FileRead{FileRead::Status::Ok, {0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0}}, "Bad file mode", 0},
       {"header only", FileRead{FileRead::Status::Ok, picture_file(4000, 0)}, "Bad file mode", 0},
-      {"ends inside its data", FileRead{FileRead::Status::Ok, picture_file(4000, 1001)},
-       "Bad file mode", 1001},
-      {"one byte short", FileRead{FileRead::Status::Ok, picture_file(3000, 2999)}, "Bad file mode",
-       2999},
+      {"ends inside its data", FileRead{FileRead::Status::Ok, picture_file(4000, 1001)}, "Bad file mode", 1001},
+      {"one byte short", FileRead{FileRead::Status::Ok, picture_file(3000, 2999)}, "Bad file mode", 2999},
   };
-  const std::regex report(
-      R"((.*) in line 0 of module DROVAK!  at address ([0-9A-F]{4}:[0-9A-F]{4}))");
+  const std::regex report(R"((.*) in line 0 of module DROVAK!  at address ([0-9A-F]{4}:[0-9A-F]{4}))");
   std::map<std::string, std::set<std::string>> addresses_by_message;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,14 +193,12 @@ TEST_F(LoaderTest, FailuresEndTheProgramWithTheirReport) {
     EXPECT_TRUE(rig.trace.of_kind(Event::Kind::Picture).empty());
     EXPECT_EQ(rig.display.pictures, 0);
     const CellGrid expected = expected_screen(c.shown);
-    EXPECT_TRUE(std::equal(rig.console.cells().begin(), rig.console.cells().begin() + 21 * 80,
-                           expected.begin()))
+    EXPECT_TRUE(std::equal(rig.console.cells().begin(), rig.console.cells().begin() + 21 * 80, expected.begin()))
         << "row " << first_differing_row(rig.console.cells(), expected);
   }
   // Each failing step reports its own place: open (missing, refused), header, data.
   std::set<std::string> all;
-  for (const auto& [message, addresses] : addresses_by_message)
-    all.insert(addresses.begin(), addresses.end());
+  for (const auto& [message, addresses] : addresses_by_message) all.insert(addresses.begin(), addresses.end());
   EXPECT_EQ(addresses_by_message["File not found"].size(), 1u);
   EXPECT_EQ(addresses_by_message["Path/File access error"].size(), 1u);
   EXPECT_EQ(addresses_by_message["Bad file mode"].size(), 2u);

@@ -58,15 +58,16 @@ TEST_F(Commands, KnockDownLeavesExactlyZeroAndGoesToTheLoot) {
   };
   const Case cases[] = {
       // Too long for one line: the last item starts the next one.
-      {1, 1, "punch",
-       {"You punch the Untrained Soldier and knock him down! The Untrained Soldier",
-        "is bleeding profusiously!"}},
-      {2, 2, "KICK",
-       {"You KICK the Leftist Terrorist and knock him down! The Leftist Terrorist",
-        "is bleeding profusiously!"}},
+      {1,
+       1,
+       "punch",
+       {"You punch the Untrained Soldier and knock him down! The Untrained Soldier", "is bleeding profusiously!"}},
+      {2,
+       2,
+       "KICK",
+       {"You KICK the Leftist Terrorist and knock him down! The Leftist Terrorist", "is bleeding profusiously!"}},
       // With the Soldier it just fits.
-      {3, 2, "PUNCH",
-       {"You PUNCH the Soldier and knock him down! The Soldier is bleeding profusiously!"}},
+      {3, 2, "PUNCH", {"You PUNCH the Soldier and knock him down! The Soldier is bleeding profusiously!"}},
   };
   for (const Case& c : cases) {
     console.clear_screen();
@@ -111,13 +112,11 @@ TEST_F(Commands, RunEscapesOnlyOnADrawBelowTen) {
     EXPECT_EQ(draws_since(before), 1);
     EXPECT_EQ(state.roll, c.roll);
     if (c.escaped) {
-      EXPECT_EQ(lines(), (std::vector<std::string>{"You attempt to flee ...",
-                                                   "You escape into the jungle!"}));
+      EXPECT_EQ(lines(), (std::vector<std::string>{"You attempt to flee ...", "You escape into the jungle!"}));
       EXPECT_EQ(state.enemy_strength[kSniper], 0);
       EXPECT_EQ(state.enemy_strike_pending, 0);
     } else {
-      EXPECT_EQ(lines(), (std::vector<std::string>{"You attempt to flee ...",
-                                                   "The Sniper followed you!"}));
+      EXPECT_EQ(lines(), (std::vector<std::string>{"You attempt to flee ...", "The Sniper followed you!"}));
       EXPECT_EQ(state.enemy_strength[kSniper], 61);
       EXPECT_EQ(state.enemy_strike_pending, 1);
     }
@@ -131,8 +130,8 @@ TEST_F(Commands, WalkBringsTheChosenEnemyInAtFullStrength) {
   state.met_strength_total = 90;
   const Random before = random;
   EXPECT_EQ(walk(game), EntryPoint::TurnTop);
-  EXPECT_EQ(lines(), (std::vector<std::string>{"Location:  Quadrant( 12 )",
-                                               "You see a F-15 Strike Eagle approaching."}));
+  EXPECT_EQ(lines(),
+            (std::vector<std::string>{"Location:  Quadrant( 12 )", "You see a F-15 Strike Eagle approaching."}));
   EXPECT_EQ(state.enemy_strength[kStrikeEagle], 300);
   EXPECT_EQ(state.met_strength_total, 390);
   EXPECT_EQ(state.quadrant, 12);
@@ -206,8 +205,8 @@ TEST_F(Commands, QuitSaysFarewellInSmallLettersAndDies) {
     console.clear_screen();
     state.command = word;
     EXPECT_EQ(quit_game(game), EntryPoint::Death);
-    EXPECT_EQ(lines(), (std::vector<std::string>{
-                           "I guess you know what happens to people who 'end' up in the jungle?"}));
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"I guess you know what happens to people who 'end' up in the jungle?"}));
     EXPECT_EQ(attr(1, 46), 14);
     EXPECT_EQ(attr(1, 50), 12);
   }

@@ -84,8 +84,7 @@ TEST_F(Endings, DeathScreenShowsTheScoreLessAHundredAfterItsPause) {
     // The last words of the game stand through the pause; only then the screen is cleared.
     ASSERT_EQ(fake.pauses().size(), 1u);
     EXPECT_EQ(fake.pauses()[0]->number, 2000);
-    EXPECT_EQ(pause_row(0, 1),
-              "I guess you know what happens to people who 'end' up in the jungle?");
+    EXPECT_EQ(pause_row(0, 1), "I guess you know what happens to people who 'end' up in the jungle?");
   }
   // Cleared in blinking yellow; the parts in their colours.
   EXPECT_EQ(attr(1, 1), 14 + 128);

@@ -18,10 +18,9 @@ TEST_F(Loot, FindByFirstDraw) {
     double count_span;
   };
   const Case cases[] = {
-      {1, kRound, 2, 0},        {2, kKnife, 1, 0},          {3, kDogtag, 1, 0},
-      {4, kDollarBill, 0, 100}, {5, kGrenade, 2, 0},         {6, kFlameCharge, 0, 2},
-      {7, kGoodLuckCharm, 1, 0}, {8, kDogtag, 1, 0},         {9, kRound, 2, 0},
-      {10, kFlameCharge, 0, 2},
+      {1, kRound, 2, 0},   {2, kKnife, 1, 0},        {3, kDogtag, 1, 0},        {4, kDollarBill, 0, 100},
+      {5, kGrenade, 2, 0}, {6, kFlameCharge, 0, 2},  {7, kGoodLuckCharm, 1, 0}, {8, kDogtag, 1, 0},
+      {9, kRound, 2, 0},   {10, kFlameCharge, 0, 2},
   };
   for (const Case& c : cases) {
     arrange({{10, 1, c.first, c.first}});
@@ -87,8 +86,8 @@ TEST_F(Loot, DollarBillsAndF15) {
   loot_dead_enemy(game);
   EXPECT_EQ(state.inventory[kGrenade], 4);
   EXPECT_EQ(state.enemy_strength[kStrikeEagle], -40);  // loot leaves the wreck as it was
-  EXPECT_EQ(lines(), (std::vector<std::string>{"The dead Leftist Terrorist had 57 dollar bill (s).",
-                                               "", "The dead F-15 Strike Eagle had 2 grenade (s)."}));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"The dead Leftist Terrorist had 57 dollar bill (s).", "",
+                                               "The dead F-15 Strike Eagle had 2 grenade (s)."}));
 }
 
 }  // namespace

@@ -97,9 +97,8 @@ TEST_P(ClosingAfter, PlaysTheClosingTuneInTheBackgroundUnderThePicture) {
   EXPECT_EQ(events[at].screen.attr(25, 80), kEndAttr);
 
   using T = ClosingTune;
-  const std::vector<std::string_view> order{T::kStart, T::kA, T::kB, T::kC, T::kA, T::kB,
-                                            T::kC,     T::kD, T::kB, T::kC, T::kE, T::kF,
-                                            T::kG,     T::kH, T::kI, T::kJ, T::kK};
+  const std::vector<std::string_view> order{T::kStart, T::kA, T::kB, T::kC, T::kA, T::kB, T::kC, T::kD, T::kB,
+                                            T::kC,     T::kE, T::kF, T::kG, T::kH, T::kI, T::kJ, T::kK};
   for (std::string_view text : order) {
     ++at;
     ASSERT_EQ(events.at(at).kind, Event::Kind::Music);
@@ -131,9 +130,8 @@ TEST_P(ClosingAfter, WritesTheFarewellWithTheTimeAndPausesWithoutWaitingForAKey)
   struct Colour {
     int row, column, attr;
   };
-  const Colour colours[] = {{1, 5, 12},  {1, 37, 10}, {1, 44, 8},  {1, 47, 15}, {2, 23, 15},
-                            {2, 39, 14}, {2, 46, 14}, {2, 47, 15}, {3, 12, 11}, {3, 37, 13},
-                            {3, 46, 13}, {3, 47, 11}};
+  const Colour colours[] = {{1, 5, 12},  {1, 37, 10}, {1, 44, 8},  {1, 47, 15}, {2, 23, 15}, {2, 39, 14},
+                            {2, 46, 14}, {2, 47, 15}, {3, 12, 11}, {3, 37, 13}, {3, 46, 13}, {3, 47, 11}};
   for (const Colour& c : colours) {
     EXPECT_EQ(farewell.attr(c.row, c.column), c.attr) << c.row << "," << c.column;
   }
@@ -155,8 +153,7 @@ TEST_P(ClosingAfter, AMissingOrShortClosingPictureEndsTheProgramBeforeTheTune) {
     EXPECT_EQ(waits[1]->input, InputKind::Key);
     // On the cleared screen (or over what the short picture holds) from line 2.
     const std::string message = missing ? "File not found" : "Bad file mode";
-    EXPECT_EQ(waits[1]->screen.trimmed_row(2).rfind(message + " in line 0 of module DROVAK! ", 0),
-              0u)
+    EXPECT_EQ(waits[1]->screen.trimmed_row(2).rfind(message + " in line 0 of module DROVAK! ", 0), 0u)
         << waits[1]->screen.trimmed_row(2);
   }
 }
@@ -184,8 +181,7 @@ TEST(ClosingTune, IsHeardToItsEndBeforeTheFinalPauseIsOver) {
 
   const auto pauses = closing.of_kind(Event::Kind::Pause);
   ASSERT_EQ(pauses.size(), 1u);
-  const double pause_s =
-      pauses[0]->number * std::chrono::duration<double>(kCountingPauseStep).count();
+  const double pause_s = pauses[0]->number * std::chrono::duration<double>(kCountingPauseStep).count();
   constexpr double kMarginS = 0.25;
   EXPECT_GE(pause_s, remainder_s + kMarginS) << "the tune can still have " << remainder_s << " s to play";
 }

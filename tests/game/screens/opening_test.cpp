@@ -111,8 +111,7 @@ TEST(Opening, TheWelcomeScreenStandsAsTheConsoleRulesLayItOut) {
   EXPECT_EQ(welcome.row(3), rule);
   EXPECT_EQ(welcome.attr(1, 1), 9);
   EXPECT_EQ(welcome.attr(3, 79), 9);
-  EXPECT_EQ(welcome.row(2),
-            "                               D R O V A K !                                    ");
+  EXPECT_EQ(welcome.row(2), "                               D R O V A K !                                    ");
   EXPECT_EQ(welcome.attr(2, 32), 11);
   EXPECT_EQ(welcome.trimmed_row(4), "");
   EXPECT_EQ(welcome.trimmed_row(5), "                 Welcome to Drovak! - Vantorre!");
@@ -170,11 +169,10 @@ TEST(Opening, ARefusedBannerReplyRepeatsTheBannerFormBeforeThePicture) {
     std::vector<std::string> rows_from_3;  // at the last banner wait
   };
   const Case cases[] = {
-      {"x\n\nn\n", 2,
-       {" Please press [Return] to continuex", " Please press [Return] to continue"}},
-      {"a,b\n\nn\n", 2,
-       {" Please press [Return] to continuea,b", "", "Redo from start", "] to continue"}},
-      {"x\ny\n\nn\n", 3,
+      {"x\n\nn\n", 2, {" Please press [Return] to continuex", " Please press [Return] to continue"}},
+      {"a,b\n\nn\n", 2, {" Please press [Return] to continuea,b", "", "Redo from start", "] to continue"}},
+      {"x\ny\n\nn\n",
+       3,
        {" Please press [Return] to continuex", " Please press [Return] to continuey",
         " Please press [Return] to continue"}},
       {"   \nn\n", 1, {" Please press [Return] to continue"}},
@@ -230,8 +228,7 @@ TEST(Opening, AMissingOrShortTitlePictureEndsTheProgramBeforeAnyMusic) {
     ASSERT_EQ(waits.size(), 2u);
     EXPECT_EQ(waits[1]->input, InputKind::Key);
     const Snapshot& report = waits[1]->screen;
-    EXPECT_EQ(report.trimmed_row(5).rfind(c.message + " in line 0 of module DROVAK!  at address ", 0),
-              0u)
+    EXPECT_EQ(report.trimmed_row(5).rfind(c.message + " in line 0 of module DROVAK!  at address ", 0), 0u)
         << report.trimmed_row(5);
   }
 }
@@ -253,8 +250,7 @@ TEST(Opening, AShortTitlePictureShowsTheCellsItHolds) {
 
 TEST(WantsInstructions, OnlyTheFourYesAnswersExactlyAsTyped) {
   for (std::string_view yes : {"Y", "y", "YES", "yes"}) EXPECT_TRUE(wants_instructions(yes)) << yes;
-  for (std::string_view no : {"", "Yes", "YeS", "yES", "n", "N", "no", "ye", "yess", " yes", "yes ",
-                              "\"yes\"", "Y "}) {
+  for (std::string_view no : {"", "Yes", "YeS", "yES", "n", "N", "no", "ye", "yess", " yes", "yes ", "\"yes\"", "Y "}) {
     EXPECT_FALSE(wants_instructions(no)) << no;
   }
 }

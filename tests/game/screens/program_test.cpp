@@ -20,9 +20,8 @@ TEST(Program, TheInstructionsAreShownForEachYesAnswerAsTyped) {
     bool shown;
   };
   const Case cases[] = {
-      {"Y", true},      {"y", true},       {"YES", true},   {"yes", true},
-      {"  yes   ", true}, {"\"yes\"", true}, {"Yes", false},  {"YeS", false},
-      {"n", false},     {"N", false},      {"", false},     {"no", false},
+      {"Y", true},    {"y", true},    {"YES", true}, {"yes", true}, {"  yes   ", true}, {"\"yes\"", true},
+      {"Yes", false}, {"YeS", false}, {"n", false},  {"N", false},  {"", false},        {"no", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("answer [" + c.answer + "]");
@@ -57,8 +56,7 @@ TEST(Program, EndsNormallyAfterTheClosingWithStatusZero) {
   EXPECT_EQ(test.trace.of_kind(Event::Kind::End).size(), 1u);
   EXPECT_TRUE(test.trace.of_kind(Event::Kind::Exhausted).empty());
   // The end shows the farewell, which the closing left standing.
-  EXPECT_EQ(events.back().screen.trimmed_row(3),
-            "           Thank you for using this Quillmoor program!");
+  EXPECT_EQ(events.back().screen.trimmed_row(3), "           Thank you for using this Quillmoor program!");
   // Both pictures and both tunes came, in their order.
   const auto pictures = test.trace.of_kind(Event::Kind::Picture);
   ASSERT_EQ(pictures.size(), 2u);

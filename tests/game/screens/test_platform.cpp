@@ -2,11 +2,9 @@
 
 namespace drovak::testing {
 
-std::vector<std::uint8_t> picture_file(std::uint8_t code, std::uint8_t attr, int n,
-                                       std::optional<int> held) {
-  std::vector<std::uint8_t> file{0xFD, 0x00, 0xB8, 0x00, 0x00,
-                                 static_cast<std::uint8_t>(n & 0xFF),
-                                 static_cast<std::uint8_t>(n >> 8)};
+std::vector<std::uint8_t> picture_file(std::uint8_t code, std::uint8_t attr, int n, std::optional<int> held) {
+  std::vector<std::uint8_t> file{
+      0xFD, 0x00, 0xB8, 0x00, 0x00, static_cast<std::uint8_t>(n & 0xFF), static_cast<std::uint8_t>(n >> 8)};
   const int data = held.value_or(n);
   for (int i = 0; i < data; ++i) file.push_back(i % 2 == 0 ? code : attr);
   return file;

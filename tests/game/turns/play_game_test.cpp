@@ -32,8 +32,7 @@ class WholeGame : public ::testing::Test {
   GameState state;
 };
 
-constexpr const char* kMenu =
-    "Your commands are: Walk Talk Run Gun Status Gren Knife Kick Punch Flame End";
+constexpr const char* kMenu = "Your commands are: Walk Talk Run Gun Status Gren Knife Kick Punch Flame End";
 
 TEST_F(WholeGame, QuittingAtTheFirstPromptScores285) {
   play("status\nend\n");

@@ -48,9 +48,15 @@ TEST(CommandWords, NearMissesOfEveryWordAreRefused) {
     const std::string word(command.word);
     std::string flipped = word;
     flipped[0] = static_cast<char>(std::isupper(static_cast<unsigned char>(word[0])) ? std::tolower(word[0])
-                                                                                    : std::toupper(word[0]));
-    std::vector<std::string> misses = {flipped,     " " + word,  word + " ",         "  " + word + " ",
-                                       word + "\t", word + "s", word.substr(1), word.substr(0, word.size() - 1),
+                                                                                     : std::toupper(word[0]));
+    std::vector<std::string> misses = {flipped,
+                                       " " + word,
+                                       word + " ",
+                                       "  " + word + " ",
+                                       word + "\t",
+                                       word + "s",
+                                       word.substr(1),
+                                       word.substr(0, word.size() - 1),
                                        word.substr(0, 1) + " " + word.substr(1)};
     for (const std::string& miss : misses) {
       if (words.contains(miss)) continue;
@@ -80,8 +86,7 @@ class Recognition : public GameTest {
   }
 };
 
-constexpr const char* kNoOneHere =
-    "There's noone here but you ... maybe you would like to WALK somewhere?";
+constexpr const char* kNoOneHere = "There's noone here but you ... maybe you would like to WALK somewhere?";
 constexpr const char* kNotRecognised = "I do not recognize that. Please reenter another command.";
 
 TEST_F(Recognition, WithAnEnemyPresent) {

@@ -44,7 +44,7 @@ TEST_F(TurnTop, PendingBlowLandsBeforeTheStatusLine) {
   EXPECT_EQ(state.strength, 141);
   EXPECT_EQ(state.enemy_strike_pending, 0);
   EXPECT_EQ(draws_since(before), 1);  // only the hit location: an enemy is present
-  EXPECT_EQ(state.score, 777);         // not recomputed while the enemy stands
+  EXPECT_EQ(state.score, 777);        // not recomputed while the enemy stands
   EXPECT_EQ(attr(1, 1), 10);
   EXPECT_EQ(attr(1, 5), 9);
   EXPECT_EQ(attr(1, 28), 30 - 16 + 128);  // the body part blinks in yellow
@@ -117,9 +117,8 @@ TEST_F(TurnTop, DropRuleSparesTheGunTheFlamethrowerAndItemsNotCarried) {
   };
   // new_game gives items 1, 2, 5, 6, 9, 10 and none of 3, 4, 7, 8.
   const Case cases[] = {
-      {21, 0, false},  {100, 0, false}, {20, 1, false}, {20, 6, false}, {1, 1, false},
-      {20, 3, false},  {20, 4, false},  {20, 7, false}, {20, 8, false}, {1, 5, true},
-      {20, 9, true},   {20, 10, true},
+      {21, 0, false}, {100, 0, false}, {20, 1, false}, {20, 6, false}, {1, 1, false}, {20, 3, false},
+      {20, 4, false}, {20, 7, false},  {20, 8, false}, {1, 5, true},   {20, 9, true}, {20, 10, true},
   };
   for (const Case& c : cases) {
     GameState fresh = state;
@@ -127,8 +126,9 @@ TEST_F(TurnTop, DropRuleSparesTheGunTheFlamethrowerAndItemsNotCarried) {
     if (c.drop_roll > 20) {
       arrange_draws(fresh_random, {{5, 1, 1, 5}, {5, 1, 1, 5}, {100, 1, c.drop_roll, c.drop_roll}});
     } else {
-      arrange_draws(fresh_random, {{5, 1, 1, 5}, {5, 1, 1, 5}, {100, 1, c.drop_roll, c.drop_roll},
-                                   {10, 1, c.item_roll, c.item_roll}});
+      arrange_draws(
+          fresh_random,
+          {{5, 1, 1, 5}, {5, 1, 1, 5}, {100, 1, c.drop_roll, c.drop_roll}, {10, 1, c.item_roll, c.item_roll}});
     }
     Game other{fresh, console, fresh_random};
     const Random before = fresh_random;
@@ -141,8 +141,7 @@ TEST_F(TurnTop, DropRuleSparesTheGunTheFlamethrowerAndItemsNotCarried) {
       EXPECT_EQ(fresh.inventory[item], state.inventory[item] - 1) << "item " << item;
     }
     // The item roll is made only on a drop roll of 20 or less.
-    EXPECT_EQ(draws_between(before, fresh_random), c.drop_roll > 20 ? 3 : 4)
-        << "drop roll " << c.drop_roll;
+    EXPECT_EQ(draws_between(before, fresh_random), c.drop_roll > 20 ? 3 : 4) << "drop roll " << c.drop_roll;
   }
 }
 
@@ -156,8 +155,7 @@ TEST(Score, WeighsEveryItemAndAddsStrengthAndEnemiesMet) {
     int item;
     Number weight;
   };
-  const Case weights[] = {{1, 10}, {2, 5}, {3, 1},  {4, 1},  {5, 50},
-                          {6, 10}, {7, 10}, {8, 100}, {9, 10}, {10, 50}};
+  const Case weights[] = {{1, 10}, {2, 5}, {3, 1}, {4, 1}, {5, 50}, {6, 10}, {7, 10}, {8, 100}, {9, 10}, {10, 50}};
   for (const Case& c : weights) {
     GameState one;
     one.inventory[c.item] = 3;

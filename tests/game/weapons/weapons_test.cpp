@@ -46,15 +46,30 @@ TEST_F(Weapons, GunKillsWoundsOrGlancesOffTheF15) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {1, 25, 25, EntryPoint::LootDeadEnemy, 0, 0,
+      {1,
+       25,
+       25,
+       EntryPoint::LootDeadEnemy,
+       0,
+       0,
        {"You fire a round into the Untrained Soldier .",
         "The Untrained Soldier dies with a gaping wound in his chest!"}},
-      {4, 70, 74, EntryPoint::LootDeadEnemy, 0, 0,
+      {4,
+       70,
+       74,
+       EntryPoint::LootDeadEnemy,
+       0,
+       0,
        {"You fire a round into the Sniper .", "The Sniper dies with a gaping wound in his chest!"}},
       {4, 70, 69, EntryPoint::TurnTop, 1, 1, {"Your bullet wounds the Sniper"}},
       {5, 300, 74, EntryPoint::TurnTop, 226, 0, {"Your bullet strikes the pilot glancingly!"}},
       // The wreck keeps what the shot left of it, below 0.
-      {5, 30, 74, EntryPoint::LootDeadEnemy, -44, 0,
+      {5,
+       30,
+       74,
+       EntryPoint::LootDeadEnemy,
+       -44,
+       0,
        {"You fire a round into the F-15 Strike Eagle .",
         "The F-15 Strike Eagle explodes, killing the pilot and gunner!"}},
   };
@@ -100,8 +115,7 @@ TEST_F(Weapons, FlameAlwaysKillsAndBurnsTheThrowerOnOneOrTwo) {
     std::vector<std::string> lines;
   };
   const std::vector<std::string> burn = {
-      "You nailed the sucker, but a massive fire started and you were severely burned",
-      "before you got out!"};
+      "You nailed the sucker, but a massive fire started and you were severely burned", "before you got out!"};
   const Case cases[] = {
       {5, 3, EntryPoint::LootDeadEnemy, 150, {"The F-15 Strike Eagle explodes into flame!"}},
       {4, 10, EntryPoint::LootDeadEnemy, 150, {"The Sniper dies in flaming agony!"}},
@@ -157,14 +171,30 @@ TEST_F(Weapons, KnifeBreaksAsItStrikesAndStillDeliversTheBlow) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {1, 1, 1, 25, 14, EntryPoint::TurnTop, 11,
+      {1,
+       1,
+       1,
+       25,
+       14,
+       EntryPoint::TurnTop,
+       11,
        {"Your knife broke!", "Your knife slashes the Untrained Soldier but he staggers erect!"}},
-      {1, 3, 1, 5, 5, EntryPoint::LootDeadEnemy, 0,
-       {"Your knife broke!",
-        "The Untrained Soldier dies quickly - you wipe your knife clean on his shirt."}},
-      {2, 1, 2, 40, 5, EntryPoint::TurnTop, 35,
-       {"Your knife slashes the Leftist Terrorist but he staggers erect!"}},
-      {3, 1, 10, 7, 9, EntryPoint::LootDeadEnemy, 0,
+      {1,
+       3,
+       1,
+       5,
+       5,
+       EntryPoint::LootDeadEnemy,
+       0,
+       {"Your knife broke!", "The Untrained Soldier dies quickly - you wipe your knife clean on his shirt."}},
+      {2, 1, 2, 40, 5, EntryPoint::TurnTop, 35, {"Your knife slashes the Leftist Terrorist but he staggers erect!"}},
+      {3,
+       1,
+       10,
+       7,
+       9,
+       EntryPoint::LootDeadEnemy,
+       0,
        {"The Soldier dies quickly - you wipe your knife clean on his shirt."}},
   };
   for (const Case& c : cases) {
@@ -207,16 +237,32 @@ TEST_F(Weapons, GrenadeDamageThenFragmentThenOutcome) {
   };
   const std::string fragment = "You were struck by a stray fragment!";
   const Case cases[] = {
-      {3, 50, 50, 2, EntryPoint::LootDeadEnemy, 0, 150,
-       {"The Soldier dies, pieces of his body littering the ground."}},
-      {1, 25, 299, 1, EntryPoint::LootDeadEnemy, 0, 145,
+      {3, 50, 50, 2, EntryPoint::LootDeadEnemy, 0, 150, {"The Soldier dies, pieces of his body littering the ground."}},
+      {1,
+       25,
+       299,
+       1,
+       EntryPoint::LootDeadEnemy,
+       0,
+       145,
        {fragment, "The Untrained Soldier dies, pieces of his body littering the ground."}},
-      {4, 70, 69, 1, EntryPoint::TurnTop, 1, 145,
+      {4,
+       70,
+       69,
+       1,
+       EntryPoint::TurnTop,
+       1,
+       145,
        {fragment, "Your aim was bad - your grenade just barely injured the Sniper"}},
-      {5, 300, 299, 10, EntryPoint::TurnTop, 1, 150,
+      {5,
+       300,
+       299,
+       10,
+       EntryPoint::TurnTop,
+       1,
+       150,
        {"Your aim was bad - your grenade just barely injured the F-15 Strike Eagle"}},
-      {5, 120, 150, 5, EntryPoint::LootDeadEnemy, 0, 150,
-       {"The F-15 Strike Eagle crashes to the ground in flames!"}},
+      {5, 120, 150, 5, EntryPoint::LootDeadEnemy, 0, 150, {"The F-15 Strike Eagle crashes to the ground in flames!"}},
   };
   for (const Case& c : cases) {
     console.clear_screen();

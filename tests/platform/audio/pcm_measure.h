@@ -10,8 +10,7 @@ namespace drovak::testing {
 
 // The frequency from rising zero crossings, interpolated between samples, with
 // hysteresis so that the filters' ripple near zero counts no extra crossing.
-inline double measured_hz(const std::vector<float>& pcm, std::size_t from, std::size_t to,
-                          int rate) {
+inline double measured_hz(const std::vector<float>& pcm, std::size_t from, std::size_t to, int rate) {
   float peak = 0;
   for (std::size_t i = from; i < to; ++i) peak = std::max(peak, std::fabs(pcm[i]));
   const float armed_below = -0.3F * peak;
@@ -25,8 +24,7 @@ inline double measured_hz(const std::vector<float>& pcm, std::size_t from, std::
     }
   }
   if (crossings.size() < 3) return 0;
-  return (static_cast<double>(crossings.size()) - 1) * rate /
-         (crossings.back() - crossings.front());
+  return (static_cast<double>(crossings.size()) - 1) * rate / (crossings.back() - crossings.front());
 }
 
 }  // namespace drovak::testing

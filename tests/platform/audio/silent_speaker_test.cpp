@@ -34,13 +34,12 @@ TEST(SilentSpeaker, TheClosingTuneKeepsItsTimeWhateverTheIdleSpellBeforeIt) {
     std::size_t first = 0;
     Waiter::TimePoint started{};
     Waiter::TimePoint queued{};
-    testing::play_title_idle_closing(
-        music, [&] { waiter.pass(idle); },
-        {[&] {
-           first = speaker.taken.size();
-           started = waiter.now();
-         },
-         [&] { queued = waiter.now(); }});
+    testing::play_title_idle_closing(music, [&] { waiter.pass(idle); },
+                                     {[&] {
+                                        first = speaker.taken.size();
+                                        started = waiter.now();
+                                      },
+                                      [&] { queued = waiter.now(); }});
     // From its first entry taken to the rest after it.
     ASSERT_GT(speaker.taken.size(), first + 1);
     EXPECT_NEAR(seconds_between(speaker.taken[first], speaker.taken.back()), testing::kClosingTuneSeconds, 0.001);

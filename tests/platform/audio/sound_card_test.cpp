@@ -33,8 +33,7 @@ using testing::ConsoleRig;
 class DiskAudio : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() /
-            ("drovak-disk-audio-" + std::to_string(::getpid()) + ".raw");
+    path_ = std::filesystem::temp_directory_path() / ("drovak-disk-audio-" + std::to_string(::getpid()) + ".raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
   }
@@ -110,10 +109,8 @@ TEST_F(DiskAudio, ABellRungBeforeTheDeviceIsOpenRingsOnTheCardOnceItIs) {
   const Extent bell = sound_extent(pcm);
   ASSERT_LT(bell.first, bell.last);
   // Once, for its 87 ticks, at 1193180 / 1331 Hz.
-  EXPECT_NEAR(static_cast<double>(bell.last - bell.first) / 48000,
-              ticks_to_seconds(ToneSynth::kBellTicks), 0.003);
-  EXPECT_NEAR(testing::measured_hz(pcm, bell.first + 600, bell.last - 600, 48000),
-              sounded_hz(ToneSynth::kBellHz), 0.5);
+  EXPECT_NEAR(static_cast<double>(bell.last - bell.first) / 48000, ticks_to_seconds(ToneSynth::kBellTicks), 0.003);
+  EXPECT_NEAR(testing::measured_hz(pcm, bell.first + 600, bell.last - 600, 48000), sounded_hz(ToneSynth::kBellHz), 0.5);
 }
 
 TEST_F(DiskAudio, ATuneStartedBeforeTheDeviceIsOpenOpensItAndIsPlayedWhole) {
@@ -184,10 +181,8 @@ TEST_F(DiskAudio, TheSoundCardPlaysTheTuneForItsTicksAtItsPitch) {
   EXPECT_NEAR(static_cast<double>(last - first) / 48000, expected_s, 0.003);
   // Zero crossings of each half: 1193180 / 2711 and 1193180 / 1355 Hz.
   const std::size_t half = (last - first) / 2;
-  EXPECT_NEAR(testing::measured_hz(pcm, first + 1200, first + half - 1200, 48000),
-              sounded_hz(440), 0.5);
-  EXPECT_NEAR(testing::measured_hz(pcm, first + half + 1200, last - 1200, 48000),
-              sounded_hz(880), 0.5);
+  EXPECT_NEAR(testing::measured_hz(pcm, first + 1200, first + half - 1200, 48000), sounded_hz(440), 0.5);
+  EXPECT_NEAR(testing::measured_hz(pcm, first + half + 1200, last - 1200, 48000), sounded_hz(880), 0.5);
 }
 
 // Between sounds the card writes nothing: its callback sleeps once a buffer

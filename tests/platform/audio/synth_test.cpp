@@ -108,8 +108,7 @@ TEST(ToneSynth, EachEntryStartsAtItsTickTimeToTheSample) {
   }
   EXPECT_EQ(synth.samples_played(), sample_at_ticks(ticks));
   // Over the whole tune the sound lasts exactly its ticks, to the sample.
-  EXPECT_NEAR(static_cast<double>(synth.samples_played()) / kRate, ticks_to_seconds(ticks),
-              1.0 / kRate);
+  EXPECT_NEAR(static_cast<double>(synth.samples_played()) / kRate, ticks_to_seconds(ticks), 1.0 / kRate);
 }
 
 TEST(ToneSynth, NotesSoundAtTheTimerDivisorsFrequencyAndRestsAreSilent) {
@@ -127,8 +126,7 @@ TEST(ToneSynth, NotesSoundAtTheTimerDivisorsFrequencyAndRestsAreSilent) {
     if (entries[i].kind == SoundEntry::Kind::Note) {
       if (end - start < kRate / 25) continue;  // too short to count periods in
       const double expected = sounded_hz(entries[i].hz);
-      EXPECT_NEAR(testing::measured_hz(pcm, start + margin, end - margin, kRate), expected,
-                  expected * 0.002)
+      EXPECT_NEAR(testing::measured_hz(pcm, start + margin, end - margin, kRate), expected, expected * 0.002)
           << "entry " << i << " of " << entries[i].hz << " Hz";
       ++measured_notes;
     } else if (end - start > kRate / 50) {
@@ -164,8 +162,8 @@ TEST(ToneSynth, TheGamesTunesPeakNearMinusTwelveDecibels) {
 TEST(ToneSynth, EveryOctaveKeepsHeadroomAndNoDc) {
   // The small speaker's high-pass lifts the edges of the lowest notes, the
   // low-pass takes the highest down; none comes near full scale.
-  for (const char* text : {"MLT60L2O0C", "MLT60L2O1C", "MLT60L2O2A", "MLT60L2O3A", "MLT60L2O4C",
-                           "MLT60L2O5E", "MLT60L2O6B"}) {
+  for (const char* text :
+       {"MLT60L2O0C", "MLT60L2O1C", "MLT60L2O2A", "MLT60L2O3A", "MLT60L2O4C", "MLT60L2O5E", "MLT60L2O6B"}) {
     const auto entries = entries_of(text);
     ToneSynth synth(kRate);
     ListSource source(entries, synth);

@@ -99,8 +99,7 @@ struct ClosingMarks {
 
 // The title tune, `idle`, then the closing tune, and a rest in the foreground
 // that lets the closing tune end.
-inline void play_title_idle_closing(MusicPlayer& music, const std::function<void()>& idle,
-                                    const ClosingMarks& marks) {
+inline void play_title_idle_closing(MusicPlayer& music, const std::function<void()>& idle, const ClosingMarks& marks) {
   for (std::string_view text : kThemeTune) music.play_music(text);
   idle();
   marks.started();

@@ -88,8 +88,7 @@ TEST_F(DiskFilesInOneDirectory, NoNameLeadsOutOfTheDirectory) {
   std::ofstream(inner / "x") << "here";
 
   DiskFiles files(inner);
-  for (const char* name :
-       {"../secret", "..", ".", "", "sub/x", "./x", "/etc/passwd", "sub/../x", "SUB/X", "x/"}) {
+  for (const char* name : {"../secret", "..", ".", "", "sub/x", "./x", "/etc/passwd", "sub/../x", "SUB/X", "x/"}) {
     const FileRead got = files.read_picture(name, 100);
     EXPECT_EQ(got.status, Status::NotFound) << name;
     EXPECT_TRUE(got.bytes.empty()) << name;
@@ -137,9 +136,8 @@ int as_ordinary_user(Check check) {
 TEST_F(DiskFilesInOneDirectory, AFileWithoutReadPermissionIsUnreadable) {
   const fs::path file = dir_.write("endvak.scr", bytes_of("closed"));
   fs::permissions(file, fs::perms::none);
-  fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_read |
-                                   fs::perms::group_exec | fs::perms::others_read |
-                                   fs::perms::others_exec);
+  fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
   DiskFiles files(dir_.path());
   EXPECT_EQ(as_ordinary_user([&] {
               const FileRead got = files.read_picture("ENDVAK.SCR", 100);
@@ -152,10 +150,8 @@ TEST_F(DiskFilesInOneDirectory, AFileWithoutReadPermissionIsUnreadable) {
 
 TEST_F(DiskFilesInOneDirectory, AnUnlistableDirectoryStillGivesTheExactName) {
   dir_.write("endvak.scr", bytes_of("hidden"));
-  fs::permissions(dir_.path() / "endvak.scr",
-                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(dir_.path(), fs::perms::owner_exec | fs::perms::group_exec |
-                                   fs::perms::others_exec);
+  fs::permissions(dir_.path() / "endvak.scr", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_.path(), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
   DiskFiles files(dir_.path());
   EXPECT_EQ(as_ordinary_user([&] {
               if (files.read_picture("endvak.scr", 100).bytes != bytes_of("hidden")) return 1;
@@ -177,16 +173,14 @@ TEST_F(DiskFilesInOneDirectory, ReadsNoMoreThanAskedFor) {
     std::size_t expected_size;
   };
   const Case cases[] = {
-      {"big.scr", 65542, 65542},   {"big.scr", 7, 7},        {"big.scr", 0, 0},
-      {"big.scr", 200000, 200000}, {"small.scr", 65542, 10}, {"small.scr", 10, 10},
-      {"small.scr", 9, 9},         {"empty.scr", 65542, 0},
+      {"big.scr", 65542, 65542}, {"big.scr", 7, 7},     {"big.scr", 0, 0},   {"big.scr", 200000, 200000},
+      {"small.scr", 65542, 10},  {"small.scr", 10, 10}, {"small.scr", 9, 9}, {"empty.scr", 65542, 0},
   };
   for (const Case& c : cases) {
     const FileRead got = read(c.name, c.max_bytes);
     ASSERT_EQ(got.status, Status::Ok) << c.name;
     ASSERT_EQ(got.bytes.size(), c.expected_size) << c.name << " limit " << c.max_bytes;
-    EXPECT_TRUE(
-        std::equal(got.bytes.begin(), got.bytes.end(), counting_bytes(c.expected_size).begin()))
+    EXPECT_TRUE(std::equal(got.bytes.begin(), got.bytes.end(), counting_bytes(c.expected_size).begin()))
         << c.name << " limit " << c.max_bytes;
   }
 }
@@ -206,8 +200,7 @@ TEST(DiskFiles, TheFirstDirectoryThatHoldsTheNameDecides) {
   // A directory in the way is reported, not skipped over.
   EXPECT_EQ(files.read_picture("DROVAK!.SCR", 100).status, Status::Unreadable);
   EXPECT_EQ(files.read_picture("title.scr", 100).status, Status::NotFound);
-  EXPECT_EQ(DiskFiles(std::vector<fs::path>{}).read_picture("endvak.scr", 100).status,
-            Status::NotFound);
+  EXPECT_EQ(DiskFiles(std::vector<fs::path>{}).read_picture("endvak.scr", 100).status, Status::NotFound);
   // locate names the entry that was read, or that stood in the way.
   EXPECT_EQ(files.locate("endvak.scr"), second.path() / "ENDVAK.SCR");
   EXPECT_EQ(files.locate("DROVAK!.SCR"), second.path() / "drovak!.scr");
@@ -237,7 +230,7 @@ TEST(DiskFiles, OnlyDirectoriesThatExistAreSearchedEachOnce) {
       {{".", elsewhere, build / "app" / ".." / "data", build / "app" / ".." / "share" / "games" / "drovak"},
        {".", build / "app" / ".." / "data"}},
       {{".", build / "data", other_name}, {".", build / "data"}},  // the same directory by another name
-      {{".", installed / "DROVAK!.SCR"}, {"."}},                  // a name that is not a directory
+      {{".", installed / "DROVAK!.SCR"}, {"."}},                   // a name that is not a directory
   };
   for (const auto& [candidates, searched] : cases) EXPECT_EQ(existing_directories(candidates), searched);
 }

@@ -54,8 +54,7 @@ TEST(ScriptedKeyboard, TheFatalReportsFlushDropsNoKeyAndItsKeyWaitTakesTheNextOn
   const ScriptedRun run = run_scripted("\nkx", false);
   EXPECT_EQ(run.status, 1);
   ASSERT_GE(run.events.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(run.events.end() - 2, run.events.end()),
-            (std::vector<std::string>{"key", "end"}));
+  EXPECT_EQ(std::vector<std::string>(run.events.end() - 2, run.events.end()), (std::vector<std::string>{"key", "end"}));
   EXPECT_EQ(run.keys_read, 2u) << "the key after the one awaited was read too";
 }
 
@@ -96,10 +95,10 @@ TEST(VirtualClock, TellsRecordedTimesInOrderThenTheLastAgain) {
 TEST(VirtualClock, AsksForEachTimeOnlyWhenTheProgramReadsIt) {
   int asked = 0;
   VirtualClock clock(7, OneByOne<TimeOfDay>([&asked]() -> std::optional<TimeOfDay> {
-    ++asked;
-    if (asked > 2) return std::nullopt;
-    return TimeOfDay{9, 0, asked, 0};
-  }));
+                       ++asked;
+                       if (asked > 2) return std::nullopt;
+                       return TimeOfDay{9, 0, asked, 0};
+                     }));
   EXPECT_EQ(asked, 0);
   const std::vector<int> seconds = {1, 2, 2, 2};
   for (std::size_t read = 0; read < seconds.size(); ++read) {

@@ -122,23 +122,48 @@ TEST(GameRecord, ReadsWhatAPersonMayWriteOrEditAndWhatACrashLeaves) {
   };
   const std::vector<Case> cases = {
       {"the first line alone", "drovak record 1", {}, {}, {}, 0},
-      {"CR LF line ends", "drovak record 1\r\nseed 7\r\nkeys a{Enter}\r\n", 7, {ch('a'), named(KeyName::Enter)},
-       {0, 0}, 0},
+      {"CR LF line ends",
+       "drovak record 1\r\nseed 7\r\nkeys a{Enter}\r\n",
+       7,
+       {ch('a'), named(KeyName::Enter)},
+       {0, 0},
+       0},
       {"comments and blank lines", "drovak record 1\n# sent by a player\n\n   \nseed 3\n", 3, {}, {}, 0},
-      {"keys cut short by a signal", "drovak record 1\nkeys {Enter}\nkeys wa", {},
-       {named(KeyName::Enter), ch('w'), ch('a')}, {0, 0, 0}, 0},
+      {"keys cut short by a signal",
+       "drovak record 1\nkeys {Enter}\nkeys wa",
+       {},
+       {named(KeyName::Enter), ch('w'), ch('a')},
+       {0, 0, 0},
+       0},
       {"blanks are keys", "drovak record 1\nkeys  a \n", {}, {ch(' '), ch('a'), ch(' ')}, {0, 0, 0}, 0},
       {"a keys line may be empty", "drovak record 1\nkeys \nkeys\n", {}, {}, {}, 0},
       {"blanks around a value", "drovak record 1\nseed  12 \ntime 12:00:00.00 \n", 12, {}, {}, 1},
-      {"times in order, keys between", "drovak record 1\ntime 01:00:00.00\nkeys q\ntime 02:00:00.00\n", {},
-       {ch('q')}, {0}, 2},
+      {"times in order, keys between",
+       "drovak record 1\ntime 01:00:00.00\nkeys q\ntime 02:00:00.00\n",
+       {},
+       {ch('q')},
+       {0},
+       2},
       {"version 2: the first line alone", "drovak record 2", {}, {}, {}, 0},
-      {"version 2: keys with their times", "drovak record 2\ngame 1.0.0\nkey 10 w\nkey 0 {Enter}\nkey 7  \n", {},
-       {ch('w'), named(KeyName::Enter), ch(' ')}, {10, 0, 7}, 0},
-      {"version 2: keys without times, as a person writes them", "drovak record 2\nkeys ab\nkey 40 c\n", {},
-       {ch('a'), ch('b'), ch('c')}, {0, 0, 40}, 0},
-      {"version 2: checks in upper case, blanks around", "drovak record 2\ncheck 1 ABCDEF01 \ncheck 2 00000000\n", {}, {}, {},
-       0, 2},
+      {"version 2: keys with their times",
+       "drovak record 2\ngame 1.0.0\nkey 10 w\nkey 0 {Enter}\nkey 7  \n",
+       {},
+       {ch('w'), named(KeyName::Enter), ch(' ')},
+       {10, 0, 7},
+       0},
+      {"version 2: keys without times, as a person writes them",
+       "drovak record 2\nkeys ab\nkey 40 c\n",
+       {},
+       {ch('a'), ch('b'), ch('c')},
+       {0, 0, 40},
+       0},
+      {"version 2: checks in upper case, blanks around",
+       "drovak record 2\ncheck 1 ABCDEF01 \ncheck 2 00000000\n",
+       {},
+       {},
+       {},
+       0,
+       2},
       {"version 2: a CRLF key line", "drovak record 2\r\nkey 5 q\r\n", {}, {ch('q')}, {5}, 0},
   };
   for (const Case& c : cases) {
@@ -184,7 +209,8 @@ TEST(GameRecord, AMalformedRecordIsRefusedWithItsLineAndReason) {
       {"drovak record 1\ncheck 1 00000000\n", 2, 0, "unknown line 'check'"},
       {"drovak record 1\ngame 1.0.0\n", 2, 0, "unknown line 'game'"},
       // Version 2.
-      {"drovak record 2\nwalk\n", 2, 0, "unknown line 'walk': a record line starts with game, seed, time, key, keys or check"},
+      {"drovak record 2\nwalk\n", 2, 0,
+       "unknown line 'walk': a record line starts with game, seed, time, key, keys or check"},
       {"drovak record 2\nkey w\n", 2, 0, "a key line is 'key MS KEY'"},
       {"drovak record 2\nkey 10\n", 2, 0, "a key line is 'key MS KEY'"},
       {"drovak record 2\nkey -1 w\n", 2, 0, "not '-1 w'"},
@@ -237,9 +263,9 @@ TEST(GameRecord, ALastLineCutShortIsLeftOutAndTheLinesBeforeItAreRead) {
   const std::vector<Case> cases = {
       {"keys status{Ente", 5},  // inside a key name
       {"keys {", 5},
-      {"seed 8x", 5},           // a value cut: "seed 88" cannot be told from "seed 8"
+      {"seed 8x", 5},  // a value cut: "seed 88" cannot be told from "seed 8"
       {"seed ", 5},
-      {"seed 1", 5},            // a second seed line, cut
+      {"seed 1", 5},  // a second seed line, cut
       {"time 12:01:5", 5},
       {"tim", 5},
       {"k", 5},
@@ -274,7 +300,8 @@ TEST(GameRecord, ALastLineCutShortIsLeftOutAndTheLinesBeforeItAreRead) {
 // The current format's lines cut the same way: what was written whole before
 // the cut is read, times and checks included.
 TEST(GameRecord, ACutLastLineOfTheCurrentFormatIsLeftOutToo) {
-  const std::string whole = "drovak record 2\ngame 1.0.0\ncheck 1 0000abcd\nkey 40 {Enter}\nseed 88\ncheck 2 00001234\n";
+  const std::string whole =
+      "drovak record 2\ngame 1.0.0\ncheck 1 0000abcd\nkey 40 {Enter}\nseed 88\ncheck 2 00001234\n";
   for (const std::string cut : {"key 12 {Ente", "key 1", "key 12 ", "check 3 8b3e", "chec", "game 1.1"}) {
     const ParsedRecord parsed = parse_record(whole + cut);
     EXPECT_FALSE(parsed.error.has_value()) << cut << ": " << parsed.error->message;

@@ -73,7 +73,7 @@ TEST(RecordingKeyboard, WritesEachKeyAsItIsReadWithTheTimeSinceTheKeyBeforeAndNo
   time.now += std::chrono::milliseconds(1250);  // since the game started
   EXPECT_EQ(keyboard.read_key(), Key::character('a'));
   EXPECT_EQ(out.text(), std::string(kHeader) + "key 1250 a\n");  // written as soon as it is read
-  keyboard.discard_typed();  // the fatal report's flush: 'b' is never read
+  keyboard.discard_typed();                                      // the fatal report's flush: 'b' is never read
   EXPECT_TRUE(typed.typed.empty());
   typed.type("c\n");
   time.now += std::chrono::microseconds(80'900);  // whole milliseconds, cut down
@@ -105,7 +105,7 @@ TEST(CheckRecordingTrace, WritesTheScreenCheckAsTheGameReachesEachWaitAndTellsTh
   trace.bell();
   trace.input_started(InputKind::Key, second);
   EXPECT_EQ(out.text(), std::string(kHeader) + "check 1 " + screen_check_text(first_check) + "\ncheck 2 " +
-                          screen_check_text(screen_check(second)) + "\n");
+                            screen_check_text(screen_check(second)) + "\n");
   EXPECT_EQ(told.names(), (std::vector<std::string>{"line", "bell", "key"}));
 }
 
@@ -130,13 +130,12 @@ TEST(RecordingClock, WritesTheTickByteAndEachTimeOfDayInTheOrderReadAmongTheKeys
   EXPECT_EQ(clock.time_of_day().second, 59);
 
   EXPECT_EQ(real.waits, std::vector<std::chrono::microseconds>{std::chrono::milliseconds(250)});
-  EXPECT_EQ(out.text(),
-            std::string(kHeader) +
-                "key 0 {Enter}\n"
-                "seed 201\n"
-                "key 0 n\n"
-                "time 23:59:58.04\n"
-                "time 23:59:59.04\n");
+  EXPECT_EQ(out.text(), std::string(kHeader) +
+                            "key 0 {Enter}\n"
+                            "seed 201\n"
+                            "key 0 n\n"
+                            "time 23:59:58.04\n"
+                            "time 23:59:59.04\n");
 }
 
 TEST(RecordFile, EachPieceIsOnDiskAsSoonAsItIsWritten) {

@@ -98,12 +98,18 @@ Key ch(char c) { return Key::character(static_cast<std::uint8_t>(c)); }
 
 TEST(WatchCommand, ThePlayersKeysWhileWatching) {
   const std::vector<std::pair<Key, std::optional<WatchCommand>>> cases = {
-      {ch(' '), WatchCommand::PauseOrResume},  {ch('+'), WatchCommand::Faster},
-      {ch('='), WatchCommand::Faster},         {ch('-'), WatchCommand::Slower},
-      {Key::named(KeyName::Right), WatchCommand::Skip}, {ch('q'), WatchCommand::Stop},
-      {ch('Q'), WatchCommand::Stop},           {Key::named(KeyName::Escape), WatchCommand::Stop},
-      {ch('w'), std::nullopt},                 {Key::named(KeyName::Enter), std::nullopt},
-      {Key::named(KeyName::Left), std::nullopt}, {Key::named(KeyName::Unmapped), std::nullopt},
+      {ch(' '), WatchCommand::PauseOrResume},
+      {ch('+'), WatchCommand::Faster},
+      {ch('='), WatchCommand::Faster},
+      {ch('-'), WatchCommand::Slower},
+      {Key::named(KeyName::Right), WatchCommand::Skip},
+      {ch('q'), WatchCommand::Stop},
+      {ch('Q'), WatchCommand::Stop},
+      {Key::named(KeyName::Escape), WatchCommand::Stop},
+      {ch('w'), std::nullopt},
+      {Key::named(KeyName::Enter), std::nullopt},
+      {Key::named(KeyName::Left), std::nullopt},
+      {Key::named(KeyName::Unmapped), std::nullopt},
   };
   for (const auto& [key, command] : cases) {
     EXPECT_EQ(watch_command_for(key), command) << static_cast<int>(key.name) << " " << static_cast<int>(key.code);
@@ -143,8 +149,11 @@ TEST(WatchControl, SpeedsGoFromAQuarterTo16TimesAndTheGamesTimeFollows) {
 
 // The record's keys typed at their times, and what the player's keys make of them.
 TEST(WatchKeyboard, TypesTheRecordsKeysAtTheirRhythmAndThePlayersKeysChangeIt) {
-  const GameRecord record = record_of({{ch('w'), 1000}, {ch('a'), 200}, {Key::named(KeyName::Enter), 400},
-                                       {ch('g'), 3000}, {Key::named(KeyName::Enter), 100}});
+  const GameRecord record = record_of({{ch('w'), 1000},
+                                       {ch('a'), 200},
+                                       {Key::named(KeyName::Enter), 400},
+                                       {ch('g'), 3000},
+                                       {Key::named(KeyName::Enter), 100}});
   struct Press {
     long long at_ms;
     WatchCommand command;
@@ -157,19 +166,30 @@ TEST(WatchKeyboard, TypesTheRecordsKeysAtTheirRhythmAndThePlayersKeysChangeIt) {
   const std::vector<Case> cases = {
       {"as recorded", {}, {1000, 1200, 1600, 4600, 4700}},
       {"twice as fast from the start", {{0, WatchCommand::Faster}}, {500, 600, 800, 2300, 2350}},
-      {"16 times, then back to 1x", {{0, WatchCommand::Faster}, {0, WatchCommand::Faster}, {0, WatchCommand::Faster},
-                                     {0, WatchCommand::Faster}, {100, WatchCommand::Slower}, {100, WatchCommand::Slower},
-                                     {100, WatchCommand::Slower}, {100, WatchCommand::Slower}},
+      {"16 times, then back to 1x",
+       {{0, WatchCommand::Faster},
+        {0, WatchCommand::Faster},
+        {0, WatchCommand::Faster},
+        {0, WatchCommand::Faster},
+        {100, WatchCommand::Slower},
+        {100, WatchCommand::Slower},
+        {100, WatchCommand::Slower},
+        {100, WatchCommand::Slower}},
        // 1600 ms of the game's time in the first 100 ms: the first three keys;
        // the fourth 3000 ms after the third, at 1x.
        {62, 75, 100, 3100, 3200}},
       {"a quarter", {{0, WatchCommand::Slower}, {0, WatchCommand::Slower}}, {4000, 4800, 6400, 18400, 18800}},
       {"paused for ten seconds before the second key",
-       {{1100, WatchCommand::PauseOrResume}, {11100, WatchCommand::PauseOrResume}}, {1000, 11200, 11600, 14600, 14700}},
-      {"paused twice in one wait", {{2000, WatchCommand::PauseOrResume}, {3000, WatchCommand::PauseOrResume},
-                                    {3500, WatchCommand::PauseOrResume}, {4500, WatchCommand::PauseOrResume}},
+       {{1100, WatchCommand::PauseOrResume}, {11100, WatchCommand::PauseOrResume}},
+       {1000, 11200, 11600, 14600, 14700}},
+      {"paused twice in one wait",
+       {{2000, WatchCommand::PauseOrResume},
+        {3000, WatchCommand::PauseOrResume},
+        {3500, WatchCommand::PauseOrResume},
+        {4500, WatchCommand::PauseOrResume}},
        {1000, 1200, 1600, 6600, 6700}},
-      {"a skip: the rest of the line at once, then the rhythm again", {{1300, WatchCommand::Skip}},
+      {"a skip: the rest of the line at once, then the rhythm again",
+       {{1300, WatchCommand::Skip}},
        // The skip lasts until the game reaches its next input wait, which no
        // game tells this keyboard here: every key left comes at once.
        {1000, 1200, 1300, 1300, 1300}},
@@ -183,8 +203,8 @@ TEST(WatchKeyboard, TypesTheRecordsKeysAtTheirRhythmAndThePlayersKeysChangeIt) {
 }
 
 TEST(WatchKeyboard, ASkipEndsAtTheNextInputWaitAndStoppingTypesNoMoreKeys) {
-  const GameRecord record =
-      record_of({{ch('a'), 500}, {Key::named(KeyName::Enter), 500}, {ch('b'), 2000}, {Key::named(KeyName::Enter), 500}});
+  const GameRecord record = record_of(
+      {{ch('a'), 500}, {Key::named(KeyName::Enter), 500}, {ch('b'), 2000}, {Key::named(KeyName::Enter), 500}});
   Watching skipped(record);
   testing::EventListTrace told;
   WatchTrace trace(told, skipped.control);
@@ -276,12 +296,24 @@ TEST(WatchSpeaker, TunesPlayAtTheSpeedHeldWhilePausedAndDrainedWhenSkipped) {
   };
   const std::vector<Case> cases = {
       {"1x", {}, {note, rest}, 0, 10, 10},
-      {"4x", {WatchCommand::Faster, WatchCommand::Faster},
-       {{SoundEntry::Kind::Note, 25, 440}, {SoundEntry::Kind::Rest, 1, 0}}, 0, 10, 40},
-      {"a quarter", {WatchCommand::Slower, WatchCommand::Slower},
-       {{SoundEntry::Kind::Note, 400, 440}, {SoundEntry::Kind::Rest, 12, 0}}, 0, 10, 2},
-      {"paused", {WatchCommand::PauseOrResume},
-       {{SoundEntry::Kind::Rest, kPauseRestTicks, 0}, {SoundEntry::Kind::Rest, kPauseRestTicks, 0}}, 2, 10, 0},
+      {"4x",
+       {WatchCommand::Faster, WatchCommand::Faster},
+       {{SoundEntry::Kind::Note, 25, 440}, {SoundEntry::Kind::Rest, 1, 0}},
+       0,
+       10,
+       40},
+      {"a quarter",
+       {WatchCommand::Slower, WatchCommand::Slower},
+       {{SoundEntry::Kind::Note, 400, 440}, {SoundEntry::Kind::Rest, 12, 0}},
+       0,
+       10,
+       2},
+      {"paused",
+       {WatchCommand::PauseOrResume},
+       {{SoundEntry::Kind::Rest, kPauseRestTicks, 0}, {SoundEntry::Kind::Rest, kPauseRestTicks, 0}},
+       2,
+       10,
+       0},
       // Each entry a silent tick; its one tick left stands for the whole entry.
       {"skipped", {WatchCommand::Skip}, {{SoundEntry::Kind::Rest, 1, 0}, {SoundEntry::Kind::Rest, 1, 0}}, 0, 1, 100},
   };
@@ -354,13 +386,19 @@ TEST(WatchStatus, APauseShowsWhileItLastsASpeedForAMomentAfterItChanges) {
       {"faster, at once", {{100, WatchCommand::Faster}}, 100, " Speed 2x" + keys_speed},
       {"faster, just before it goes", {{100, WatchCommand::Faster}}, 1599, " Speed 2x" + keys_speed},
       {"faster, gone after 1.5 s", {{100, WatchCommand::Faster}}, 1600, std::nullopt},
-      {"slower twice, the second one's moment", {{0, WatchCommand::Slower}, {1000, WatchCommand::Slower}}, 2000,
+      {"slower twice, the second one's moment",
+       {{0, WatchCommand::Slower}, {1000, WatchCommand::Slower}},
+       2000,
        " Speed 1/4x" + keys_speed},
       {"paused", {{0, WatchCommand::PauseOrResume}}, 60'000, " Paused at 1x" + keys_paused},
-      {"paused after a change of speed", {{0, WatchCommand::Faster}, {10, WatchCommand::PauseOrResume}}, 20,
+      {"paused after a change of speed",
+       {{0, WatchCommand::Faster}, {10, WatchCommand::PauseOrResume}},
+       20,
        " Paused at 2x" + keys_paused},
-      {"resumed while the speed shows", {{0, WatchCommand::Faster}, {10, WatchCommand::PauseOrResume},
-                                         {20, WatchCommand::PauseOrResume}}, 30, " Speed 2x" + keys_speed},
+      {"resumed while the speed shows",
+       {{0, WatchCommand::Faster}, {10, WatchCommand::PauseOrResume}, {20, WatchCommand::PauseOrResume}},
+       30,
+       " Speed 2x" + keys_speed},
       {"a skip says nothing", {{0, WatchCommand::Skip}}, 0, std::nullopt},
   };
   for (const Case& c : cases) {

@@ -69,8 +69,8 @@ class EndToEnd : public test::TmuxGameTest {
     std::string file = testing::TempDir() + "drovak-keys-" + std::to_string(getpid()) + ".txt";
     std::ofstream(file) << keys;
     int seed = tick_byte_at(kNoonUs);
-    auto finished = test::run({DROVAK_REPLAY, "--seed", std::to_string(seed), "--time", time, "--data",
-                               DROVAK_DATA_DIR, "--keys", file});
+    auto finished = test::run(
+        {DROVAK_REPLAY, "--seed", std::to_string(seed), "--time", time, "--data", DROVAK_DATA_DIR, "--keys", file});
     std::remove(file.c_str());
     return test::events_of(finished.out);
   }
@@ -105,11 +105,13 @@ struct Typed {
 
 TEST_F(EndToEnd, EveryEditingKeyShowsWhatTheReplayShows) {
   const std::vector<Typed> typed = {
-      {nullptr, "abc"}, {"Escape", ""},  {nullptr, "go walk now"}, {"C-Left", ""},  {"C-Left", ""},
-      {"DC", ""},       {nullptr, "X"},  {"C-Right", ""},          {"Tab", ""},     {nullptr, "z"},
-      {"Home", ""},     {"Right", ""},   {"IC", ""},               {nullptr, "ab"}, {"End", ""},
-      {"BSpace", ""},   {"Up", ""},      {"Left", ""},             {"Left", ""},    {"C-End", ""},
-      {nullptr, "\xc3\xa9"},
+      {nullptr, "abc"}, {"Escape", ""},  {nullptr, "go walk now"},
+      {"C-Left", ""},   {"C-Left", ""},  {"DC", ""},
+      {nullptr, "X"},   {"C-Right", ""}, {"Tab", ""},
+      {nullptr, "z"},   {"Home", ""},    {"Right", ""},
+      {"IC", ""},       {nullptr, "ab"}, {"End", ""},
+      {"BSpace", ""},   {"Up", ""},      {"Left", ""},
+      {"Left", ""},     {"C-End", ""},   {nullptr, "\xc3\xa9"},
   };
   const std::string replay_keys =
       "abc{Esc}go walk now{CtrlLeft}{CtrlLeft}{Del}X{CtrlRight}{Tab}z{Home}{Right}{Ins}ab{End}{Bksp}{Up}{Left}"
@@ -132,9 +134,11 @@ TEST_F(EndToEnd, EveryEditingKeyShowsWhatTheReplayShows) {
     // A lone Esc is told from the start of a sequence by the pause after it:
     // the next key goes only once the game has taken the Esc (the line is erased).
     if (escape) {
-      ASSERT_TRUE(pane->wait_for([](const std::vector<std::string>& rows) {
-        return join_rows_text(rows).find("abc") == std::string::npos;
-      }, 20s)) << "Esc did not erase the line\n" << test::join_rows(pane->screen());
+      ASSERT_TRUE(pane->wait_for(
+          [](const std::vector<std::string>& rows) { return join_rows_text(rows).find("abc") == std::string::npos; },
+          20s))
+          << "Esc did not erase the line\n"
+          << test::join_rows(pane->screen());
     }
   }
   Snapshot typed_so_far = last_of(events, "eof");
@@ -174,7 +178,8 @@ TEST_F(EndToEnd, AWholeGameShowsTheReplaysScreensAndLeavesItsLastScreen) {
   Snapshot last = last_of(replay(keys, told + ".00"), "end");
   ASSERT_FALSE(last.text.empty());
   EXPECT_TRUE(test::left_above_shell(rows, last, "EXIT=0"))
-      << "the last screen is not on the normal screen above the shell's line\nShown:\n" << shown << "Last screen:\n"
+      << "the last screen is not on the normal screen above the shell's line\nShown:\n"
+      << shown << "Last screen:\n"
       << expected_rows(last);
 }
 
@@ -194,8 +199,9 @@ TEST_F(EndToEnd, CtrlLRedrawsTheScreenLeavingTheLineBeingTyped) {
 
 // What the game sends for Ctrl+L: the whole screen again and no bell.
 TEST(CtrlL, SendsTheWholeScreenAgainWithoutTheBell) {
-  test::PtyProgram game{{DROVAK_GAME}, {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                                        "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
+  test::PtyProgram game{
+      {DROVAK_GAME},
+      {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(game.read_until("Please press", 10s));
   game.drain(100ms);
@@ -240,26 +246,32 @@ void expect_modes_given_back(TmuxPane& pane, const std::string& stem) {
   std::string before;
   std::string after;
   std::ifstream(stem + ".before") >> before;
-  ASSERT_TRUE(pane.wait_for([&](const std::vector<std::string>&) {
-    std::ifstream(stem + ".after") >> after;
-    return !after.empty();
-  }, 10s));
+  ASSERT_TRUE(pane.wait_for(
+      [&](const std::vector<std::string>&) {
+        std::ifstream(stem + ".after") >> after;
+        return !after.empty();
+      },
+      10s));
   EXPECT_EQ(after, before) << "the terminal's modes were not given back";
 }
 
 struct Ending {
   const char* name;
   int signal_number;
-  const char* key;  // typed instead of sending the signal
+  const char* key;           // typed instead of sending the signal
   bool during_tune = false;  // at the banner's prompt, or during the title tune with keys typed ahead
-  bool sound_card = false;    // the tune on a sound card (SDL's disk driver), whose thread plays meanwhile
+  bool sound_card = false;   // the tune on a sound card (SDL's disk driver), whose thread plays meanwhile
 };
 
 TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
   const Ending endings[] = {
-      {"Ctrl+C", SIGINT, "C-c"}, {"SIGTERM", SIGTERM, nullptr}, {"SIGHUP", SIGHUP, nullptr},
-      {"Ctrl+\\", SIGQUIT, "C-\\"}, {"SIGINT", SIGINT, nullptr},
-      {"Ctrl+C during the tune", SIGINT, "C-c", true}, {"SIGTERM during the tune", SIGTERM, nullptr, true},
+      {"Ctrl+C", SIGINT, "C-c"},
+      {"SIGTERM", SIGTERM, nullptr},
+      {"SIGHUP", SIGHUP, nullptr},
+      {"Ctrl+\\", SIGQUIT, "C-\\"},
+      {"SIGINT", SIGINT, nullptr},
+      {"Ctrl+C during the tune", SIGINT, "C-c", true},
+      {"SIGTERM during the tune", SIGTERM, nullptr, true},
       {"SIGHUP during the tune", SIGHUP, nullptr, true},
       {"Ctrl+C during the tune on a sound card", SIGINT, "C-c", true, true},
       {"SIGTERM during the tune on a sound card", SIGTERM, nullptr, true, true},
@@ -275,8 +287,8 @@ TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
     pane->type("ulimit -c 0; stty -g > " + stem + ".before; clear");
     pane->press("Enter");
     // The sound card's thread writes what it plays to nowhere, in real time.
-    const std::string sound = ending.sound_card ? "env -u SSH_CONNECTION SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "
-                                                : "";
+    const std::string sound =
+        ending.sound_card ? "env -u SSH_CONNECTION SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null " : "";
     pane->type("sh -c 'echo $$ > " + stem + ".pid; exec " + sound + std::string(DROVAK_GAME) + "'");
     pane->press("Enter");
     ASSERT_TRUE(pane->wait_for_text("Please press", 30s)) << test::join_rows(pane->screen());
@@ -284,9 +296,12 @@ TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
       // Return starts the title tune, during which typed keys wait unread;
       // a line typed ahead must not reach the shell once the game has ended.
       pane->press("Enter");
-      ASSERT_TRUE(pane->wait_for([](const std::vector<std::string>& rows) {
-        return join_rows_text(rows).find("Please press") == std::string::npos;
-      }, 20s)) << test::join_rows(pane->screen());
+      ASSERT_TRUE(pane->wait_for(
+          [](const std::vector<std::string>& rows) {
+            return join_rows_text(rows).find("Please press") == std::string::npos;
+          },
+          20s))
+          << test::join_rows(pane->screen());
       const std::string lines_ahead[] = {"touch " + stem + ".leaked", "touch " + stem + ".leaked2"};
       pane->type(lines_ahead[0]);
       pane->press("Enter");
@@ -294,7 +309,8 @@ TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
       // In the terminal before the game ends, or they would only reach the shell.
       const std::size_t typed = lines_ahead[0].size() + 1 + lines_ahead[1].size();
       const auto until = std::chrono::steady_clock::now() + 10s;
-      while (pane->unread_input() < typed && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
+      while (pane->unread_input() < typed && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(10ms);
       ASSERT_GE(pane->unread_input(), typed) << "the keys typed ahead never reached the game's terminal";
     }
     if (ending.key != nullptr) {
@@ -306,10 +322,13 @@ TEST_F(EndToEnd, CtrlCAndTheEndingSignalsGiveTheTerminalBackAndEndByTheSignal) {
       kill(pid, ending.signal_number);
     }
     // Typed only once the shell is back at its prompt; the game would read it.
-    ASSERT_TRUE(pane->wait_for([](const std::vector<std::string>& rows) {
-      return join_rows_text(rows).find("Please press") == std::string::npos &&
-             std::find(rows.begin(), rows.end(), "$") != rows.end();
-    }, 20s)) << test::join_rows(pane->screen());
+    ASSERT_TRUE(pane->wait_for(
+        [](const std::vector<std::string>& rows) {
+          return join_rows_text(rows).find("Please press") == std::string::npos &&
+                 std::find(rows.begin(), rows.end(), "$") != rows.end();
+        },
+        20s))
+        << test::join_rows(pane->screen());
     pane->type("echo EXIT=$?; stty -g > " + stem + ".after");
     pane->press("Enter");
     // "EXIT=" alone is already in the echo of the typed command line; the
@@ -404,8 +423,8 @@ TEST_F(EndToEnd, ResizesAndCtrlZDuringTunesAndPausesLoseNothingAndGiveTheTermina
   // The clock frozen by faketime's library itself: no process of faketime's
   // own stands between the shell and the game, which Ctrl+Z stops. The tunes
   // and pauses keep their real time: each resize and the stop fall inside them.
-  pane->type("FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME='" + std::string(kFrozenTime) + "' LD_PRELOAD='" + LIBFAKETIME + "' " +
-             DROVAK_GAME);
+  pane->type("FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME='" + std::string(kFrozenTime) + "' LD_PRELOAD='" + LIBFAKETIME +
+             "' " + DROVAK_GAME);
   pane->press("Enter");
   // The notice while too small, then the same screen again once it fits.
   const auto squeeze = [&](const Snapshot& during, const std::string& when) {
@@ -437,9 +456,9 @@ TEST_F(EndToEnd, ResizesAndCtrlZDuringTunesAndPausesLoseNothingAndGiveTheTermina
   expect_shows(*pane, pauses[1], kTuneLimit, "the farewell's counting pause");
   squeeze(pauses[1], "a resize during the farewell's counting pause");
   // The shell's prompt below the last screen once the game has ended.
-  ASSERT_TRUE(pane->wait_for([](const std::vector<std::string>& rows) {
-    return std::find(rows.begin(), rows.end(), "$") != rows.end();
-  }, 60s)) << test::join_rows(pane->screen());
+  ASSERT_TRUE(pane->wait_for(
+      [](const std::vector<std::string>& rows) { return std::find(rows.begin(), rows.end(), "$") != rows.end(); }, 60s))
+      << test::join_rows(pane->screen());
   pane->type("echo EXIT=$?; stty -g > " + stem + ".after");
   pane->press("Enter");
   // "EXIT=" alone is already in the echo of the typed command line.
@@ -487,9 +506,10 @@ TEST_F(EndToEnd, ALineTypedDuringTheClosingNeverRunsInTheShell) {
   pane->press("Enter");
   // Still the game's: the line went to the game, not to a shell already back.
   ASSERT_TRUE(shows(pane->screen(), pictures[1])) << "the game had ended before the line was typed";
-  ASSERT_TRUE(pane->wait_for([](const std::vector<std::string>& rows) {
-    return std::find(rows.begin(), rows.end(), "$") != rows.end();
-  }, kTuneLimit)) << test::join_rows(pane->screen());
+  ASSERT_TRUE(pane->wait_for(
+      [](const std::vector<std::string>& rows) { return std::find(rows.begin(), rows.end(), "$") != rows.end(); },
+      kTuneLimit))
+      << test::join_rows(pane->screen());
   pane->type("echo EXIT=$?");
   pane->press("Enter");
   ASSERT_TRUE(pane->wait_for_text("EXIT=0\n", 20s)) << test::join_rows(pane->screen());

@@ -28,7 +28,8 @@ struct Screen {
 
   Screen() { cells.fill(Cell{' ', 0x07}); }
   Screen& text(int r, int c, std::string_view text, std::uint8_t attr) {
-    for (char ch : text) cells[static_cast<std::size_t>(r * kScreenColumns + c++)] = Cell{static_cast<std::uint8_t>(ch), attr};
+    for (char ch : text)
+      cells[static_cast<std::size_t>(r * kScreenColumns + c++)] = Cell{static_cast<std::uint8_t>(ch), attr};
     return *this;
   }
   Screen& at(int r, int c, CursorShape shape) {
@@ -112,7 +113,11 @@ std::vector<Case> cases() {
   c_locale.glyphs = glyph_table(false, "qqxx");
   return {
       {"an echoed key after the first is its glyph alone: the cursor is already there and moves on by itself",
-       typed, typed_more, "a", xterm_with_eight_colours(), {prompt}},
+       typed,
+       typed_more,
+       "a",
+       xterm_with_eight_colours(),
+       {prompt}},
       {"Backspace: back, a blank, back", typed, Screen(prompt).at(23, 9, CursorShape::Underline), "\b \b"},
       {"a short gap in the pen's colours is written over rather than jumped", row_text,
        Screen(row_text).text(5, 0, "X", 0x07).text(5, 3, "Y", 0x07), "\rXbcY"},
@@ -120,8 +125,8 @@ std::vector<Case> cases() {
       {"a colour change sends only what changes", row_text, Screen(row_text).text(5, 6, "Q", 0x02), "\x1b[32mQ"},
       {"bright to dark on eight colours: bold goes off only with a reset, then both colours in one sequence", bright,
        Screen(bright).text(5, 2, "c", 0x07), "\x1b[m\x1b[37;40mc"},
-      {"bold, a colour and a background at once: one sequence", row_text,
-       Screen(row_text).text(5, 6, "Q", 0x1E), "\x1b[1;33;44mQ"},
+      {"bold, a colour and a background at once: one sequence", row_text, Screen(row_text).text(5, 6, "Q", 0x1E),
+       "\x1b[1;33;44mQ"},
       {"a line emptied is erased to its end", strength, Screen(), "\r\x1b[K"},
       {"lines 1-24 moved up: a line feed at the region's bottom, then the new line", numbered_lines(),
        scrolled_up(numbered_lines(), 1).text(23, 0, "new", 0x07), "\n\rnew"},
@@ -137,7 +142,11 @@ std::vector<Case> cases() {
       {"the cursor hidden before anything is written", Screen().at(3, 3, CursorShape::Underline),
        Screen().text(0, 0, "x", 0x07), "\x1b[?25l\x1b[1d\rx"},
       {"outside UTF-8, line drawing through the alternate character set", Screen(),
-       Screen().text(0, 0, "\xc4" "A", 0x07), "\x1b[37m\x1b(0q\x1b(BA", c_locale},
+       Screen().text(0, 0,
+                     "\xc4"
+                     "A",
+                     0x07),
+       "\x1b[37m\x1b(0q\x1b(BA", c_locale},
   };
 }
 
@@ -203,10 +212,13 @@ TEST(FrameDiff, RowsSaidUnchangedAreLeftAloneOnlyWhileTheTerminalShowsTheLastFra
 }
 
 TEST(FrameDiff, BlanksLookAlikeWhateverTheirForeground) {
-  const std::pair<Cell, Cell> same[] = {{{' ', 0x07}, {' ', 0x0E}}, {{0, 0x17}, {' ', 0x1A}}, {{'a', 0x07}, {'a', 0x87}}};
-  const std::pair<Cell, Cell> different[] = {{{' ', 0x07}, {' ', 0x17}}, {{'a', 0x07}, {'a', 0x0F}}, {{255, 0x07}, {' ', 0x07}}};
+  const std::pair<Cell, Cell> same[] = {
+      {{' ', 0x07}, {' ', 0x0E}}, {{0, 0x17}, {' ', 0x1A}}, {{'a', 0x07}, {'a', 0x87}}};
+  const std::pair<Cell, Cell> different[] = {
+      {{' ', 0x07}, {' ', 0x17}}, {{'a', 0x07}, {'a', 0x0F}}, {{255, 0x07}, {' ', 0x07}}};
   for (auto [a, b] : same) EXPECT_TRUE(looks_same(a, b)) << int{a.code} << "/" << int{a.attr} << " " << int{b.attr};
-  for (auto [a, b] : different) EXPECT_FALSE(looks_same(a, b)) << int{a.code} << "/" << int{a.attr} << " " << int{b.attr};
+  for (auto [a, b] : different)
+    EXPECT_FALSE(looks_same(a, b)) << int{a.code} << "/" << int{a.attr} << " " << int{b.attr};
 }
 
 // ---- random screens against libvterm ----
@@ -268,7 +280,8 @@ void change(Screen& screen, std::mt19937& rng) {
     case 1: {  // lines 1-24 up, then a line written at the bottom
       int by = 1 + pick(pick(2) == 0 ? 3 : 23);
       Cell blank{' ', static_cast<std::uint8_t>(pick(2) == 0 ? 0x07 : pick(128))};
-      std::copy(screen.cells.begin() + by * kScreenColumns, screen.cells.begin() + 24 * kScreenColumns, screen.cells.begin());
+      std::copy(screen.cells.begin() + by * kScreenColumns, screen.cells.begin() + 24 * kScreenColumns,
+                screen.cells.begin());
       std::fill(screen.cells.begin() + (24 - by) * kScreenColumns, screen.cells.begin() + 24 * kScreenColumns, blank);
       Cell ink = random_cell();
       for (int c = pick(40); c > 0; --c) cell(23, c) = Cell{static_cast<std::uint8_t>('a' + c % 26), ink.attr};

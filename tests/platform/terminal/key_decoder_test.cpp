@@ -111,30 +111,30 @@ TEST(KeyDecoder, DecodesEveryTerminalsEditingKeys) {
       {"any", "\x13", named(KeyName::Unmapped)},  // Ctrl+S is a key, not flow control
       {"any", std::string(1, '\0'), named(KeyName::Unmapped)},
       // typed UTF-8 characters become their PC codes
-      {"utf-8", "\xc3\xa9", Key::character(130)},      // é
-      {"utf-8", "\xe2\x96\x91", Key::character(176)},  // ░
-      {"utf-8", "\xe2\x95\x90", Key::character(205)},  // ═
-      {"utf-8", "\xe2\x98\xba", Key::character(1)},    // ☺
-      {"utf-8", "\xc3\x9f", Key::character(225)},      // ß
-      {"utf-8", "\xce\xb2", Key::character(225)},      // β, which the PC shows the same
-      {"utf-8", "\xc2\xa0", Key::character(255)},      // no-break space
+      {"utf-8", "\xc3\xa9", Key::character(130)},               // é
+      {"utf-8", "\xe2\x96\x91", Key::character(176)},           // ░
+      {"utf-8", "\xe2\x95\x90", Key::character(205)},           // ═
+      {"utf-8", "\xe2\x98\xba", Key::character(1)},             // ☺
+      {"utf-8", "\xc3\x9f", Key::character(225)},               // ß
+      {"utf-8", "\xce\xb2", Key::character(225)},               // β, which the PC shows the same
+      {"utf-8", "\xc2\xa0", Key::character(255)},               // no-break space
       {"utf-8", "\xe2\x82\xac", named(KeyName::Unmapped)},      // € has no PC code
       {"utf-8", "\xf0\x9f\x98\x80", named(KeyName::Unmapped)},  // an emoji
       {"utf-8", "\xff", named(KeyName::Unmapped)},
-      {"utf-8", "\xe0\x80\xaf", named(KeyName::Unmapped)},      // overlong
-      {"utf-8", "\xed\xa0\x80", named(KeyName::Unmapped)},      // a surrogate
+      {"utf-8", "\xe0\x80\xaf", named(KeyName::Unmapped)},  // overlong
+      {"utf-8", "\xed\xa0\x80", named(KeyName::Unmapped)},  // a surrogate
       // terminal answers and keys without a meaning here
       {"any", "\x1b[?1;2c", named(KeyName::Unmapped)},
       {"any", "\x1b[I", named(KeyName::Unmapped)},
       {"any", "\x1b[Z", named(KeyName::Unmapped)},  // Shift+Tab
       {"any", "\x1b[15~", named(KeyName::Unmapped)},
-      {"any", "\x1bx", named(KeyName::Unmapped)},   // Alt+x
+      {"any", "\x1bx", named(KeyName::Unmapped)},  // Alt+x
   };
   KeyDecoder decoder;
   for (const Case& c : cases) {
     DecodedKey decoded = decoder.decode(bytes_of(c.bytes), true);
-    EXPECT_EQ(decoded.key, c.key) << c.terminal << " sequence of " << c.bytes.size() << " bytes: "
-                                  << testing::PrintToString(c.bytes);
+    EXPECT_EQ(decoded.key, c.key) << c.terminal << " sequence of " << c.bytes.size()
+                                  << " bytes: " << testing::PrintToString(c.bytes);
     EXPECT_EQ(decoded.consumed, c.bytes.size()) << c.terminal << " " << testing::PrintToString(c.bytes);
   }
 }
@@ -156,12 +156,9 @@ TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilTheEscDelayHasPassed) {
     std::size_t consumed_after_delay;
   };
   const std::vector<Unfinished> cases = {
-      {"\x1b", named(KeyName::Escape), 1},
-      {"\x1b[", named(KeyName::Unmapped), 2},
-      {"\x1b[1;5", named(KeyName::Unmapped), 5},
-      {"\x1bO", named(KeyName::Unmapped), 2},
-      {"\x1b[[", named(KeyName::Unmapped), 3},
-      {"\xc3", named(KeyName::Unmapped), 1},
+      {"\x1b", named(KeyName::Escape), 1},       {"\x1b[", named(KeyName::Unmapped), 2},
+      {"\x1b[1;5", named(KeyName::Unmapped), 5}, {"\x1bO", named(KeyName::Unmapped), 2},
+      {"\x1b[[", named(KeyName::Unmapped), 3},   {"\xc3", named(KeyName::Unmapped), 1},
       {"\xe2\x96", named(KeyName::Unmapped), 2},
   };
   KeyDecoder decoder;
@@ -222,7 +219,8 @@ TEST(KeyDecoder, AnyBytesAreTakenApartWithoutStallingOrOverrunning) {
   for (int round = 0; round < 20000; ++round) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length(generator)));
     for (auto& b : bytes) {
-      b = round % 2 == 0 ? static_cast<std::uint8_t>(byte(generator)) : static_cast<std::uint8_t>(alphabet[pick(generator)]);
+      b = round % 2 == 0 ? static_cast<std::uint8_t>(byte(generator))
+                         : static_cast<std::uint8_t>(alphabet[pick(generator)]);
     }
     std::span<const std::uint8_t> left{bytes};
     while (!left.empty()) {

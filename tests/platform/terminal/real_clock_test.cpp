@@ -16,12 +16,12 @@ namespace {
 
 TEST(RealClock, TickByteIsTheLowByteOfTheTimerTicksSinceMidnight) {
   const std::pair<std::int64_t, int> cases[] = {
-      {0, 0},                  // midnight
-      {54'925, 0},             // not yet one tick
-      {55'000, 1},             // one tick is about 54.9 ms
-      {1'000'000, 18},         // 18.2065 ticks a second
-      {3'600'000'000, 7},      // 65543 ticks at one o'clock: the count wraps through the byte
-      {86'399'990'000, 175},   // just before midnight: 1573039 ticks
+      {0, 0},                 // midnight
+      {54'925, 0},            // not yet one tick
+      {55'000, 1},            // one tick is about 54.9 ms
+      {1'000'000, 18},        // 18.2065 ticks a second
+      {3'600'000'000, 7},     // 65543 ticks at one o'clock: the count wraps through the byte
+      {86'399'990'000, 175},  // just before midnight: 1573039 ticks
   };
   for (auto [us, byte] : cases) EXPECT_EQ(tick_byte_at(us), byte) << us << " us";
 }
@@ -36,15 +36,18 @@ TEST(RealClock, TickByteAndTimeOfDayAreThoseOfTheLocalTimeNow) {
     const char* read;
   } cases[] = {
       {"UTC", "2026-12-22 00:00:00.00", "0 00:00:00.00"},
-      {"UTC", "2026-12-22 09:05:33.47", "249 09:05:33.47"},  // 595961 ticks since midnight
+      {"UTC", "2026-12-22 09:05:33.47", "249 09:05:33.47"},       // 595961 ticks since midnight
       {"XST-5:30", "2026-12-22 09:05:33.47", "249 09:05:33.47"},  // local time, not UTC's 03:35
       {"UTC", "2026-12-22 23:59:59.99", "175 23:59:59.99"},
   };
   for (const auto& c : cases) {
     test::ChildSetup setup;
     setup.arguments = {CLOCK_PROBE};
-    setup.environment = {{"LD_PRELOAD", LIBFAKETIME}, {"FAKETIME", c.now}, {"TZ", c.zone},
-                         {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+    setup.environment = {{"LD_PRELOAD", LIBFAKETIME},
+                         {"FAKETIME", c.now},
+                         {"TZ", c.zone},
+                         {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                         {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
     setup.time_limit = std::chrono::seconds(30);
     const test::ChildResult result = test::run_child(setup);
     ASSERT_EQ(result.exit_status, 0) << test::describe(result);
@@ -72,8 +75,8 @@ TEST(RealClock, APauseLastsItsWholeTimeWhateverWakesTheWaiterMeanwhile) {
 }
 
 TEST(EscapeDelay, TheDefaultOrWhatThePlayerSet) {
-  const std::pair<const char*, int> cases[] = {
-      {nullptr, 25}, {"100", 100}, {"0", 0}, {"", 25}, {"abc", 25}, {"-5", 25}, {"12x", 25}, {"99999999", 10000}};
+  const std::pair<const char*, int> cases[] = {{nullptr, 25}, {"100", 100}, {"0", 0},    {"", 25},
+                                               {"abc", 25},   {"-5", 25},   {"12x", 25}, {"99999999", 10000}};
   for (auto [text, ms] : cases) EXPECT_EQ(escape_delay_from(text).count(), ms) << (text ? text : "(unset)");
 }
 

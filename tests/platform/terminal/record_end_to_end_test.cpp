@@ -82,10 +82,12 @@ class RecordEndToEnd : public test::TmuxGameTest {
 
   // Waits until the record holds every key typed so far: the game has read them.
   void await_keys_read(TmuxPane& pane) {
-    const bool read = pane.wait_for([&](const std::vector<std::string>&) {
-      const ParsedRecord parsed = parse_record(record_text());
-      return !parsed.error && parsed.record.keys.size() >= typed_;
-    }, kTuneLimit);
+    const bool read = pane.wait_for(
+        [&](const std::vector<std::string>&) {
+          const ParsedRecord parsed = parse_record(record_text());
+          return !parsed.error && parsed.record.keys.size() >= typed_;
+        },
+        kTuneLimit);
     ASSERT_TRUE(read) << "the record never held the " << typed_ << " keys typed:\n" << record_text();
   }
 
@@ -139,7 +141,8 @@ class RecordEndToEnd : public test::TmuxGameTest {
       std::string why;
       test::shows(pane.screen(), want, &why);
       FAIL() << when << ": the terminal never showed the record's screen (" << why << ").\nShown:\n"
-             << test::join_rows(pane.screen()) << "Replay:\n" << test::expected_rows(want);
+             << test::join_rows(pane.screen()) << "Replay:\n"
+             << test::expected_rows(want);
     }
   }
 
@@ -159,7 +162,8 @@ class RecordEndToEnd : public test::TmuxGameTest {
       std::string why;
       EXPECT_TRUE(test::shows(shown.rows, want, &why))
           << shown.when << ": tmux showed another screen than the whole record's replay (" << why << ")\nShown:\n"
-          << test::join_rows(shown.rows) << "Replay:\n" << test::expected_rows(want);
+          << test::join_rows(shown.rows) << "Replay:\n"
+          << test::expected_rows(want);
       EXPECT_EQ(shown.cursor, std::make_pair(want.row, std::min(want.column, 80))) << shown.when;
     }
     for (const std::size_t wait : typed_through_) {
@@ -199,9 +203,9 @@ class RecordEndToEnd : public test::TmuxGameTest {
         want.attrs.resize(24);
         // A blinking word may be in its hidden phase when the pane is read.
         std::string why;
-        EXPECT_TRUE(test::shows(held, want, &why))
-            << "the pause did not hold the screen (" << why << ")\nShown:\n"
-            << test::join_rows(held) << "Replay:\n" << test::expected_rows(want);
+        EXPECT_TRUE(test::shows(held, want, &why)) << "the pause did not hold the screen (" << why << ")\nShown:\n"
+                                                   << test::join_rows(held) << "Replay:\n"
+                                                   << test::expected_rows(want);
         pane->type(" ");
       }
     }
@@ -236,9 +240,9 @@ class RecordEndToEnd : public test::TmuxGameTest {
     const Snapshot last = test::last_of(events, "end");
     ASSERT_FALSE(last.text.empty()) << "the record's replay does not reach the end";
     const std::vector<std::string> rows = pane.screen();
-    EXPECT_TRUE(test::left_above_shell(rows, last, "EXIT=0"))
-        << "the last screen is not the record's\nShown:\n" << test::join_rows(rows) << "Replay:\n"
-        << test::expected_rows(last);
+    EXPECT_TRUE(test::left_above_shell(rows, last, "EXIT=0")) << "the last screen is not the record's\nShown:\n"
+                                                              << test::join_rows(rows) << "Replay:\n"
+                                                              << test::expected_rows(last);
   }
 
   testing::TempDir dir_;
@@ -352,16 +356,20 @@ TEST_F(RecordEndToEnd, AGameEndedByCtrlCInTheMiddleOfALineKeepsEveryKeyRead) {
 
   pane->press("C-c");
   // Typed only once the shell is back at its prompt: the game would read it.
-  ASSERT_TRUE(pane->wait_for([](const std::vector<std::string>& rows) {
-    return !holds(rows, "Command>") && std::find(rows.begin(), rows.end(), "$") != rows.end();
-  }, 20s)) << test::join_rows(pane->screen());
+  ASSERT_TRUE(pane->wait_for(
+      [](const std::vector<std::string>& rows) {
+        return !holds(rows, "Command>") && std::find(rows.begin(), rows.end(), "$") != rows.end();
+      },
+      20s))
+      << test::join_rows(pane->screen());
   pane->type("echo EXIT=$?");
   pane->press("Enter");
   // "EXIT=" alone is in the echo of the typed command line; 130 is 128 + SIGINT.
   ASSERT_TRUE(pane->wait_for_text("EXIT=130", 20s)) << test::join_rows(pane->screen());
   const std::string text = record_text();
   EXPECT_TRUE(testing::without_times_and_checks(text).ends_with("\nkey _ s\nkey _ t\nkey _ a\n"))
-      << "the line cut short is not the record's last\n" << text;
+      << "the line cut short is not the record's last\n"
+      << text;
 
   const auto events = expect_whole_record_replays_every_prompt();
   ASSERT_FALSE(events.empty());
@@ -369,8 +377,9 @@ TEST_F(RecordEndToEnd, AGameEndedByCtrlCInTheMiddleOfALineKeepsEveryKeyRead) {
   const Snapshot last = test::last_of(events, "eof");
   std::string why;
   EXPECT_TRUE(test::shows(last_shown, last, &why))
-      << "the last screen before Ctrl+C is not the record's (" << why << ")\nShown:\n" << test::join_rows(last_shown)
-      << "Replay:\n" << test::expected_rows(last);
+      << "the last screen before Ctrl+C is not the record's (" << why << ")\nShown:\n"
+      << test::join_rows(last_shown) << "Replay:\n"
+      << test::expected_rows(last);
   EXPECT_EQ(last_cursor, std::make_pair(last.row, std::min(last.column, 80)));
 }
 
@@ -403,8 +412,9 @@ TEST(WatchOnTerminal, ARecordThatNoLongerReplaysStopsAtThatWaitInTheReplaysWords
   // No screen of the game is all blanks: its first wait differs from this check.
   const std::string record =
       dir.write_text("old.rec", "drovak record 2\ngame 0.9.0\ncheck 1 c438d837\nkey 10 {Enter}\n").string();
-  test::PtyProgram game{{DROVAK_GAME, "--watch", record},
-                        {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
+  test::PtyProgram game{
+      {DROVAK_GAME, "--watch", record},
+      {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
   ASSERT_TRUE(game.started());
   EXPECT_EQ(game.wait_for_exit(20s), 3) << game.transcript();
   const test::ChildResult replayed = test::run({DROVAK_REPLAY, "--from", record, "--data", DROVAK_DATA_DIR});
@@ -423,14 +433,15 @@ TEST(WatchOnTerminal, ARecordThatStopsEarlySaysSoAfterTheTerminalIsGivenBack) {
   const std::string whole = dir.write_text("short\x1b[2J.rec", "drovak record 2\n").string();
   const std::string shown_whole = (dir.path() / "short\\x1b[2J.rec").string();
   const std::pair<std::string, std::string> cases[] = {
-      {cut, "drovak: " + cut + ":2: the record is cut short inside its last line, which is left out; replayed up to "
+      {cut, "drovak: " + cut +
+                ":2: the record is cut short inside its last line, which is left out; replayed up to "
                 "line 1\r\n"},
       {whole, "drovak: " + shown_whole + ": the record stops before the game's end\r\n"},
   };
   for (const auto& [record, said] : cases) {
-    test::PtyProgram game{{DROVAK_GAME, "--watch", record},
-                          {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                           "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
+    test::PtyProgram game{
+        {DROVAK_GAME, "--watch", record},
+        {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
     ASSERT_TRUE(game.started());
     EXPECT_EQ(game.wait_for_exit(20s), 0) << game.transcript();
     const std::string transcript = game.transcript();
@@ -477,9 +488,9 @@ TEST(RecordOnTerminal, APipeWhoseReaderLeftDoesNotEndTheGame) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
-  test::PtyProgram game{{DROVAK_GAME, "--record", fifo, "--overwrite"},
-                        {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                         "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
+  test::PtyProgram game{
+      {DROVAK_GAME, "--record", fifo, "--overwrite"},
+      {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22"}};
   ASSERT_TRUE(game.started());
   const std::string got = test::read_line_from(reader, std::chrono::seconds(10));
   EXPECT_EQ(got.rfind(std::string(kRecordHeader) + "\n", 0), 0u) << got;
@@ -506,10 +517,14 @@ TEST(RecordOnTerminal, ARecordThatCannotBeMadeOrAGameNotStartedLeavesTheTerminal
     std::string said;
   };
   const std::vector<Case> cases = {
-      {"xterm-256color", {"--record", "/dev/tty", "--overwrite"}, 2,
+      {"xterm-256color",
+       {"--record", "/dev/tty", "--overwrite"},
+       2,
        "drovak: cannot write the record file '/dev/tty': it is a device; --overwrite replaces only a regular "
        "file\r\n"},
-      {"dumb", {"--record", record}, 1,
+      {"dumb",
+       {"--record", record},
+       1,
        "Drovak: terminal type \"dumb\" cannot place the cursor; try TERM=xterm-256color.\r\n"},
   };
   for (const Case& c : cases) {

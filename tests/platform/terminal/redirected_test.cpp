@@ -41,8 +41,8 @@ TEST(RedirectedInput, EachLineIsItsKeysThenEnter) {
       {std::string(300, 'a'), chars(std::string(255, 'a')) + kEnter},
       // Nothing after the 255th character is typed, editing keys neither.
       {std::string(255, 'a') + "\x1b[Db", chars(std::string(255, 'a')) + kEnter},
-      {std::string(254, 'a') + "\x1b[Db", chars(std::string(254, 'a')) + std::vector<Key>{Key::named(KeyName::Left)} +
-                                               chars("b") + kEnter},
+      {std::string(254, 'a') + "\x1b[Db",
+       chars(std::string(254, 'a')) + std::vector<Key>{Key::named(KeyName::Left)} + chars("b") + kEnter},
   };
   for (const auto& [line, keys] : cases) {
     auto got = keys_of_line(line);
@@ -72,7 +72,9 @@ struct Pipe {
     if (write_end >= 0) close(write_end);
     write_end = -1;
   }
-  void write_text(const std::string& text) const { ASSERT_EQ(write(write_end, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+  void write_text(const std::string& text) const {
+    ASSERT_EQ(write(write_end, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
   std::string read_all() const {
     std::string out;
     char buffer[4096];
@@ -140,8 +142,8 @@ TEST(RedirectedOutput, WritesPlainTextInTheOrderItWasWritten) {
     for (unsigned char c : std::string("Press")) display.wrote_char(c);
   }
   output.close_write();
-  std::string expected = "Command\xe2\x95\x90 >\na\n\xe2\x95\x94X\n" + std::string(23, '\n') + std::string(79, ' ') +
-                         "z\nPress\n";
+  std::string expected =
+      "Command\xe2\x95\x90 >\na\n\xe2\x95\x94X\n" + std::string(23, '\n') + std::string(79, ' ') + "z\nPress\n";
   EXPECT_EQ(output.read_all(), expected);
 }
 

@@ -81,10 +81,10 @@ TEST(Signals, EverySignalThatWouldEndTheGameGivesTheTerminalBackFirstWhereverItW
     int number;
   };
   const SignalCase signals[] = {
-      {"SIGHUP", SIGHUP},       {"SIGINT", SIGINT},         {"SIGQUIT", SIGQUIT},   {"SIGTERM", SIGTERM},
-      {"SIGPIPE", SIGPIPE},     {"SIGALRM", SIGALRM},       {"SIGUSR1", SIGUSR1},   {"SIGUSR2", SIGUSR2},
-      {"SIGXCPU", SIGXCPU},     {"SIGVTALRM", SIGVTALRM},   {"SIGPROF", SIGPROF},   {"SIGIO", SIGIO},
-      {"SIGPWR", SIGPWR},       {"SIGSTKFLT", SIGSTKFLT},   {"SIGRTMIN", SIGRTMIN}, {"SIGRTMAX", SIGRTMAX},
+      {"SIGHUP", SIGHUP},           {"SIGINT", SIGINT},       {"SIGQUIT", SIGQUIT},   {"SIGTERM", SIGTERM},
+      {"SIGPIPE", SIGPIPE},         {"SIGALRM", SIGALRM},     {"SIGUSR1", SIGUSR1},   {"SIGUSR2", SIGUSR2},
+      {"SIGXCPU", SIGXCPU},         {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},   {"SIGIO", SIGIO},
+      {"SIGPWR", SIGPWR},           {"SIGSTKFLT", SIGSTKFLT}, {"SIGRTMIN", SIGRTMIN}, {"SIGRTMAX", SIGRTMAX},
       {"SIGRTMIN+5", SIGRTMIN + 5},
   };
   for (const PhaseCase& phase : kPhases) {

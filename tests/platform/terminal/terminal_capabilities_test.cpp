@@ -29,8 +29,8 @@ TEST(Padding, DelaysAreTakenOutAndEverythingElseStays) {
       {"$<5*/>\x1b[K", "\x1b[K"},
       {"a$<1.5*>b$<20/>c", "abc"},
       {"\x1b[A", "\x1b[A"},
-      {"$<>", "$<>"},        // no delay: text
-      {"$<x>", "$<x>"},      // not a number: text
+      {"$<>", "$<>"},            // no delay: text
+      {"$<x>", "$<x>"},          // not a number: text
       {"cost $<5", "cost $<5"},  // never closed: text
       {"$$<3>", "$"},
       {"$<1.2.3>", "$<1.2.3>"},
@@ -64,8 +64,7 @@ TEST(Parameters, EveryMoveAndColourOfTheUsualEntriesIsWhatTiparmMakesOfIt) {
     std::optional<TerminalCapabilities> caps = load_capabilities(term, true);
     ASSERT_TRUE(caps.has_value()) << term;
     for (const std::string* capability : {&caps->cup, &caps->hpa, &caps->vpa, &caps->cuf, &caps->cub, &caps->cud,
-                                          &caps->cuu, &caps->csr, &caps->indn, &caps->setaf, &caps->setab,
-                                          &caps->ss}) {
+                                          &caps->cuu, &caps->csr, &caps->indn, &caps->setaf, &caps->setab, &caps->ss}) {
       if (capability->empty()) continue;
       for (long first : values) {
         for (long second : {0L, 5L, 79L}) {
@@ -82,9 +81,20 @@ TEST(Parameters, FormsBeyondThePlainOnesAreFilledInAsTiparmFillsThem) {
   // formatter could get wrong: widths, characters, arithmetic, conditionals,
   // a percent sign, padding, a lone % at the end.
   const char* capabilities[] = {
-      "\x1b[%i%p1%d;%p2%dH", "\x1b[%p2%d;%p1%dH", "\x1b[%p1%dG", "%i%p1%d", "100%%", "%p1%d%%",
-      "\x1b[%p1%02d", "\x1b=%p1%' '%+%c%p2%' '%+%c", "\x1b[%?%p1%{8}%<%t3%p1%d%e38;5;%p1%d%;m",
-      "\x1b[%p1%{10}%+%dm", "\x1b[%p1%dX$<5>", "\x1b[H$<2/>%p1%d", "%", "text %d",
+      "\x1b[%i%p1%d;%p2%dH",
+      "\x1b[%p2%d;%p1%dH",
+      "\x1b[%p1%dG",
+      "%i%p1%d",
+      "100%%",
+      "%p1%d%%",
+      "\x1b[%p1%02d",
+      "\x1b=%p1%' '%+%c%p2%' '%+%c",
+      "\x1b[%?%p1%{8}%<%t3%p1%d%e38;5;%p1%d%;m",
+      "\x1b[%p1%{10}%+%dm",
+      "\x1b[%p1%dX$<5>",
+      "\x1b[H$<2/>%p1%d",
+      "%",
+      "text %d",
   };
   for (const char* capability : capabilities) {
     for (long first : {0L, 3L, 12L, 254L}) {

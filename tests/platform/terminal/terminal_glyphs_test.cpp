@@ -32,9 +32,11 @@ TEST(TerminalGlyphs, AsciiAndLineDrawingStandIns) {
       EXPECT_NE(std::string("`afgjklmnqtuvwxyz{|}~+,-.0").find(acs), std::string::npos) << code;
     }
   }
-  const std::pair<int, char> ascii[] = {{'w', 'w'}, {130, 'e'}, {196, '-'}, {179, '|'}, {201, '+'}, {205, '='}, {219, '#'}};
+  const std::pair<int, char> ascii[] = {{'w', 'w'}, {130, 'e'}, {196, '-'}, {179, '|'},
+                                        {201, '+'}, {205, '='}, {219, '#'}};
   for (auto [code, ch] : ascii) EXPECT_EQ(cp437_to_ascii(static_cast<std::uint8_t>(code)), ch) << code;
-  const std::pair<int, char> acs[] = {{196, 'q'}, {205, 'q'}, {179, 'x'}, {218, 'l'}, {217, 'j'}, {197, 'n'}, {176, 'a'}, {'A', 0}};
+  const std::pair<int, char> acs[] = {{196, 'q'}, {205, 'q'}, {179, 'x'}, {218, 'l'},
+                                      {217, 'j'}, {197, 'n'}, {176, 'a'}, {'A', 0}};
   for (auto [code, ch] : acs) EXPECT_EQ(cp437_to_acs(static_cast<std::uint8_t>(code)), ch) << code;
 }
 

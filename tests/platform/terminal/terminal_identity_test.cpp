@@ -47,8 +47,8 @@ TEST(ColourChoice, ExactColoursWhereTheTerminalTakesThemTheFixedOnesWhereItHas25
        with(term("alacritty"), [](TerminalIdentity& i) { i.colorterm = "truecolor"; }), ColourDepth::Direct},
       {"COLORTERM=24bit", with(term("xterm-256color"), [](TerminalIdentity& i) { i.colorterm = "24bit"; }),
        ColourDepth::Direct},
-      {"GNOME Terminal (VTE 0.72)",
-       with(term("xterm-256color"), [](TerminalIdentity& i) { i.vte = 7200; }), ColourDepth::Direct},
+      {"GNOME Terminal (VTE 0.72)", with(term("xterm-256color"), [](TerminalIdentity& i) { i.vte = 7200; }),
+       ColourDepth::Direct},
       {"a VTE from before 24-bit colour", with(term("xterm-256color"), [](TerminalIdentity& i) { i.vte = 3405; }),
        ColourDepth::Cube},
       {"konsole", with(term("xterm-256color"), [](TerminalIdentity& i) { i.konsole = true; }), ColourDepth::Direct},
@@ -68,16 +68,20 @@ TEST(ColourChoice, ExactColoursWhereTheTerminalTakesThemTheFixedOnesWhereItHas25
       {"tmux as TERM=screen", with(term("screen"), [](TerminalIdentity& i) { i.tmux = true; }), ColourDepth::Direct},
       {"GNU screen in a terminal of eight colours, which it brings 256 down to badly",
        with(term("screen"), [](TerminalIdentity& i) { i.screen = true; }), ColourDepth::Eight},
-      {"GNU screen in a 256-colour xterm", with(term("screen.xterm-256color"), [](TerminalIdentity& i) {
-         i.screen = true;
-         i.xterm = true;
-       }),
+      {"GNU screen in a 256-colour xterm",
+       with(term("screen.xterm-256color"),
+            [](TerminalIdentity& i) {
+              i.screen = true;
+              i.xterm = true;
+            }),
        ColourDepth::Cube},
-      {"GNU screen started from a truecolor terminal", with(term("screen-256color"), [](TerminalIdentity& i) {
-         i.screen = true;
-         i.colorterm = "truecolor";
-         i.xterm = true;
-       }),
+      {"GNU screen started from a truecolor terminal",
+       with(term("screen-256color"),
+            [](TerminalIdentity& i) {
+              i.screen = true;
+              i.colorterm = "truecolor";
+              i.xterm = true;
+            }),
        ColourDepth::Cube},
       {"GNU screen inside tmux", with(term("screen-256color"), [](TerminalIdentity& i) { i.screen = i.tmux = true; }),
        ColourDepth::Cube},
@@ -108,8 +112,9 @@ TEST(ColourChoice, TheEnvironmentIsReadAsTerminalsSetIt) {
     std::string value;
     bool set;
   };
-  const char* names[] = {"TERM", "COLORTERM", "XTERM_VERSION", "VTE_VERSION", "KONSOLE_VERSION",
-                         "KITTY_WINDOW_ID", "MLTERM", "TMUX", "STY"};
+  const char* names[] = {
+      "TERM", "COLORTERM", "XTERM_VERSION", "VTE_VERSION", "KONSOLE_VERSION", "KITTY_WINDOW_ID", "MLTERM",
+      "TMUX", "STY"};
   std::vector<Saved> saved;
   for (const char* name : names) {
     const char* value = std::getenv(name);

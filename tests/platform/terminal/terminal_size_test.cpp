@@ -48,7 +48,9 @@ TEST(UnusableTerminal, SaysSoInOneLineAndSuggestsATerminalType) {
       {"no-such-terminal", "Drovak: unknown terminal type \"no-such-terminal\"; try TERM=xterm-256color."},
       {"", "Drovak: TERM is not set; try TERM=xterm-256color."},
       // Its control bytes escaped: an OSC as ESC, as raw C1 and as C1 in UTF-8.
-      {"\x1b]0;PWNED\x07\x9d""0;X\x9c\xc2\x9d""1;Y\xc2\x9c",
+      {"\x1b]0;PWNED\x07\x9d"
+       "0;X\x9c\xc2\x9d"
+       "1;Y\xc2\x9c",
        "Drovak: unknown terminal type \"\\x1b]0;PWNED\\x07\\x9d0;X\\x9c\\u009d1;Y\\u009c\"; try TERM=xterm-256color."},
       // Known, but without cursor addressing: an editor's shell buffer, a printing terminal.
       {"dumb", "Drovak: terminal type \"dumb\" cannot place the cursor; try TERM=xterm-256color."},

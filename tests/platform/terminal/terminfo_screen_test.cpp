@@ -97,7 +97,8 @@ CellGrid same_colour_cells() {
   for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
     int bg = (i / 5) % 8;
     int fg = bg + (i % 2 == 0 ? 8 : 0);
-    cells[static_cast<std::size_t>(i)] = Cell{static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(fg | bg << 4)};
+    cells[static_cast<std::size_t>(i)] =
+        Cell{static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(fg | bg << 4)};
   }
   return cells;
 }
@@ -158,7 +159,8 @@ class TerminfoScreenTest : public testing::TestWithParam<Kind> {
       int bg = background_of(want.attr);
       // A blank shows only its background: its foreground may be any.
       bool shows_foreground = !hidden && wanted != U' ';
-      bool colour_ok = !VTERM_COLOR_IS_DEFAULT_BG(&got.bg) && (!shows_foreground || !VTERM_COLOR_IS_DEFAULT_FG(&got.fg));
+      bool colour_ok =
+          !VTERM_COLOR_IS_DEFAULT_BG(&got.bg) && (!shows_foreground || !VTERM_COLOR_IS_DEFAULT_FG(&got.fg));
       colour_ok = colour_ok && test::shows_pc_colour(got.bg, kind.depth, bg);
       if (shows_foreground) {
         bool eight = kind.depth == ColourDepth::Eight;
@@ -167,10 +169,10 @@ class TerminfoScreenTest : public testing::TestWithParam<Kind> {
       }
       if (!glyph_ok || !colour_ok) {
         ++wrong;
-        ADD_FAILURE() << describe(kind) << ": row " << row + 1 << " column " << column + 1 << " code "
-                      << int{want.code} << " attr " << int{want.attr} << ": shows U+" << std::hex
-                      << static_cast<std::uint32_t>(glyph) << " wanted U+" << static_cast<std::uint32_t>(wanted)
-                      << std::dec << (colour_ok ? "" : ", wrong colours");
+        ADD_FAILURE() << describe(kind) << ": row " << row + 1 << " column " << column + 1 << " code " << int{want.code}
+                      << " attr " << int{want.attr} << ": shows U+" << std::hex << static_cast<std::uint32_t>(glyph)
+                      << " wanted U+" << static_cast<std::uint32_t>(wanted) << std::dec
+                      << (colour_ok ? "" : ", wrong colours");
       }
     }
   }
@@ -245,8 +247,8 @@ TEST_P(TerminfoScreenTest, TheCursorShowsOnlyWhileALineIsTyped) {
     EXPECT_EQ(terminal_->cursor_visible(), step.shape != CursorShape::Hidden) << step.row << "," << step.column;
     if (step.shape == CursorShape::Hidden) continue;
     if (GetParam().cursor_style) {
-      EXPECT_EQ(terminal_->cursor_shape(), step.shape == CursorShape::Block ? VTERM_PROP_CURSORSHAPE_BLOCK
-                                                                            : VTERM_PROP_CURSORSHAPE_UNDERLINE);
+      EXPECT_EQ(terminal_->cursor_shape(),
+                step.shape == CursorShape::Block ? VTERM_PROP_CURSORSHAPE_BLOCK : VTERM_PROP_CURSORSHAPE_UNDERLINE);
     }
     EXPECT_EQ(terminal_->cursor_row(), step.shown_row);
     EXPECT_EQ(terminal_->cursor_column(), step.shown_column);
@@ -433,7 +435,8 @@ TEST(PlainTerminals, Vt100AndVt102ShowThePlainScreenWithoutTheirPadding) {
     OneTerminal one(term);
     if (!one.ready()) GTEST_SKIP() << "no terminfo entry for " << term;
     std::vector<std::string> lines(kScreenRows);
-    for (int r = 0; r < kScreenRows; ++r) lines[static_cast<std::size_t>(r)] = "line " + std::to_string(r + 1) + " of the turn";
+    for (int r = 0; r < kScreenRows; ++r)
+      lines[static_cast<std::size_t>(r)] = "line " + std::to_string(r + 1) + " of the turn";
     lines[24] = "Your commands are: walk, run";
     CellGrid cells = text_rows(lines);
     one.screen->present(ScreenView{cells, 10, 5, CursorShape::Underline});
@@ -504,22 +507,19 @@ TEST(WithoutAlternateScreen, LeavingPutsThePromptOnAFreshLineBelowTheLastScreen)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, TerminfoScreenTest,
-                         testing::Values(Kind{"xterm-256color", true, ColourDepth::Cube},
-                                         Kind{"xterm", true, ColourDepth::Eight},
-                                         Kind{"linux", true, ColourDepth::Eight, false},
-                                         Kind{"tmux-256color", true, ColourDepth::Cube},
-                                         Kind{"xterm-direct", true, ColourDepth::Direct},
-                                         Kind{"xterm-16color", true, ColourDepth::Sixteen},
-                                         Kind{"xterm-256color", false, ColourDepth::Cube},
-                                         Kind{"xterm", false, ColourDepth::Eight}),
-                         [](const testing::TestParamInfo<Kind>& info) {
-                           std::string name = info.param.term;
-                           for (char& c : name) {
-                             if (c == '-') c = '_';
-                           }
-                           return name + (info.param.utf8 ? "_utf8" : "_c_locale");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, TerminfoScreenTest,
+    testing::Values(Kind{"xterm-256color", true, ColourDepth::Cube}, Kind{"xterm", true, ColourDepth::Eight},
+                    Kind{"linux", true, ColourDepth::Eight, false}, Kind{"tmux-256color", true, ColourDepth::Cube},
+                    Kind{"xterm-direct", true, ColourDepth::Direct}, Kind{"xterm-16color", true, ColourDepth::Sixteen},
+                    Kind{"xterm-256color", false, ColourDepth::Cube}, Kind{"xterm", false, ColourDepth::Eight}),
+    [](const testing::TestParamInfo<Kind>& info) {
+      std::string name = info.param.term;
+      for (char& c : name) {
+        if (c == '-') c = '_';
+      }
+      return name + (info.param.utf8 ? "_utf8" : "_c_locale");
+    });
 
 }  // namespace
 }  // namespace drovak

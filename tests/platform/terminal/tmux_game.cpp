@@ -7,8 +7,10 @@ namespace drovak::test {
 std::vector<std::string> game_env() {
   // SSH_CONNECTION keeps the sound device closed.
   // Under AddressSanitizer, faketime's preloaded library has to be let in first.
-  return {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC", "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22", "ESCDELAY=25",
-          "ASAN_OPTIONS=verify_asan_link_order=0", "PS1=$ "};
+  return {"LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+          "TZ=UTC",       "SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22",
+          "ESCDELAY=25",  "ASAN_OPTIONS=verify_asan_link_order=0",
+          "PS1=$ "};
 }
 
 void TmuxGameTest::SetUp() {

@@ -51,8 +51,8 @@ TmuxPane::TmuxPane(const std::string& tmux_path, int width, int height, const st
     config << "set -g status off\nset -g default-terminal tmux-256color\nset -g remain-on-exit on\n"
            << "set -g escape-time 0\nset -g history-limit 0\n";
   }
-  std::vector<std::string> args = {"-f", config_, "new-session", "-d", "-x", std::to_string(width), "-y",
-                                    std::to_string(height)};
+  std::vector<std::string> args = {
+      "-f", config_, "new-session", "-d", "-x", std::to_string(width), "-y", std::to_string(height)};
   for (const std::string& e : env) {
     args.push_back("-e");
     args.push_back(e);
@@ -106,8 +106,7 @@ std::size_t TmuxPane::unread_input() {
   return static_cast<std::size_t>(queued);
 }
 
-bool TmuxPane::wait_for(const std::function<bool(const std::vector<std::string>&)>& done,
-                        std::chrono::seconds limit) {
+bool TmuxPane::wait_for(const std::function<bool(const std::vector<std::string>&)>& done, std::chrono::seconds limit) {
   auto until = std::chrono::steady_clock::now() + limit;
   for (;;) {
     if (done(screen())) return true;

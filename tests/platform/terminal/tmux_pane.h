@@ -22,11 +22,11 @@ class TmuxPane {
   TmuxPane& operator=(const TmuxPane&) = delete;
 
   bool started() const { return started_; }
-  void type(const std::string& text);     // literal characters
-  void press(const std::string& key);     // a tmux key name: Enter, Left, C-c, ...
+  void type(const std::string& text);  // literal characters
+  void press(const std::string& key);  // a tmux key name: Enter, Left, C-c, ...
   void resize(int width, int height);
-  std::vector<std::string> screen();      // the rows, trailing blanks removed
-  std::pair<int, int> cursor();           // row and column, from 1
+  std::vector<std::string> screen();  // the rows, trailing blanks removed
+  std::pair<int, int> cursor();       // row and column, from 1
   int pane_pid();
   // The bytes typed into the pane that its program has not read yet (tmux
   // hands typed keys on to the pane's terminal a moment after send-keys).

@@ -23,7 +23,8 @@ bool shows_pc_colour(VTermColor got, ColourDepth depth, int pc_colour) {
       if (!VTERM_COLOR_IS_INDEXED(&got) || got.indexed.idx < 16) return false;
       const std::uint32_t light = fixed_colour_rgb(got.indexed.idx);
       for (int shift : {16, 8, 0}) {
-        if (std::abs(static_cast<int>(light >> shift & 0xFF) - static_cast<int>(want >> shift & 0xFF)) > 10) return false;
+        if (std::abs(static_cast<int>(light >> shift & 0xFF) - static_cast<int>(want >> shift & 0xFF)) > 10)
+          return false;
       }
       return true;
     }
@@ -103,8 +104,8 @@ bool VtermTerminal::sync() {
   std::string marker = "\x1b]7777;sync" + std::to_string(++sync_count_) + "\x07";
   if (write(slave_, marker.data(), marker.size()) != static_cast<ssize_t>(marker.size())) return false;
   std::unique_lock lock(mutex_);
-  bool arrived = arrived_.wait_for(lock, std::chrono::seconds(20),
-                                   [&] { return received_.find(marker) != std::string::npos; });
+  bool arrived =
+      arrived_.wait_for(lock, std::chrono::seconds(20), [&] { return received_.find(marker) != std::string::npos; });
   feed(received_);
   last_received_ = received_.substr(0, received_.rfind(marker));
   received_.clear();

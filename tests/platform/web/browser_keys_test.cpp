@@ -39,9 +39,9 @@ TEST(BrowserKeys, EditingKeysCharactersAndTheBrowsersOwn) {
       {"a", none, Key::character('a')},
       {"W", shift, Key::character('W')},
       {" ", none, Key::character(' ')},
-      {"\xC3\xA9", none, Key::character(0x82)},           // é has a code
+      {"\xC3\xA9", none, Key::character(0x82)},               // é has a code
       {"\xE2\x82\xAC", none, Key::named(KeyName::Unmapped)},  // € has none: the bell
-      {"\xE2\x96\x91", none, Key::character(0xB0)},       // ░
+      {"\xE2\x96\x91", none, Key::character(0xB0)},           // ░
       {"PageUp", none, Key::named(KeyName::Unmapped)},
       {"Tab", shift, Key::named(KeyName::Unmapped)},
       // AltGr on many layouts reports Ctrl and Alt with the character it types.
@@ -70,9 +70,8 @@ TEST(BrowserKeys, EditingKeysCharactersAndTheBrowsersOwn) {
 TEST(BrowserKeys, TextIsTypedAsKeysWithLineEndsAsEnter) {
   const auto enter = Key::named(KeyName::Enter);
   EXPECT_EQ(keys_from_text("go\r\nup\nx\ry\t"),
-            (std::vector<Key>{Key::character('g'), Key::character('o'), enter, Key::character('u'),
-                              Key::character('p'), enter, Key::character('x'), enter, Key::character('y'),
-                              Key::named(KeyName::Tab)}));
+            (std::vector<Key>{Key::character('g'), Key::character('o'), enter, Key::character('u'), Key::character('p'),
+                              enter, Key::character('x'), enter, Key::character('y'), Key::named(KeyName::Tab)}));
   // Characters without a code and bytes that are not UTF-8 are keys without a meaning.
   EXPECT_EQ(keys_from_text("\xC3\xA9\xE2\x82\xAC\xFF"),
             (std::vector<Key>{Key::character(0x82), Key::named(KeyName::Unmapped), Key::named(KeyName::Unmapped)}));

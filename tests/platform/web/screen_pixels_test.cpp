@@ -42,9 +42,8 @@ TEST(ScreenPixels, DrawsTheGlyphInItsColoursAtItsCell) {
 TEST(ScreenPixels, ThePcPaletteHasBrownNotDarkYellow) {
   // The PC's sixteen colours as its display showed them, written out here
   // rather than read back from the table the code draws with.
-  constexpr std::uint32_t kShown[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  constexpr std::uint32_t kShown[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   const ScreenFont font = test_font();
   ScreenPixels pixels(font);
   for (int colour = 0; colour < 16; ++colour) {
@@ -87,7 +86,7 @@ TEST(ScreenPixels, TheCursorIsAnUnderlineOrTheLowerHalfInTheForegroundColour) {
   ScreenPixels pixels(blank);
   const Cell cell{' ', 0x0E};
   for (const auto& [shape, top, bottom] : {std::tuple{CursorShape::Underline, kUnderlineTop, kUnderlineBottom},
-                                          std::tuple{CursorShape::Block, kBlockTop, kBlockBottom}}) {
+                                           std::tuple{CursorShape::Block, kBlockTop, kBlockBottom}}) {
     pixels.paint(2, 2, cell, true, shape);
     for (int y = 0; y < 16; ++y) {
       const bool lit = y >= top && y <= bottom;

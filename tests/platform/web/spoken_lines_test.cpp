@@ -97,8 +97,7 @@ TEST(SpokenLines, EachPresentSaysWhatIsNewInReadingOrder) {
          (void)c.read_answer("");
        },
        {turn(), line("Strength = 150"), typing("Command>"), typing("Command> g"), typing("Command> gu"),
-        typing("Command> g"), typing("Command> gn"),
-        turn(), line("You fire."), typing("Command>")}},
+        typing("Command> g"), typing("Command> gn"), turn(), line("You fire."), typing("Command>")}},
       {"scrolling: only the new lines, not the old ones moved up",
        [](testing::FakeKeyboard& k) { k.type("\n"); },
        [](Console& c) {
@@ -113,11 +112,11 @@ TEST(SpokenLines, EachPresentSaysWhatIsNewInReadingOrder) {
          c.end_line();
          c.present();
        },
-       {turn(), line("old 1"), line("old 2"), line("old 3"), line("old 4"), line("old 5"), line("old 6"),
-        line("old 7"), line("old 8"), line("old 9"), line("old 10"), line("old 11"), line("old 12"),
-        line("old 13"), line("old 14"), line("old 15"), line("old 16"), line("old 17"), line("old 18"),
-        line("old 19"), line("old 20"), line("old 21"), line("old 22"), line("old 23"),
-        line("new one"), line("new two"), typing("Command>"), turn(), line("after")}},
+       {turn(),          line("old 1"),   line("old 2"),      line("old 3"),  line("old 4"),  line("old 5"),
+        line("old 6"),   line("old 7"),   line("old 8"),      line("old 9"),  line("old 10"), line("old 11"),
+        line("old 12"),  line("old 13"),  line("old 14"),     line("old 15"), line("old 16"), line("old 17"),
+        line("old 18"),  line("old 19"),  line("old 20"),     line("old 21"), line("old 22"), line("old 23"),
+        line("new one"), line("new two"), typing("Command>"), turn(),         line("after")}},
       {"the bottom line written first is read last, below the prompt",
        [](testing::FakeKeyboard&) {},
        [](Console& c) {
@@ -216,7 +215,8 @@ TEST(SpokenLines, APictureIsSaidByItsNameAndStandsForTheScreenUntilTheScreenChan
   rig.console.end_line();
   rig.console.write_text("Ready?");
   rig.console.present();
-  const std::vector<SpokenEvent> expected = {turn(), typing("Press Return"), turn(), {Kind::Picture, "The picture TITLE.SCR"},
+  const std::vector<SpokenEvent> expected = {turn(),          typing("Press Return"),
+                                             turn(),          {Kind::Picture, "The picture TITLE.SCR"},
                                              line("Welcome"), line("Ready?")};
   EXPECT_EQ(rig.display.said, expected);
   EXPECT_EQ(rig.display.lines.screen_text(rig.console.view().cells), "Welcome\nReady?");

@@ -142,14 +142,31 @@ TEST(GameCommandLine, BadArgumentsSayWhatIsWrongInOnePrintableLine) {
 // On a 24-line terminal the whole help stays in view, the longest search
 // (four directories) included, and no line is wider than 80 columns.
 TEST(GameCommandLine, HelpNamesTheKeysThePictureDirectoriesInOrderAndTheManualInOneScreen) {
-  const std::string help = game_help({".", "/usr/share/games/drovak", "/opt/drovak/bin/../data",
-                                      "/opt/drovak/bin/../share/games/drovak"},
-                                     "man -l /opt/drovak/man/drovak.6.gz");
-  for (const char* part : {"usage: drovak", "-h|--help", "-V|--version",
-                           "walk run talk gun knife gren flame punch kick status end", "Backspace, Del",
-                           "Left, Right", "Home, End", "Ctrl+Left/Right", "Ctrl+End", "Esc", "Ins", "Tab", "Enter",
-                           "Ctrl+C", "Ctrl+L", "Ctrl+Z", "DROVAK!.SCR and endvak.scr", "--seed N", "--record FILE",
-                           "--overwrite", "--watch FILE", "More in man -l /opt/drovak/man/drovak.6.gz.\n"}) {
+  const std::string help =
+      game_help({".", "/usr/share/games/drovak", "/opt/drovak/bin/../data", "/opt/drovak/bin/../share/games/drovak"},
+                "man -l /opt/drovak/man/drovak.6.gz");
+  for (const char* part : {"usage: drovak",
+                           "-h|--help",
+                           "-V|--version",
+                           "walk run talk gun knife gren flame punch kick status end",
+                           "Backspace, Del",
+                           "Left, Right",
+                           "Home, End",
+                           "Ctrl+Left/Right",
+                           "Ctrl+End",
+                           "Esc",
+                           "Ins",
+                           "Tab",
+                           "Enter",
+                           "Ctrl+C",
+                           "Ctrl+L",
+                           "Ctrl+Z",
+                           "DROVAK!.SCR and endvak.scr",
+                           "--seed N",
+                           "--record FILE",
+                           "--overwrite",
+                           "--watch FILE",
+                           "More in man -l /opt/drovak/man/drovak.6.gz.\n"}) {
     EXPECT_THAT(help, HasSubstr(part));
   }
   EXPECT_THAT(help, HasSubstr("  the current directory\n  /usr/share/games/drovak\n  /opt/drovak/data\n"

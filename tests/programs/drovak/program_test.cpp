@@ -86,7 +86,8 @@ TEST(GameProgram, HelpShowsTheControlCharactersOfTheProgramsOwnPath) {
   const test::ChildResult help = test::run({(tree / "app" / "drovak").string(), "--help"});
   EXPECT_EQ(help.exit_status, 0) << test::describe(help);
   const std::string shown = dir.path().string() + "/tree\\x1b[2J";
-  EXPECT_THAT(help.out, HasSubstr("\n  " + shown + "/data\nMore in man -l " + shown + "/man/drovak.6.gz.\n")) << help.out;
+  EXPECT_THAT(help.out, HasSubstr("\n  " + shown + "/data\nMore in man -l " + shown + "/man/drovak.6.gz.\n"))
+      << help.out;
   EXPECT_EQ(help.out.find('\x1b'), std::string::npos) << help.out;
 }
 
@@ -191,12 +192,14 @@ TEST(GameProgram, AFileSizeLimitStopsTheRecordShortNotTheGame) {
   const std::string picture_failure = "drovak: picture DROVAK!.SCR: " + dir.path().string() +
                                       "/DROVAK!.SCR cannot be read; searched " + dir.path().string() + "\n";
   const std::vector<Case> cases = {
-      {{"/bin/sh", "-c", "ulimit -f 0 && exec \"$@\"", "sh"}, 2,
-       "drovak: cannot write the record file 'game.rec': File too large\n", std::nullopt},
-      {{*prlimit, "--fsize=0"}, 2, "drovak: cannot write the record file 'game.rec': File too large\n",
+      {{"/bin/sh", "-c", "ulimit -f 0 && exec \"$@\"", "sh"},
+       2,
+       "drovak: cannot write the record file 'game.rec': File too large\n",
        std::nullopt},
+      {{*prlimit, "--fsize=0"}, 2, "drovak: cannot write the record file 'game.rec': File too large\n", std::nullopt},
       // The first lines and the first wait's check (44 bytes), not the first key.
-      {{*prlimit, "--fsize=50"}, 1,
+      {{*prlimit, "--fsize=50"},
+       1,
        picture_failure + "drovak: the record file 'game.rec' stops short: File too large\n",
        "drovak record 2\ngame " DROVAK_PROJECT_VERSION "\ncheck 1 _\n"},
   };
@@ -234,8 +237,9 @@ TEST(GameProgram, ARecordThatCannotBeWrittenAnyMoreIsReportedAtTheEnd) {
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
   test::ChildSetup setup;
-  setup.arguments = {"/bin/sh", "-c", "err=$1; shift; exec \"$@\" 2>\"$err\"", "sh", err, DROVAK_GAME, "--record",
-                     fifo, "--overwrite"};
+  setup.arguments = {"/bin/sh",  "-c", "err=$1; shift; exec \"$@\" 2>\"$err\"",
+                     "sh",       err,  DROVAK_GAME,
+                     "--record", fifo, "--overwrite"};
   test::Child game(setup);
   ASSERT_TRUE(game.started());
   const std::string got = test::read_line_from(reader, std::chrono::seconds(10));

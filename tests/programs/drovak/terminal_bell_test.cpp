@@ -29,8 +29,10 @@ TEST(TerminalBell, RingsOnTheTerminalOnlyWhereNoSoundCardRingsIt) {
     bool card;  // SDL's disk driver opens: the bell is the card's
   };
   const std::vector<Case> cases = {
-      {"over ssh", {"SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22", "SDL_AUDIODRIVER=disk",
-                    "SDL_DISKAUDIOFILE=" + device.string()}, true, false},
+      {"over ssh",
+       {"SSH_CONNECTION=10.0.0.1 1 10.0.0.2 22", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + device.string()},
+       true,
+       false},
       {"no sound device", {"SDL_AUDIODRIVER=no-such-audio-driver"}, false, false},
       {"a sound card", {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + device.string()}, false, true},
   };

@@ -65,18 +65,18 @@ TEST(FontSource, RefusesAMalformedFontSayingWhere) {
 TEST(ScreenFontData, BlocksAndLinesJoinAcrossCells) {
   const auto row = [](int code, int y) { return kScreenFont[static_cast<std::size_t>(code * 16 + y)]; };
   for (int y = 0; y < 16; ++y) {
-    EXPECT_EQ(row(0xDB, y), 0xFF);                   // █
-    EXPECT_EQ(row(0xDF, y), y < 8 ? 0xFF : 0x00);    // ▀
-    EXPECT_EQ(row(0xDC, y), y >= 8 ? 0xFF : 0x00);   // ▄
-    EXPECT_EQ(row(0xDD, y), 0xF0);                   // ▌
-    EXPECT_EQ(row(0xDE, y), 0x0F);                   // ▐
-    EXPECT_EQ(row(0xB3, y) & 0x10, 0x10);            // │ runs top to bottom
-    EXPECT_EQ(row(0xBA, y) & 0x28, 0x28);            // ║ both lines top to bottom
+    EXPECT_EQ(row(0xDB, y), 0xFF);                  // █
+    EXPECT_EQ(row(0xDF, y), y < 8 ? 0xFF : 0x00);   // ▀
+    EXPECT_EQ(row(0xDC, y), y >= 8 ? 0xFF : 0x00);  // ▄
+    EXPECT_EQ(row(0xDD, y), 0xF0);                  // ▌
+    EXPECT_EQ(row(0xDE, y), 0x0F);                  // ▐
+    EXPECT_EQ(row(0xB3, y) & 0x10, 0x10);           // │ runs top to bottom
+    EXPECT_EQ(row(0xBA, y) & 0x28, 0x28);           // ║ both lines top to bottom
   }
-  EXPECT_EQ(row(0xC4, 8), 0xFF);                     // ─ edge to edge
-  EXPECT_EQ(row(0xCD, 7), 0xFF);                     // ═
+  EXPECT_EQ(row(0xC4, 8), 0xFF);  // ─ edge to edge
+  EXPECT_EQ(row(0xCD, 7), 0xFF);  // ═
   EXPECT_EQ(row(0xCD, 9), 0xFF);
-  EXPECT_EQ(row(0xC5, 8), 0xFF);                     // ┼
+  EXPECT_EQ(row(0xC5, 8), 0xFF);  // ┼
   EXPECT_EQ(row(0xC5, 0) & 0x10, 0x10);
   // Space, code 0 and the no-break space 255 are blank; the letters are not.
   for (int y = 0; y < 16; ++y) EXPECT_EQ(row(0x20, y) | row(0x00, y) | row(0xFF, y), 0);

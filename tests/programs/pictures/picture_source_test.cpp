@@ -75,8 +75,7 @@ TEST(PictureSource, MalformedLayersAreRefusedWithTheirPlace) {
   };
   const std::vector<Case> cases = {
       {"24 glyph lines", repeat_lines("", 24), kWhite, kBlack, "glyphs: 24 lines, not 25"},
-      {"26 colour lines", kBlankGlyphs, repeat_lines(std::string(80, '7'), 26), kBlack,
-       "foreground: 26 lines, not 25"},
+      {"26 colour lines", kBlankGlyphs, repeat_lines(std::string(80, '7'), 26), kBlack, "foreground: 26 lines, not 25"},
       {"an empty background", kBlankGlyphs, kWhite, "", "background: 0 lines, not 25"},
       {"81 glyphs", with_line(kBlankGlyphs, 3, std::string(80, ' ') + "\u2588"), kWhite, kBlack,
        "glyphs line 3: more than 80 characters"},
@@ -96,8 +95,7 @@ TEST(PictureSource, MalformedLayersAreRefusedWithTheirPlace) {
        "glyphs line 25, column 1: not UTF-8"},
       {"an overlong blank", with_line(kBlankGlyphs, 1, "\xC0\xA0"), kWhite, kBlack,
        "glyphs line 1, column 1: not UTF-8"},
-      {"a surrogate", with_line(kBlankGlyphs, 1, "\xED\xA0\x80"), kWhite, kBlack,
-       "glyphs line 1, column 1: not UTF-8"},
+      {"a surrogate", with_line(kBlankGlyphs, 1, "\xED\xA0\x80"), kWhite, kBlack, "glyphs line 1, column 1: not UTF-8"},
       {"a tab", with_line(kBlankGlyphs, 9, "\t"), kWhite, kBlack,
        "glyphs line 9, column 1: U+0009 is not in code page 437"},
   };

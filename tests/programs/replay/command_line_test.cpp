@@ -29,8 +29,7 @@ TEST(CommandLine, DefaultsWithoutArguments) {
 }
 
 TEST(CommandLine, ReadsEveryOption) {
-  const Command command =
-      parse({"--keys", "game.keys", "--seed", "255", "--time", "23:59:59.99", "--data", "pics"});
+  const Command command = parse({"--keys", "game.keys", "--seed", "255", "--time", "23:59:59.99", "--data", "pics"});
   const auto* options = std::get_if<ReplayOptions>(&command);
   ASSERT_NE(options, nullptr);
   EXPECT_EQ(options->seed, 255);
@@ -109,10 +108,20 @@ TEST(CommandLine, HelpFitsOneScreenAndNamesTheManual) {
 
 TEST(CommandLine, SeedIsAWholeNumberFrom0To255) {
   const std::vector<std::pair<std::string_view, std::optional<int>>> cases = {
-      {"0", 0},         {"7", 7},          {"255", 255},       {"0042", 42},
-      {"256", {}},      {"-1", {}},        {"+5", {}},         {"", {}},
-      {"1.0", {}},      {" 5", {}},        {"5 ", {}},         {"0x10", {}},
-      {"99999999999999999999", {}},        {"000000000000000255", 255},
+      {"0", 0},
+      {"7", 7},
+      {"255", 255},
+      {"0042", 42},
+      {"256", {}},
+      {"-1", {}},
+      {"+5", {}},
+      {"", {}},
+      {"1.0", {}},
+      {" 5", {}},
+      {"5 ", {}},
+      {"0x10", {}},
+      {"99999999999999999999", {}},
+      {"000000000000000255", 255},
   };
   for (const auto& [text, expected] : cases) {
     const auto seed = parse_seed(text);
@@ -134,9 +143,8 @@ TEST(CommandLine, TimeIsHoursMinutesSecondsAndHundredthsWithinADay) {
   EXPECT_EQ(time->hundredths, 50);
 
   for (const std::string_view bad :
-       {"24:00:00.00", "12:60:00.00", "12:00:60.00", "9:05:33.50", "12:00:00", "12:00:00.0",
-        "12:00:00.000", "12-00-00.00", "12:00:00,00", "aa:bb:cc.dd", "", "12:0a:00.00",
-        " 12:00:00.00"}) {
+       {"24:00:00.00", "12:60:00.00", "12:00:60.00", "9:05:33.50", "12:00:00", "12:00:00.0", "12:00:00.000",
+        "12-00-00.00", "12:00:00,00", "aa:bb:cc.dd", "", "12:0a:00.00", " 12:00:00.00"}) {
     EXPECT_FALSE(parse_time_of_day(bad).has_value()) << bad;
   }
 }

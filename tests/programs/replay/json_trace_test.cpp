@@ -24,14 +24,10 @@ std::vector<nlohmann::json> parsed_lines(const std::string& output) {
 
 struct Screen {
   CellGrid cells{};
-  ScreenView view(int row = 1, int column = 1) const {
-    return ScreenView{cells, row, column, CursorShape::Hidden};
-  }
+  ScreenView view(int row = 1, int column = 1) const { return ScreenView{cells, row, column, CursorShape::Hidden}; }
 };
 
-std::size_t at(int row, int column) {
-  return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
-}
+std::size_t at(int row, int column) { return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1)); }
 
 TEST(JsonTrace, SnapshotHoldsHexCodesAttributesAndReadableText) {
   Screen screen;
@@ -122,10 +118,9 @@ TEST(JsonTrace, MusicListsTheEntriesOfEachKind) {
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0]["text"], "MNO3T108L8G");
   EXPECT_EQ(events[0]["mode"], "foreground");
-  EXPECT_THAT(events[0]["entries"],
-              ElementsAre(nlohmann::json({{"kind", "note"}, {"ticks", 145}, {"hz", 784}}),
-                          nlohmann::json({{"kind", "gap"}, {"ticks", 19}}),
-                          nlohmann::json({{"kind", "rest"}, {"ticks", 299}})));
+  EXPECT_THAT(events[0]["entries"], ElementsAre(nlohmann::json({{"kind", "note"}, {"ticks", 145}, {"hz", 784}}),
+                                                nlohmann::json({{"kind", "gap"}, {"ticks", 19}}),
+                                                nlohmann::json({{"kind", "rest"}, {"ticks", 299}})));
   EXPECT_EQ(events[1]["mode"], "background");
   EXPECT_EQ(events[1]["entries"], nlohmann::json::array());
 }
@@ -164,7 +159,11 @@ TEST(JsonLine, WritesDelAndC1ControlsAsEscapesAndKeepsEveryOtherCharacter) {
   const Case cases[] = {
       {"walk", R"("walk")", "walk"},
       {"\x1B]0;X\x07", R"("\u001b]0;X\u0007")", "\x1B]0;X\x07"},
-      {"\xC2\x9D""0;X\xC2\x9C", R"("\u009d0;X\u009c")", "\xC2\x9D""0;X\xC2\x9C"},
+      {"\xC2\x9D"
+       "0;X\xC2\x9C",
+       R"("\u009d0;X\u009c")",
+       "\xC2\x9D"
+       "0;X\xC2\x9C"},
       {"\x7F\xC2\x80\xC2\x9F", R"("\u007f\u0080\u009f")", "\x7F\xC2\x80\xC2\x9F"},
       {"\xC2\xA0\xC3\xA9\xE2\x95\x90", "\"\xC2\xA0\xC3\xA9\xE2\x95\x90\"", "\xC2\xA0\xC3\xA9\xE2\x95\x90"},
       {"\x9D\xFF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\"", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // not UTF-8: U+FFFD

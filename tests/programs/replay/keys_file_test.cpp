@@ -21,9 +21,8 @@ std::vector<Key> every_key(Keyboard& keys) {
   return read;
 }
 
-const std::vector<Key> kWalkEnterEnter = {Key::character('w'), Key::character('a'), Key::character('l'),
-                                          Key::character('k'), Key::named(KeyName::Enter),
-                                          Key::named(KeyName::Enter)};
+const std::vector<Key> kWalkEnterEnter = {Key::character('w'), Key::character('a'),        Key::character('l'),
+                                          Key::character('k'), Key::named(KeyName::Enter), Key::named(KeyName::Enter)};
 
 TEST(KeysFile, AFileOrAPipeGivesEveryKeyOnce) {
   const testing::TempDir dir;

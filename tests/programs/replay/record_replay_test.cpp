@@ -54,7 +54,8 @@ std::uint32_t check_of(const Json& wait) {
       cell.attr = static_cast<std::uint8_t>(std::stoi(attrs.substr(2 * column, 2), nullptr, 16));
     }
   }
-  return screen_check(ScreenView{cells, wait["cursor"][0].get<int>(), wait["cursor"][1].get<int>(), CursorShape::Hidden});
+  return screen_check(
+      ScreenView{cells, wait["cursor"][0].get<int>(), wait["cursor"][1].get<int>(), CursorShape::Hidden});
 }
 
 std::vector<Json> waits_of(const std::vector<Json>& events) {
@@ -129,10 +130,10 @@ TEST(RecordReplay, AnUneditedRecordReplaysItsGameAndEveryCheckHolds) {
 TEST(RecordReplay, ARecordEditedToDivergeStopsAtTheFirstWaitThatDiffersWithStatus3) {
   const TempDir dir;
   const std::string good = record_of(kLines, 42);
-  const std::vector<Json> good_events = events_of(replay({"--from", dir.write_text("good.rec", good), "--data", kPictures}).out);
+  const std::vector<Json> good_events =
+      events_of(replay({"--from", dir.write_text("good.rec", good), "--data", kPictures}).out);
   // Another seed: the same keys, and the first screen where the seed shows.
-  const std::vector<Json> other_seed =
-      events_of(replay({"--seed", "43", "--data", kPictures}, keys_text(kLines)).out);
+  const std::vector<Json> other_seed = events_of(replay({"--seed", "43", "--data", kPictures}, keys_text(kLines)).out);
   const int seed_shows_at = first_differing_wait(good_events, other_seed);
   ASSERT_GT(seed_shows_at, 1) << "seeds 42 and 43 show the same game";
 
@@ -187,7 +188,8 @@ TEST(RecordReplay, ARecordWhoseGameEndsSoonerOrThatNamesNoVersionSaysSo) {
   EXPECT_EQ(ended.exit_status, 3);
   EXPECT_EQ(ended.err, "drovak-replay: " + file + ":" + std::to_string(line_of_check(longer, 8)) +
                            ": the game ended before wait 8 of the record; recorded by drovak 0.9.0, played by "
-                           "drovak-replay " + kVersion + "\n");
+                           "drovak-replay " +
+                           kVersion + "\n");
   EXPECT_EQ(events_of(ended.out).back()["event"], "end");
 
   std::string unnamed = record_of(kLines, 42, "");
@@ -213,8 +215,8 @@ TEST(RecordReplay, AMalformedRecordOfTheCurrentFormatIsRefusedWithItsPlace) {
       {"drovak record 2\nkey 12 gun\n", ":2:8:", "a key line holds one key, not 3: 'gun'"},
       {"drovak record 2\nseed 1\nkey 1 {Gun}\n", ":3:7:", "unknown key name {Gun}"},
       {"drovak record 2\ncheck 1 xyz\n", ":2:", "a check line is 'check N HASH'"},
-      {"drovak record 2\ncheck 1 00000000\ncheck 3 00000000\n", ":3:",
-       "the check of wait 3 where the check of wait 2 comes next"},
+      {"drovak record 2\ncheck 1 00000000\ncheck 3 00000000\n",
+       ":3:", "the check of wait 3 where the check of wait 2 comes next"},
       {"drovak record 2\ngame 1.0\ngame 1.0\n", ":3:", "a second game line"},
       {"drovak record 2\nwait 1\n", ":2:", "unknown line 'wait'"},
       {"drovak record 9\n", ":1:", "a record of version '9'"},

@@ -66,9 +66,13 @@ TEST(FileLines, GivesEachLineWithItsEndAndWhetherItIsTheLast) {
       {"a last line without its end", "a\nb", whole, {{"a", true, false}, {"b", false, true}}},
       {"every line ended", "a\n\nb\r\n", whole, {{"a", true, false}, {"", true, false}, {"b\r", true, true}}},
       {"a line end that ends the first read", fills_a_read + "\n", whole, {{fills_a_read, true, true}}},
-      {"a line end that ends the first read, more after it", fills_a_read + "\nz", whole,
+      {"a line end that ends the first read, more after it",
+       fills_a_read + "\nz",
+       whole,
        {{fills_a_read, true, false}, {"z", false, true}}},
-      {"a line over two reads", "x\n" + spans_reads + "\ny\n", whole,
+      {"a line over two reads",
+       "x\n" + spans_reads + "\ny\n",
+       whole,
        {{"x", true, false}, {spans_reads, true, false}, {"y", true, true}}},
       {"read up to a bound", "a\nb\nc\n", 4, {{"a", true, false}, {"b", true, true}}},
   };
@@ -112,7 +116,8 @@ TEST(RecordStream, ARecordThatGrowsAfterItWasReadThroughReplaysAsItWasThen) {
 
     const std::string as_begun = replayed(begun);
     ASSERT_NE(as_begun, replayed(begun + cut + (cut.empty() ? "" : "ter}\n") + rest));
-    EXPECT_TRUE(replayed(*opened.record) == as_begun) << "cut '" << cut << "': the lines written after it was read through were played";
+    EXPECT_TRUE(replayed(*opened.record) == as_begun)
+        << "cut '" << cut << "': the lines written after it was read through were played";
   }
 }
 

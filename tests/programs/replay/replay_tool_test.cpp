@@ -77,9 +77,7 @@ std::string screen_of(const Json& event) {
   return screen;
 }
 
-bool is_lower_hex(const std::string& s) {
-  return s.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
+bool is_lower_hex(const std::string& s) { return s.find_first_not_of("0123456789abcdef") == std::string::npos; }
 
 // The four snapshot members, and that the text rows show the codes.
 void expect_snapshot(const Json& e) {
@@ -199,8 +197,8 @@ TEST(ReplayTool, HelpAndVersionGoToStandardOutputWithStatus0) {
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_THAT(help.out, StartsWith("usage: drovak-replay [--seed N]"));
-  for (const char* part : {"--time HH:MM:SS.CC", "--data DIR", "--keys FILE", "music TEXT...", "{CtrlEnd}",
-                           "drovak-replay.6.gz.\n"}) {
+  for (const char* part :
+       {"--time HH:MM:SS.CC", "--data DIR", "--keys FILE", "music TEXT...", "{CtrlEnd}", "drovak-replay.6.gz.\n"}) {
     EXPECT_THAT(help.out, HasSubstr(part));
   }
   const test::ChildResult version = replay({"--version"});
@@ -274,8 +272,8 @@ TEST(ReplayTool, ARecordPlaysAsItsSeedTimeAndKeysGivenAsOptions) {
   const test::ChildResult from = replay({"--from", record, "--data", kPictures});
   EXPECT_EQ(from.exit_status, 0);
   EXPECT_EQ(from.err, "");
-  const test::ChildResult given = replay({"--seed", "42", "--time", "09:05:33.50", "--data", kPictures},
-                                     "\nn\nwakl{Left}{Bksp}{End}k\nend\n\n");
+  const test::ChildResult given =
+      replay({"--seed", "42", "--time", "09:05:33.50", "--data", kPictures}, "\nn\nwakl{Left}{Bksp}{End}k\nend\n\n");
   ASSERT_FALSE(given.out.empty());
   EXPECT_TRUE(from.out == given.out) << "the record plays another game than its seed, time and keys";
   const std::vector<Json> events = events_of(from.out);
@@ -354,14 +352,12 @@ TEST(ReplayTool, ARecordCutInsideItsLastLineReplaysUpToTheLineBefore) {
   const test::ChildResult refused = replay({"--from", inside});
   EXPECT_EQ(refused.exit_status, 2);
   EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.err,
-            "drovak-replay: " + inside + ":6:12: unclosed key name (write {{ for the character {)\n");
+  EXPECT_EQ(refused.err, "drovak-replay: " + inside + ":6:12: unclosed key name (write {{ for the character {)\n");
 }
 
 TEST(ReplayTool, AMalformedRecordIsRefusedWithTheFileLineAndReason) {
   const TempDir dir;
-  const std::string record =
-      dir.write_text("game.rec", "drovak record 1\nkeys {Enter}\nkeys go{Walk}\nseed 1\n");
+  const std::string record = dir.write_text("game.rec", "drovak record 1\nkeys {Enter}\nkeys go{Walk}\nseed 1\n");
   const test::ChildResult result = replay({"--from", record});
   EXPECT_EQ(result.exit_status, 2);
   EXPECT_EQ(result.out, "");
