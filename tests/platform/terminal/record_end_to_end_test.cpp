@@ -385,14 +385,17 @@ TEST_F(RecordEndToEnd, AGameEndedByCtrlCInTheMiddleOfALineKeepsEveryKeyRead) {
 
 // A seed chosen on the command line plays the game of that seed, and the
 // record holds it as it holds the clock's: played as redirected text to the
-// first enemy (the title tune takes its time), the record replays, every
-// screen check holding, as the same keys at that seed.
+// first enemy (the title tune takes its time, on a clock that runs fast: the
+// test is about the seed, not the tune), the record replays, every screen
+// check holding, as the same keys at that seed.
 TEST(RecordRedirected, AChosenSeedPlaysThatSeedsGameAndTheRecordHoldsIt) {
   const testing::TempDir dir;
   const std::string lines = "\nn\nwalk\nstatus\n";
   const std::string record = (dir.path() / "seed.rec").string();
-  const test::ChildResult played =
-      test::run({"env", "SSH_CONNECTION=1 2 3 4", DROVAK_GAME, "--seed", "255", "--record", record}, lines);
+  std::vector<std::string> game =
+      std::string(LIBFAKETIME).empty() ? std::vector<std::string>{"env"} : test::fast_clock("");
+  game.insert(game.end(), {"SSH_CONNECTION=1 2 3 4", DROVAK_GAME, "--seed", "255", "--record", record});
+  const test::ChildResult played = test::run(game, lines);
   EXPECT_EQ(played.exit_status, 0) << test::describe(played);
   const std::string text = testing::read_text(record);
   EXPECT_NE(text.find("\nseed 255\n"), std::string::npos) << text;
