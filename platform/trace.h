@@ -27,22 +27,37 @@ class Trace {
   virtual void input_exhausted(const ScreenView& /*view*/) {}
 };
 
-// Tells another trace everything: the base of a trace that adds something to
-// some of the events.
+// Tells another trace everything for as long as `passes_on()` holds: the
+// base of a trace that adds something to some of the events, or stops them.
 class ForwardingTrace : public Trace {
  public:
   explicit ForwardingTrace(Trace& trace) : trace_(trace) {}
-  void input_started(InputKind kind, const ScreenView& view) override { trace_.input_started(kind, view); }
-  void bell() override { trace_.bell(); }
-  void picture_loaded(std::string_view file, const ScreenView& view) override { trace_.picture_loaded(file, view); }
-  void music_played(std::string_view text, MusicMode mode, std::span<const SoundEntry> entries) override {
-    trace_.music_played(text, mode, entries);
+  void input_started(InputKind kind, const ScreenView& view) override {
+    if (passes_on()) trace_.input_started(kind, view);
   }
-  void pause_started(int steps, const ScreenView& view) override { trace_.pause_started(steps, view); }
-  void program_ended(int status, const ScreenView& view) override { trace_.program_ended(status, view); }
-  void input_exhausted(const ScreenView& view) override { trace_.input_exhausted(view); }
+  void bell() override {
+    if (passes_on()) trace_.bell();
+  }
+  void picture_loaded(std::string_view file, const ScreenView& view) override {
+    if (passes_on()) trace_.picture_loaded(file, view);
+  }
+  void music_played(std::string_view text, MusicMode mode, std::span<const SoundEntry> entries) override {
+    if (passes_on()) trace_.music_played(text, mode, entries);
+  }
+  void pause_started(int steps, const ScreenView& view) override {
+    if (passes_on()) trace_.pause_started(steps, view);
+  }
+  void program_ended(int status, const ScreenView& view) override {
+    if (passes_on()) trace_.program_ended(status, view);
+  }
+  void input_exhausted(const ScreenView& view) override {
+    if (passes_on()) trace_.input_exhausted(view);
+  }
 
  protected:
+  // Whether the events still go on to the other trace.
+  virtual bool passes_on() const { return true; }
+
   Trace& trace_;
 };
 

@@ -25,30 +25,6 @@ void CheckingTrace::input_started(InputKind kind, const ScreenView& view) {
   checks_.reached_wait(view);
 }
 
-void CheckingTrace::bell() {
-  if (!checks_.diverged()) trace_.bell();
-}
-
-void CheckingTrace::picture_loaded(std::string_view file, const ScreenView& view) {
-  if (!checks_.diverged()) trace_.picture_loaded(file, view);
-}
-
-void CheckingTrace::music_played(std::string_view text, MusicMode mode, std::span<const SoundEntry> entries) {
-  if (!checks_.diverged()) trace_.music_played(text, mode, entries);
-}
-
-void CheckingTrace::pause_started(int steps, const ScreenView& view) {
-  if (!checks_.diverged()) trace_.pause_started(steps, view);
-}
-
-void CheckingTrace::program_ended(int status, const ScreenView& view) {
-  if (!checks_.diverged()) trace_.program_ended(status, view);
-}
-
-void CheckingTrace::input_exhausted(const ScreenView& view) {
-  if (!checks_.diverged()) trace_.input_exhausted(view);
-}
-
 std::optional<Key> CheckedKeyboard::read_key() {
   if (checks_.diverged()) return std::nullopt;
   return keys_.read_key();

@@ -47,20 +47,16 @@ class RecordChecks {
 
 // The trace of a checked replay: everything goes on to `trace` until the
 // record diverges, the differing wait included; nothing after it.
-class CheckingTrace final : public Trace {
+class CheckingTrace final : public ForwardingTrace {
  public:
-  CheckingTrace(Trace& trace, RecordChecks& checks) : trace_(trace), checks_(checks) {}
+  CheckingTrace(Trace& trace, RecordChecks& checks) : ForwardingTrace(trace), checks_(checks) {}
 
+  // A wait is passed on first, then checked against the record.
   void input_started(InputKind kind, const ScreenView& view) override;
-  void bell() override;
-  void picture_loaded(std::string_view file, const ScreenView& view) override;
-  void music_played(std::string_view text, MusicMode mode, std::span<const SoundEntry> entries) override;
-  void pause_started(int steps, const ScreenView& view) override;
-  void program_ended(int status, const ScreenView& view) override;
-  void input_exhausted(const ScreenView& view) override;
 
  private:
-  Trace& trace_;
+  bool passes_on() const override { return !checks_.diverged(); }
+
   RecordChecks& checks_;
 };
 
