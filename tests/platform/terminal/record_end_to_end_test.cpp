@@ -394,7 +394,9 @@ TEST(RecordRedirected, AChosenSeedPlaysThatSeedsGameAndTheRecordHoldsIt) {
   const std::string record = (dir.path() / "seed.rec").string();
   std::vector<std::string> game =
       std::string(LIBFAKETIME).empty() ? std::vector<std::string>{"env"} : test::fast_clock("");
-  game.insert(game.end(), {"SSH_CONNECTION=1 2 3 4", DROVAK_GAME, "--seed", "255", "--record", record});
+  // Preloaded before the sanitizer's runtime, libfaketime is allowed there.
+  game.insert(game.end(), {"ASAN_OPTIONS=verify_asan_link_order=0", "SSH_CONNECTION=1 2 3 4", DROVAK_GAME, "--seed",
+                           "255", "--record", record});
   const test::ChildResult played = test::run(game, lines);
   EXPECT_EQ(played.exit_status, 0) << test::describe(played);
   const std::string text = testing::read_text(record);
