@@ -20,8 +20,8 @@
 #   web      play, and Emscripten, Node.js (with npm) and Chromium (scripts/web,
 #            scripts/test-web)
 #   emulators-light  play, and what runs the game in real terminal emulators under
-#            Xvfb (Python 3, xdotool, xwd, xwininfo, ImageMagick, a font) with the light ones:
-#            xterm, urxvt, st, GNU screen, tmux              (scripts/test-emulators --light, CI)
+#            Xvfb (Python 3, xdotool, xwd, xwininfo, ImageMagick, a font, libfaketime) with
+#            the light ones: xterm, urxvt, st, GNU screen, tmux (scripts/test-emulators --light, CI)
 #   emulators  emulators-light, and kitty, alacritty, GNOME Terminal (with D-Bus),
 #            konsole and mlterm                              (scripts/test-emulators)
 set -euo pipefail
@@ -46,7 +46,8 @@ packages_for() {
       ;;
     emulators-light)
       packages_for play
-      echo python3 xvfb xdotool x11-apps x11-utils imagemagick fonts-dejavu-core xterm rxvt-unicode stterm screen tmux
+      echo python3 xvfb xdotool x11-apps x11-utils imagemagick fonts-dejavu-core xterm rxvt-unicode stterm screen tmux \
+        faketime
       ;;
     emulators)
       packages_for emulators-light

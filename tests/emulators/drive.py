@@ -463,7 +463,7 @@ def run_one(emulator, args, palette, work):
     if missing:
         return emulator, {"skipped": f"not installed: {', '.join(missing)}"}, lines
     work_dir = sessions.temporary_dir(work)
-    session = Session(emulator, args.game, work_dir, log)
+    session = Session(emulator, args.game, work_dir, log, args.clock)
     results = {}
     try:
         seen = play(session, Replay(args.replay, args.data), palette, log)
@@ -497,6 +497,17 @@ def keep_shots(seen, shots, name):
     seen.trial_underline_shot.save_png(shots / f"{name}-underline-cursor-trial.png")
 
 
+def fast_clock():
+    """The game's clock ten times fast (libfaketime, preloaded into the game alone), where
+    it is installed: what the emulators show does not depend on the title tune's length,
+    which would otherwise take forty seconds of every session. Blinking cells are left out
+    of the comparisons, so their faster phases do not matter."""
+    found = sorted(Path("/usr/lib").glob("*/faketime/libfaketime.so.1"))
+    if not found:
+        return []
+    return ["env", "FAKETIME=+0 x10", f"LD_PRELOAD={found[0]}"]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--game", required=True, type=Path)
@@ -506,8 +517,12 @@ def main():
     parser.add_argument("--light", action="store_true", help="only the light emulators, as CI runs them")
     parser.add_argument("--only", help="only these emulators, by name, comma-separated")
     parser.add_argument("--shots", help="keep the screenshots here")
-    parser.add_argument("--jobs", type=int, default=4, help="emulators at once, each on its own display")
+    parser.add_argument("--jobs", type=int,
+                        help="emulators at once, each on its own display (default: every light one, or 4)")
+    parser.add_argument("--real-time", action="store_true",
+                        help="the game on the real clock (by default its clock runs fast where libfaketime is installed)")
     args = parser.parse_args()
+    args.clock = [] if args.real_time else fast_clock()
     args.game, args.replay = args.game.resolve(), args.replay.resolve()
     args.data = (args.data or args.game.parent.parent / "data").resolve()
 
@@ -526,7 +541,9 @@ def main():
     palette = expected.pc_palette(args.pictures)
     # Each session's files are kept when it fails, for a look at what it showed.
     work = Path(tempfile.mkdtemp(prefix="drovak-emulators-"))
-    with ThreadPoolExecutor(max_workers=args.jobs) as pool:
+    # The sessions mostly wait on the emulators; the light ones can all run at once.
+    jobs = args.jobs or (len(chosen) if all(e.light for e in chosen) else 4)
+    with ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
         outcomes = list(pool.map(lambda e: run_one(e, args, palette, work), chosen))
     try:
         work.rmdir()

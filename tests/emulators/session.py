@@ -75,8 +75,10 @@ class Failed(Exception):
 
 
 class Session:
-    def __init__(self, emulator, game, work_dir, log):
+    def __init__(self, emulator, game, work_dir, log, clock=()):
         self.emulator, self.game, self.log = emulator, game, log
+        # What the game runs under (a fast clock), before its own arguments.
+        self.clock = list(clock)
         self.work = Path(work_dir)
         self.state = self.work / "state"
         self.home = self.work / "home"
@@ -131,7 +133,8 @@ class Session:
         for i, page in enumerate(after_pages, 1):
             (self.state / f"after-{i}").write_text(page)
         (self.state / "mark").write_text(MARK)
-        inner = ["bash", str(HERE / "inside.sh"), str(self.state), str(self.game), "--record", str(self.record)]
+        inner = ["bash", str(HERE / "inside.sh"), str(self.state), *self.clock, str(self.game), "--record",
+                 str(self.record)]
         argv = self.emulator.argv(inner, self.state)
         self.log(f"starting: {' '.join(argv)}")
         emulator = subprocess.Popen(argv, env=self.environment(), cwd=self.state, stdin=subprocess.DEVNULL,
