@@ -12,9 +12,11 @@ constexpr int kFullColumn = kScreenColumns + 1;
 
 Console::Console(Platform& platform) : platform_(platform) {}
 
-std::uint8_t Console::attribute() const { return attribute_of(colour_ % 16, kBlack, colour_ >= 16); }
+// The functions every typed key runs through are marked hot, so that the
+// compiler keeps them together: a key then wakes few cold pages of code.
+[[gnu::hot]] std::uint8_t Console::attribute() const { return attribute_of(colour_ % 16, kBlack, colour_ >= 16); }
 
-Cell& Console::cell(int row, int column) {
+[[gnu::hot]] Cell& Console::cell(int row, int column) {
   changed_rows_ |= row_bit(row);
   written_rows_ |= row_bit(row);
   return cells_[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))];
@@ -94,7 +96,7 @@ void Console::await_any_key() {
   next_key();
 }
 
-Key Console::next_key() {
+[[gnu::hot]] Key Console::next_key() {
   present();
   const std::optional<Key> key = platform_.keyboard.read_key();
   if (!key) {
@@ -125,11 +127,11 @@ void Console::picture_loaded(std::string_view file) {
   platform_.display.showed_picture(view());
 }
 
-ScreenView Console::view() const {
+[[gnu::hot]] ScreenView Console::view() const {
   return ScreenView{cells_, cursor_row_, cursor_column_, cursor_, changed_rows_, written_rows_, scrolled_lines_};
 }
 
-void Console::present() {
+[[gnu::hot]] void Console::present() {
   platform_.display.present(view());
   changed_rows_ = 0;
   written_rows_ = 0;

@@ -11,7 +11,8 @@ bool is_word_char(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= '
 // Types text at the cursor: over the characters there in overwrite mode,
 // pushing them right in insert mode. Refused whole when the line would grow
 // beyond its limit.
-KeyOutcome type_text(LineState& line, const std::string& typed) {
+// Marked hot, as the rest of a typed key's way is (console.cpp).
+[[gnu::hot]] KeyOutcome type_text(LineState& line, const std::string& typed) {
   const std::size_t grows =
       line.insert ? typed.size()
                   : (line.cursor + typed.size() > line.text.size() ? line.cursor + typed.size() - line.text.size() : 0);
@@ -41,7 +42,7 @@ std::size_t word_start_before(const std::string& text, std::size_t from) {
 
 }  // namespace
 
-KeyOutcome apply_key(LineState& line, const Key& key) {
+[[gnu::hot]] KeyOutcome apply_key(LineState& line, const Key& key) {
   switch (key.name) {
     case KeyName::Char: return type_text(line, std::string(1, static_cast<char>(key.code)));
     case KeyName::Tab: return type_text(line, std::string(kTabWidth - line.cursor % kTabWidth, ' '));

@@ -11,7 +11,8 @@
 
 namespace drovak {
 
-std::string Console::edit_line(InputKind kind) {
+// Marked hot, as the rest of a typed key's way is (console.cpp).
+[[gnu::hot]] std::string Console::edit_line(InputKind kind) {
   const int start_offset = cursor_column_ - 1;  // 80 when the line is already full
   // The screen line of each 80-character stretch of the typed line. Lines only
   // ever get added, so a shortened line leaves blanks, never stale text.

@@ -6,7 +6,8 @@
 
 namespace drovak {
 
-bool write_all(int fd, std::string_view bytes) {
+// Marked hot: every echoed key is written here (see platform/terminal/frame_diff.cpp).
+[[gnu::hot]] bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;

@@ -10,6 +10,11 @@
 #include <tuple>
 #include <type_traits>
 
+// The functions a typed key's echo runs through are marked hot: the compiler
+// keeps them together, so that a key wakes few cold lines and pages of code
+// (on a processor that has run other programs since, that is most of an
+// echo's time, more than the instructions).
+
 namespace drovak {
 namespace {
 
@@ -20,7 +25,7 @@ constexpr int kBridgeLongest = 8;  // gaps rewritten instead of jumped over, at 
 constexpr int kScrollOverhead = 6;
 
 bool blank(const Cell& cell) { return cell.code == ' ' || cell.code == 0; }
-inline bool same_look(const Cell& a, const Cell& b) {
+[[gnu::hot]] inline bool same_look(const Cell& a, const Cell& b) {
   if (blank(a) || blank(b)) return blank(a) && blank(b) && ((a.attr ^ b.attr) & 0x70) == 0;
   return a.code == b.code && ((a.attr ^ b.attr) & 0x7F) == 0;
 }
@@ -32,14 +37,14 @@ std::size_t index_of(int row, int column) { return static_cast<std::size_t>(row 
 // byte for byte: an echoed key changes a cell or two of a row, and comparing
 // every other cell by its look was a quarter of that key's work.
 static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell> && sizeof(bool) == 1);
-std::uint64_t four_cells(const Cell* cells) {
+[[gnu::hot]] std::uint64_t four_cells(const Cell* cells) {
   std::uint64_t word = 0;
   std::memcpy(&word, cells, sizeof word);
   return word;
 }
 
 // The first cell from `i` on (before `end`) whose bytes differ between `a` and `b`.
-std::size_t next_unequal(const Cell* a, const Cell* b, std::size_t i, std::size_t end) {
+[[gnu::hot]] std::size_t next_unequal(const Cell* a, const Cell* b, std::size_t i, std::size_t end) {
   while (i + 4 <= end && four_cells(a + i) == four_cells(b + i)) i += 4;
   while (i < end && a[i] == b[i]) ++i;
   return i;
@@ -83,6 +88,18 @@ void append_sgr(std::string& pen_change, const std::string& sgr) {
   pen_change += sgr;
 }
 
+// Every cell of the row from `from` on is known, eight flags at a time.
+[[gnu::hot]] bool row_known(const ShownScreen& shown, std::size_t from) {
+  static_assert(kScreenColumns % 8 == 0);
+  constexpr std::uint64_t kAllKnown = 0x0101'0101'0101'0101ULL;
+  for (std::size_t i = from; i < from + kScreenColumns; i += 8) {
+    std::uint64_t known = 0;
+    std::memcpy(&known, &shown.known[i], sizeof known);
+    if (known != kAllKnown) return false;
+  }
+  return true;
+}
+
 bool uses_alternate(const TerminalCapabilities& caps) { return caps.glyphs.any_alternate(); }
 
 // Writes onto the terminal as the front buffer says it stands.
@@ -93,12 +110,12 @@ class Writer {
   Writer(const TerminalCapabilities& caps, ShownScreen& shown, std::string& out, bool alternate_used)
       : caps_(caps), shown_(shown), out_(out), alternate_used_(alternate_used) {}
 
-  void move_to(int row, int column) { out_ += move(row, column); }
+  [[gnu::hot]] void move_to(int row, int column) { out_ += move(row, column); }
 
   // The pen that draws `cell`: its colours, and bold for the bright half on
   // a terminal of eight colours or none; a blank needs only its background,
   // unless `with_foreground`.
-  void pen_for(const Cell& cell, bool with_foreground = false) {
+  [[gnu::hot]] void pen_for(const Cell& cell, bool with_foreground = false) {
     const bool any_fg = blank(cell) && !with_foreground;
     int fg = Pen::kUnknown;
     int bg = Pen::kUnknown;
@@ -143,7 +160,7 @@ class Writer {
   }
 
   // Writes the cell where the cursor stands.
-  void put(int row, int column, const Cell& cell) {
+  [[gnu::hot]] void put(int row, int column, const Cell& cell) {
     const TerminalGlyph& glyph = caps_.glyphs[cell.code];
     if (alternate_used_ && shown_.alternate != (glyph.alternate ? 1 : 0)) {
       out_ += glyph.alternate ? caps_.smacs : caps_.rmacs;
@@ -161,12 +178,12 @@ class Writer {
 
   // Whether the cell can be written at all (the bottom-right corner of a
   // terminal that scrolls on it needs automatic margins switched off).
-  bool writable(int row, int column) const {
+  [[gnu::hot]] bool writable(int row, int column) const {
     bool corner = row == kScreenRows - 1 && column == kLastColumn && caps_.am && !caps_.xenl;
     return !corner || (!caps_.rmam.empty() && !caps_.smam.empty());
   }
 
-  void draw(int row, int column, const Cell& cell, bool with_foreground = false) {
+  [[gnu::hot]] void draw(int row, int column, const Cell& cell, bool with_foreground = false) {
     if (!writable(row, column)) return;
     // The move first: a gap may be bridged with the pen as it stands.
     move_to(row, column);
@@ -175,7 +192,7 @@ class Writer {
   }
 
   // Blanks from the cursor to the end of the row, in the pen's background.
-  void erase_to_end(int row, int column, const Cell& blank_cell, bool with_foreground = false) {
+  [[gnu::hot]] void erase_to_end(int row, int column, const Cell& blank_cell, bool with_foreground = false) {
     move_to(row, column);
     pen_for(blank_cell, with_foreground);
     out_ += caps_.el;
@@ -188,7 +205,7 @@ class Writer {
 
  private:
   // The cell already stands there and the pen as it is draws it again.
-  bool redrawable(int row, int column) const {
+  [[gnu::hot]] bool redrawable(int row, int column) const {
     std::size_t i = index_of(row, column);
     if (!shown_.known[i]) return false;
     const Cell& cell = shown_.cells[i];
@@ -242,7 +259,7 @@ class Writer {
   // staying put is shorter (a move with a number in it takes two bytes at
   // least), so nothing else need be formatted. An echoed key or a
   // backspace moves so.
-  const std::string* one_byte_step(int from, int to) const {
+  [[gnu::hot]] const std::string* one_byte_step(int from, int to) const {
     // In the order horizontal() weighs them, the first of equal length winning.
     if (to == 0 && caps_.cr.size() == 1) return &caps_.cr;
     if (from < 0) return nullptr;
@@ -251,7 +268,7 @@ class Writer {
     return nullptr;
   }
 
-  std::string move(int row, int column) {
+  [[gnu::hot]] std::string move(int row, int column) {
     if (shown_.row == row && shown_.column == column) return {};
     if (shown_.row == row) {
       if (const std::string* step = one_byte_step(shown_.column, column)) {
@@ -292,12 +309,13 @@ class Writer {
   bool alternate_used_;
 };
 
-bool differs(const ShownScreen& shown, const CellGrid& cells, std::size_t i) {
+[[gnu::hot]] bool differs(const ShownScreen& shown, const CellGrid& cells, std::size_t i) {
   return !shown.known[i] || !same_look(shown.cells[i], cells[i]);
 }
 
 // The first cell from `i` on (before `end`) that differs(), or `end`.
-std::size_t next_differing(const ShownScreen& shown, const CellGrid& cells, std::size_t i, std::size_t end) {
+[[gnu::hot]] std::size_t next_differing(const ShownScreen& shown, const CellGrid& cells, std::size_t i,
+                                        std::size_t end) {
   for (;;) {
     while (i + 4 <= end && four_cells(&shown.cells[i]) == four_cells(&cells[i])) {
       std::uint32_t known = 0;
@@ -320,7 +338,8 @@ using Settled = std::array<bool, kScreenRows>;
 // A row that only looks the same (blanks of another foreground, a row's end
 // erased in one colour) takes the frame's cells where the terminal draws them
 // with the same bytes, so that the next frame finds it equal byte for byte.
-Settled settled_rows(const TerminalCapabilities& caps, ShownScreen& shown, const CellGrid& cells, RowSet check) {
+[[gnu::hot]] Settled settled_rows(const TerminalCapabilities& caps, ShownScreen& shown, const CellGrid& cells,
+                                  RowSet check) {
   Settled settled{};
   for (int row = 0; row < kScreenRows; ++row) {
     if ((check & row_bit(row + 1)) == 0) {
@@ -328,8 +347,8 @@ Settled settled_rows(const TerminalCapabilities& caps, ShownScreen& shown, const
       continue;
     }
     std::size_t from = index_of(row, 0);
-    bool same = std::memchr(&shown.known[from], 0, kScreenColumns) == nullptr;
-    if (same && std::memcmp(&cells[from], &shown.cells[from], kScreenColumns * sizeof(Cell)) != 0) {
+    bool same = row_known(shown, from);
+    if (same && !same_row(&cells[from], &shown.cells[from])) {
       const std::size_t end = from + kScreenColumns;
       for (std::size_t i = next_unequal(&cells[0], &shown.cells[0], from, end); i < end && same;
            i = next_unequal(&cells[0], &shown.cells[0], i + 1, end)) {
@@ -380,7 +399,7 @@ int cost_after_scroll(const ShownScreen& shown, const Frame& frame, const std::a
 
 // Where each row of the frame ends in blanks of one background that one
 // erase can draw (kScreenColumns: nowhere).
-int blank_tail(const TerminalCapabilities& caps, const Frame& frame, int row) {
+[[gnu::hot]] int blank_tail(const TerminalCapabilities& caps, const Frame& frame, int row) {
   const Cell& last = frame.cells[index_of(row, kLastColumn)];
   int tail = kScreenColumns;
   if (caps.bce && !caps.el.empty() && blank(last)) {
@@ -399,7 +418,8 @@ int blank_tail(const TerminalCapabilities& caps, const Frame& frame, int row) {
 // At least the number of cells of lines 1-24 that the frame changes, counting
 // no further than `limit`: byte for byte, four cells at a time, so that a
 // typed key's one cell is counted without the cost model's work.
-int changed_cells_at_most(const ShownScreen& shown, const CellGrid& cells, const Settled& settled, int limit) {
+[[gnu::hot]] int changed_cells_at_most(const ShownScreen& shown, const CellGrid& cells, const Settled& settled,
+                                       int limit) {
   static_assert(kScreenColumns % 4 == 0);
   int count = 0;
   for (int row = 0; row < kScrollRows && count <= limit; ++row) {
@@ -422,8 +442,8 @@ int changed_cells_at_most(const ShownScreen& shown, const CellGrid& cells, const
 
 // Scrolls lines 1-24 when the new screen is mostly the shown one moved up.
 // Whether it scrolled.
-bool scroll_if_cheaper(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame, const Settled& settled,
-                       Writer& writer, std::string& out) {
+[[gnu::hot]] bool scroll_if_cheaper(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame,
+                                    const Settled& settled, Writer& writer, std::string& out) {
   if (!shown.scroll_region || (caps.ind.empty() && caps.indn.empty())) return false;
   // Without a scroll only the changed cells cost anything, a byte each at
   // most; when that is no more than a scroll's own cost, no scroll can be
@@ -477,7 +497,7 @@ bool scroll_if_cheaper(const TerminalCapabilities& caps, ShownScreen& shown, con
 // cells and everything but the other rows.
 class RowState {
  public:
-  RowState(const ShownScreen& shown, int row)
+  [[gnu::hot]] RowState(const ShownScreen& shown, int row)
       : row_(row),
         state_(shown.row, shown.column, shown.pen, shown.alternate, shown.scroll_region, shown.cursor, shown.style) {
     const auto from = static_cast<std::ptrdiff_t>(index_of(row, 0));
@@ -485,7 +505,7 @@ class RowState {
     std::copy_n(shown.known.begin() + from, kScreenColumns, known_.begin());
     std::copy_n(shown.foreground.begin() + from, kScreenColumns, foreground_.begin());
   }
-  void put_back(ShownScreen& shown) const {
+  [[gnu::hot]] void put_back(ShownScreen& shown) const {
     const auto from = static_cast<std::ptrdiff_t>(index_of(row_, 0));
     std::copy(cells_.begin(), cells_.end(), shown.cells.begin() + from);
     std::copy(known_.begin(), known_.end(), shown.known.begin() + from);
@@ -502,8 +522,8 @@ class RowState {
   std::array<int, kScreenColumns> foreground_;
 };
 
-void draw_row(const TerminalCapabilities& caps, bool alternate_used, ShownScreen& shown, const Frame& frame, int row,
-              std::string& out) {
+[[gnu::hot]] void draw_row(const TerminalCapabilities& caps, bool alternate_used, ShownScreen& shown,
+                           const Frame& frame, int row, std::string& out) {
   // Where the row ends in blanks of one background, from `tail` on.
   const Cell& last = frame.cells[index_of(row, kLastColumn)];
   int tail = blank_tail(caps, frame, row);
@@ -552,8 +572,15 @@ void ShownScreen::forget() {
 
 bool looks_same(const Cell& a, const Cell& b) { return same_look(a, b); }
 
-std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame,
-                         RowSet changed_rows) {
+[[gnu::hot]] bool same_row(const Cell* a, const Cell* b) {
+  for (int i = 0; i < kScreenColumns; i += 4) {
+    if (four_cells(a + i) != four_cells(b + i)) return false;
+  }
+  return true;
+}
+
+[[gnu::hot]] std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame,
+                                      RowSet changed_rows) {
   std::string out;
   // Hidden before the writing, shown after it, where the cursor is to stay.
   if (frame.cursor == CursorShape::Hidden && shown.cursor != CursorShape::Hidden) {

@@ -70,6 +70,11 @@ struct Frame {
 // True when the two cells look the same: a blank shows only its background.
 bool looks_same(const Cell& a, const Cell& b);
 
+// True when the two rows of cells are equal byte for byte. Compared here, eight
+// bytes at a time, rather than by the C library's memcmp: a typed key compares
+// a row or two, and the call would wake one more cold page of code.
+bool same_row(const Cell* a, const Cell* b);
+
 // The bytes that make the terminal show `frame`; `shown` follows them.
 // `changed_rows`: the rows in which the frame may differ from the last one
 // rendered; the others are not looked at while the terminal shows that one.

@@ -159,7 +159,8 @@ KeyDecoder::KeyDecoder(bool utf8, std::vector<KeySequence> extra) : utf8_(utf8),
                    [](const KeySequence& a, const KeySequence& b) { return a.bytes.size() > b.bytes.size(); });
 }
 
-DecodedKey KeyDecoder::decode(std::span<const std::uint8_t> bytes, bool more_may_follow) const {
+// Marked hot, as the frame diff's part of an echo is: see frame_diff.cpp.
+[[gnu::hot]] DecodedKey KeyDecoder::decode(std::span<const std::uint8_t> bytes, bool more_may_follow) const {
   if (bytes.empty()) return {unmapped(), 0};
   std::uint8_t b = bytes[0];
   switch (b) {
@@ -175,7 +176,7 @@ DecodedKey KeyDecoder::decode(std::span<const std::uint8_t> bytes, bool more_may
   return decode_character(bytes, more_may_follow);
 }
 
-DecodedKey KeyDecoder::decode_character(std::span<const std::uint8_t> bytes, bool more_may_follow) const {
+[[gnu::hot]] DecodedKey KeyDecoder::decode_character(std::span<const std::uint8_t> bytes, bool more_may_follow) const {
   std::uint8_t b = bytes[0];
   if (b < 0x80) return {Key::character(b), 1};
   if (!utf8_) {

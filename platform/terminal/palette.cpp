@@ -56,7 +56,8 @@ std::uint32_t fixed_colour_rgb(int index) { return index < 16 || index > 255 ? 0
 
 int pc_to_fixed_colour(int pc_colour) { return kFixedOfPc[static_cast<std::size_t>(pc_colour & 15)]; }
 
-TerminalColour terminal_foreground(ColourDepth depth, int pc_colour) {
+// Marked hot, as the frame diff's part of an echo is: see frame_diff.cpp.
+[[gnu::hot]] TerminalColour terminal_foreground(ColourDepth depth, int pc_colour) {
   pc_colour &= 15;
   switch (depth) {
     case ColourDepth::Eight: return {kAnsiOfPc[static_cast<std::size_t>(pc_colour & 7)], pc_colour >= 8};
@@ -67,7 +68,7 @@ TerminalColour terminal_foreground(ColourDepth depth, int pc_colour) {
   return {};
 }
 
-int terminal_background(ColourDepth depth, int pc_colour) {
+[[gnu::hot]] int terminal_background(ColourDepth depth, int pc_colour) {
   pc_colour &= 7;
   if (depth == ColourDepth::Direct) return static_cast<int>(pc_to_rgb(pc_colour));
   if (depth == ColourDepth::Cube) return pc_to_fixed_colour(pc_colour);

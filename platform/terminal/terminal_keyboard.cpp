@@ -45,7 +45,8 @@ bool TerminalKeyboard::read_more() {
   }
 }
 
-std::optional<Key> TerminalKeyboard::decode_pending() {
+// Marked hot, as the frame diff's part of an echo is: see frame_diff.cpp.
+[[gnu::hot]] std::optional<Key> TerminalKeyboard::decode_pending() {
   while (!pending_.empty()) {
     if (pending_.front() == kCtrlL) {
       // Ctrl+L redraws the whole screen, as in most full-screen terminal
@@ -70,7 +71,7 @@ std::optional<Key> TerminalKeyboard::decode_pending() {
   return std::nullopt;
 }
 
-std::optional<Key> TerminalKeyboard::read_key() {
+[[gnu::hot]] std::optional<Key> TerminalKeyboard::read_key() {
   while (!ended_) {
     if (pending_.empty()) {
       std::uint8_t bytes[256];

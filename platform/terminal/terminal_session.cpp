@@ -355,7 +355,8 @@ void TerminalSession::follow_size() {
   screen_->resized(rows, columns);
 }
 
-std::optional<TerminalSession::TimePoint> TerminalSession::blink() {
+// Marked hot, as the frame diff's part of an echo is: see frame_diff.cpp.
+[[gnu::hot]] std::optional<TerminalSession::TimePoint> TerminalSession::blink() {
   if (!screen_->has_blinking() || !screen_->fits() || screen_->left()) {
     screen_->set_blink_phase(true);
     return std::nullopt;
@@ -365,7 +366,8 @@ std::optional<TerminalSession::TimePoint> TerminalSession::blink() {
   return blink_epoch_ + (phases + 1) * kBlinkPhase;
 }
 
-TerminalSession::Woke TerminalSession::wait_for(std::optional<TimePoint> deadline, bool for_input, bool for_wake) {
+[[gnu::hot]] TerminalSession::Woke TerminalSession::wait_for(std::optional<TimePoint> deadline, bool for_input,
+                                                             bool for_wake) {
   for (;;) {
     // What the terminal did (a resize, a continue) may be what a wait for the
     // screen waits for: it looks again.
@@ -425,11 +427,11 @@ bool TerminalSession::wait_for_input_or_wake(std::optional<TimePoint> deadline) 
   return wait_for(deadline, true, true) == Woke::Input;
 }
 
-bool TerminalSession::signal_pending() const {
+[[gnu::hot]] bool TerminalSession::signal_pending() const {
   return g_ending_signal != 0 || g_suspend != 0 || g_resized != 0 || g_continued != 0;
 }
 
-ssize_t TerminalSession::read_input(std::uint8_t* bytes, std::size_t size) {
+[[gnu::hot]] ssize_t TerminalSession::read_input(std::uint8_t* bytes, std::size_t size) {
   for (;;) {
     handle_signals();
     // With nothing blinking, nothing but a key or a signal can end this wait.
@@ -466,7 +468,7 @@ ssize_t TerminalSession::read_input(std::uint8_t* bytes, std::size_t size) {
   }
 }
 
-bool TerminalSession::handle_signals() {
+[[gnu::hot]] bool TerminalSession::handle_signals() {
   bool followed = false;
   if (g_ending_signal != 0) end_by_signal(g_ending_signal);
   if (g_suspend != 0) {
@@ -546,7 +548,7 @@ void TerminalSession::finish(bool leave_last_screen) {
   default_handlers();
 }
 
-void TerminalSession::present(const ScreenView& view) {
+[[gnu::hot]] void TerminalSession::present(const ScreenView& view) {
   if (finished_) return;
   screen_->present(view);
   // Too small: the game waits here until the terminal is large enough again.

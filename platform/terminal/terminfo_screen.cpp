@@ -1,5 +1,6 @@
 #include "platform/terminal/terminfo_screen.h"
 
+#include <stdio_ext.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ constexpr std::uint8_t kBlinkBit = 0x80;
 bool is_blank(const Cell& cell) { return (cell.code == ' ' || cell.code == 0) && background_of(cell.attr) == kBlack; }
 
 // The blinking cells of one row, counted eight bytes at a time.
-int blinking_in(const Cell* row) {
+[[gnu::hot]] int blinking_in(const Cell* row) {
   static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell> && kScreenColumns % 4 == 0 &&
                 blinks(kBlinkBit));
   // The attribute is each cell's second byte.
@@ -100,7 +101,8 @@ std::string TerminfoScreen::enter() {
   return caps_.smcup + caps_.smkx + caps_.enacs;
 }
 
-void TerminfoScreen::present(const ScreenView& view) {
+// Marked hot, as the frame diff's part of an echo is: see frame_diff.cpp.
+[[gnu::hot]] void TerminfoScreen::present(const ScreenView& view) {
   // Only the rows that changed are taken and their blinking cells counted
   // again: this runs on every key, which changes a row or two. Rows the
   // console did not write are not even looked at (comparing the whole screen,
@@ -108,7 +110,7 @@ void TerminfoScreen::present(const ScreenView& view) {
   for (int row = 1; row <= kScreenRows; ++row) {
     if ((view.changed_rows & row_bit(row)) == 0) continue;
     const auto from = static_cast<std::size_t>((row - 1) * kScreenColumns);
-    if (std::memcmp(&view.cells[from], &model_[from], kScreenColumns * sizeof(Cell)) == 0) continue;
+    if (same_row(&view.cells[from], &model_[from])) continue;
     blinking_cells_ -= blinking_in(&model_[from]);
     std::memcpy(&model_[from], &view.cells[from], kScreenColumns * sizeof(Cell));
     blinking_cells_ += blinking_in(&model_[from]);
@@ -121,13 +123,16 @@ void TerminfoScreen::present(const ScreenView& view) {
   draw();
 }
 
-void TerminfoScreen::draw() {
-  std::string out;
-  if (!entered_) out = enter() + clear_for_game(caps_, shown_);
+[[gnu::hot]] void TerminfoScreen::draw() {
+  if (entered_) {
+    send(frame_bytes());
+    return;
+  }
+  std::string out = enter() + clear_for_game(caps_, shown_);
   send(out + frame_bytes());
 }
 
-std::string TerminfoScreen::frame_bytes() {
+[[gnu::hot]] std::string TerminfoScreen::frame_bytes() {
   const Frame frame{model_, cursor_row_ - 1, std::min(cursor_column_, kScreenColumns) - 1, cursor_};
   // Rows the model has kept since the last frame are as the terminal shows them.
   const RowSet changed = std::exchange(unsettled_rows_, 0);
@@ -272,8 +277,11 @@ std::string TerminfoScreen::way_out(bool shape_set) const {
 
 std::string TerminfoScreen::reset_bytes() const { return way_out(true); }
 
-void TerminfoScreen::send(const std::string& bytes) {
-  std::fflush(options_.out);
+[[gnu::hot]] void TerminfoScreen::send(const std::string& bytes) {
+  // Whatever went to the stream before goes first; asked first, since the
+  // game writes nothing there while it plays and a flush per key would be
+  // the stream's lock and code for nothing.
+  if (__fpending(options_.out) != 0) std::fflush(options_.out);
   write_all(fd_, bytes);
 }
 

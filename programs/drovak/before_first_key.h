@@ -15,7 +15,8 @@ class BeforeFirstKey final : public Keyboard {
  public:
   BeforeFirstKey(Keyboard& keyboard, std::function<void()> first) : keyboard_(keyboard), first_(std::move(first)) {}
 
-  std::optional<Key> read_key() override {
+  // Hot, as the rest of a typed key's way is (console/console.cpp).
+  [[gnu::hot]] std::optional<Key> read_key() override {
     if (first_) std::exchange(first_, nullptr)();
     return keyboard_.read_key();
   }
