@@ -101,7 +101,10 @@ function(drovak_check_layers)
     set(files)
     foreach(source IN LISTS sources)
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${PROJECT_SOURCE_DIR}/${own_dir}")
-      if(source MATCHES "^${PROJECT_SOURCE_DIR}/" AND EXISTS "${source}")
+      # Not the files the build writes (the font's source): the check runs
+      # before them, and a build tree may sit inside the source tree.
+      cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${source}" generated)
+      if(source MATCHES "^${PROJECT_SOURCE_DIR}/" AND NOT generated AND EXISTS "${source}")
         list(APPEND files "${source}")
       endif()
     endforeach()

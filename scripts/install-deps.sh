@@ -6,7 +6,7 @@
 #   scripts/install-deps.sh --list PURPOSE...   only print the package names
 #
 # Purposes (each includes the ones named in its line):
-#   play     building and running the game: the compiler, CMake, ncurses' terminfo library, SDL2
+#   play     building and running the game: the compiler, CMake, Ninja, ncurses' terminfo library, SDL2
 #            (the sound card), nlohmann-json (the replay tool), the terminal
 #            descriptions with exact colours                       (scripts/play)
 #   package  play, and what builds the Debian package             (scripts/package)
@@ -30,7 +30,7 @@ set -euo pipefail
 # the README).
 packages_for() {
   case "$1" in
-    play) echo cmake g++ make pkg-config libncurses-dev libsdl2-dev nlohmann-json3-dev ncurses-term ;;
+    play) echo cmake ninja-build g++ make pkg-config libncurses-dev libsdl2-dev nlohmann-json3-dev ncurses-term ;;
     package) packages_for play; echo file dpkg-dev ;;
     test)
       packages_for package
