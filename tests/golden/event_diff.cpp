@@ -15,7 +15,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr int kMostEventsShown = 3;
-constexpr std::string_view kSnapshotMembers[] = {"cursor", "chars", "attrs", "text"};
 
 struct Line {
   Json event;  // a string holding the raw line when it is not JSON

@@ -15,7 +15,6 @@ using Json = nlohmann::json;
 constexpr std::size_t kRows = 25;
 constexpr std::size_t kColumns = 80;
 constexpr char32_t kNullGlyph = U'\u2400';  // code 0, which the replay's text shows as a blank
-constexpr std::string_view kSnapshotMembers[] = {"cursor", "chars", "attrs", "text"};
 constexpr std::string_view kHeader =
     "# The events of a golden replay, written by scripts/regen-golden (see tests/golden/README.md).\n"
     "# A screen row: number|glyphs|foreground|background|, one hexadecimal digit a cell for each\n"

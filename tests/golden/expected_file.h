@@ -25,6 +25,9 @@
 
 namespace drovak {
 
+// The members of a "wait" event that make its snapshot, the screen.
+inline constexpr std::string_view kSnapshotMembers[] = {"cursor", "chars", "attrs", "text"};
+
 // Events as drovak-replay prints them, one JSON object a line. Nothing and an
 // error naming the line when a line is not a JSON object.
 struct EventsRead {

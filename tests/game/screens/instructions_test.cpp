@@ -32,7 +32,6 @@ std::vector<Event> show_pages(const std::string& keys, bool& returned) {
 }
 
 const std::string kEquals(80, '=');
-const std::string kPagePrompt = "Press [Return] to continue...";
 
 struct Page {
   int number;

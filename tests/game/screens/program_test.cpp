@@ -12,8 +12,6 @@
 namespace drovak::testing {
 namespace {
 
-const std::string kPagePrompt = "Press [Return] to continue...";
-
 TEST(Program, TheInstructionsAreShownForEachYesAnswerAsTyped) {
   struct Case {
     std::string answer;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,5 +27,8 @@ inline constexpr std::uint8_t kTitleCode = 'T';
 inline constexpr std::uint8_t kTitleAttr = 0x1E;
 inline constexpr std::uint8_t kEndCode = 'E';
 inline constexpr std::uint8_t kEndAttr = 0x4F;
+
+// The prompt at the foot of an instructions page.
+inline const std::string kPagePrompt = "Press [Return] to continue...";
 
 }  // namespace drovak::testing

@@ -26,6 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::expected_rows;
+using test::kTuneLimit;
 using test::last_of;
 using test::shows;
 using test::Snapshot;
@@ -34,8 +35,6 @@ using test::TmuxPane;
 // The frozen clock of every game here: the seed is the tick byte at noon.
 constexpr const char* kFrozenTime = "2026-12-22 12:00:00";
 constexpr std::int64_t kNoonUs = 12LL * 3600 * 1'000'000;
-// Long enough for the title tune in the foreground; only a hang takes longer.
-constexpr auto kTuneLimit = 240s;
 
 std::string join_rows_text(const std::vector<std::string>& rows) {
   std::string out;

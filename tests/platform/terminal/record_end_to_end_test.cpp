@@ -33,11 +33,10 @@ namespace drovak {
 namespace {
 
 using namespace std::chrono_literals;
+using test::kTuneLimit;
 using test::Snapshot;
 using test::TmuxPane;
 
-// Long enough for the title tune in the foreground; only a hang takes longer.
-constexpr auto kTuneLimit = 240s;
 // Where a planned game's fast clock starts; its seed is chosen on the command line.
 constexpr const char* kNoon = "2026-12-22 12:00:00";
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "tests/platform/terminal/tmux_pane.h"
 
 namespace drovak::test {
+
+// Long enough for the title tune in the foreground; only a hang takes longer.
+inline constexpr std::chrono::seconds kTuneLimit{240};
 
 // UTF-8, UTC, a shell prompt of "$ ", and no sound device opened (the silent
 // speaker keeps the tunes' time).

@@ -1,0 +1,76 @@
+# GoogleTest's and GoogleMock's headers, which nearly every test file parses,
+# compiled once as a precompiled header that the tests reuse. GCC uses one
+# only where the macros it was compiled with are the same (-Winvalid-pch says
+# so, an error in CI's presets), and the libraries a test links bring their
+# own (ncurses' feature macros): one header is compiled for each set of them,
+# and each test reuses the one of its set. The imported targets are read from
+# here, the top directory, so a library whose flags reach a test is imported
+# GLOBAL where it is found (a flag missed shows as that -Winvalid-pch error).
+
+# The compile options and definitions that the imported libraries in `target`'s
+# link closure give it, sorted.
+function(drovak_imported_flags target out)
+  set(flags)
+  set(seen)
+  set(pending ${target})
+  list(LENGTH pending left)
+  while(left GREATER 0)
+    list(POP_FRONT pending current)
+    list(LENGTH pending left)
+    if(NOT TARGET ${current} OR current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(imported ${current} IMPORTED)
+    get_target_property(type ${current} TYPE)
+    if(imported)
+      foreach(property INTERFACE_COMPILE_OPTIONS INTERFACE_COMPILE_DEFINITIONS)
+        get_target_property(values ${current} ${property})
+        if(NOT values)
+          continue()
+        endif()
+        foreach(value IN LISTS values)
+          # The generator expressions of a package's optional settings.
+          if(NOT value STREQUAL "" AND NOT value MATCHES "^\\$<")
+            if(property STREQUAL INTERFACE_COMPILE_DEFINITIONS)
+              set(value "-D${value}")
+            endif()
+            list(APPEND flags "${value}")
+          endif()
+        endforeach()
+      endforeach()
+    endif()
+    if(imported OR type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(links ${current} LINK_LIBRARIES)
+    endif()
+    foreach(link IN LISTS links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      list(APPEND pending ${link})
+    endforeach()
+    list(LENGTH pending left)
+  endwhile()
+  list(REMOVE_DUPLICATES flags)
+  list(SORT flags)
+  set(${out} ${flags} PARENT_SCOPE)
+endfunction()
+
+# Called once every test is defined (drovak_test lists them).
+function(drovak_share_test_headers)
+  get_property(tests GLOBAL PROPERTY DROVAK_TESTS)
+  set(sets)
+  foreach(test IN LISTS tests)
+    drovak_imported_flags(${test} flags)
+    string(SHA1 key "${flags}")
+    string(SUBSTRING ${key} 0 8 key)
+    set(carrier drovak_test_headers_${key})
+    if(NOT TARGET ${carrier})
+      add_library(${carrier} OBJECT ${PROJECT_SOURCE_DIR}/tests/support/test_headers.cpp)
+      target_compile_options(${carrier} PRIVATE ${flags})
+      drovak_warnings(${carrier})
+      target_precompile_headers(${carrier} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+    target_precompile_headers(${test} REUSE_FROM ${carrier})
+  endforeach()
+endfunction()
