@@ -40,23 +40,66 @@ function findOnPath(names) {
   return null;
 }
 
-// A fresh headless chromium of the system's own; never a downloaded one.
-async function launch() {
+// The system's chromium; never a downloaded one.
+function chromiumPath() {
   const executablePath = findOnPath(['chromium', 'chromium-browser']);
   if (!executablePath) throw new Error('chromium is not on PATH (scripts/install-deps.sh web installs it)');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'drovak-chromium-'));
+  return executablePath;
+}
+
+// The command line of a headless chromium for the device's window, its
+// profile in `profile`: puppeteer's own flags and ours, the same whether the
+// browser is launched for a case or shared by a test run.
+function chromiumArgs(profile) {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
                 `--window-size=${DEVICE.width},${DEVICE.height}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath, headless: true, args, env: { ...process.env, TZ: 'UTC' },
-                                           defaultViewport: DEVICE });
+  return args;
+}
+
+// The environment chromium runs in: the game's clock reads the local time.
+const CHROMIUM_ENV = { ...process.env, TZ: 'UTC' };
+
+// A fresh headless chromium of its own.
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'drovak-chromium-'));
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs(profile),
+                                           env: CHROMIUM_ENV, defaultViewport: DEVICE });
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
     fs.rmSync(profile, { recursive: true, force: true });
   };
   return browser;
+}
+
+// The browser a case runs in: a browser context of its own (its storage,
+// cache, service workers, permissions and downloads apart from any other
+// case's), in the chromium the test run shares among its cases for this
+// device where there is one (DROVAK_WEB_BROWSER names the file
+// shared_browser.js wrote its address to), or else in a chromium launched
+// for the case. It opens pages like a browser; close() ends it.
+async function browser() {
+  const shared = process.env.DROVAK_WEB_BROWSER;
+  let context = null;
+  let chromium;
+  if (shared) {
+    const { endpoint } = JSON.parse(fs.readFileSync(shared, 'utf8'));
+    // Only this case's own tabs, not those of the cases beside it.
+    chromium = await puppeteer.connect({ browserWSEndpoint: endpoint, defaultViewport: DEVICE,
+                                         targetFilter: (target) => context !== null && target.browserContext() === context });
+  } else {
+    chromium = await launch();
+  }
+  context = await chromium.createBrowserContext();
+  const close = context.close.bind(context);
+  context.close = async () => {
+    await close();
+    if (shared) await chromium.disconnect();
+    else await chromium.close();
+  };
+  return context;
 }
 
 // The timer tick byte at a time of day, as the game computes it.
@@ -171,12 +214,18 @@ async function state(page) {
   return page.evaluate(() => window.drovak.state());
 }
 
-// Waits until the game waits for a key with none left to read, or has ended.
+// Waits until the game waits for a key with none left to read, or has
+// ended, and returns its state then. A key is taken before the browser says
+// it was typed, so the game has mostly settled already: one look tells.
 async function settle(page) {
-  await page.waitForFunction(() => {
+  const settled = () => {
     const s = window.drovak && window.drovak.state();
-    return s && s.running && (s.waiting || s.ended !== null);
-  }, { timeout: TIMEOUT, polling: 10 });
+    return s && s.running && (s.waiting || s.ended !== null) ? s : null;
+  };
+  const now = await page.evaluate(settled).catch(() => null);  // null too where the page is being loaded afresh
+  if (now) return now;
+  const handle = await page.waitForFunction(settled, { timeout: TIMEOUT, polling: 10 });
+  return handle.jsonValue();
 }
 
 // The key notation of drovak-replay: a newline is Enter, {Name} a special key, {{ a "{".
@@ -274,8 +323,7 @@ function expectScreen(shown, snapshot, when) {
 async function playAndCompare(page, keysText, events, { afterKey = null, steps = null } = {}) {
   const waits = events.filter((e) => e.event === 'wait');
   let seen = 0;
-  const check = async () => {
-    const s = await state(page);
+  const check = async (s) => {
     if (s.inputs > seen) {
       assert.strictEqual(s.inputs, seen + 1, `prompt ${seen + 1} passed by without a wait`);
       seen = s.inputs;
@@ -284,13 +332,12 @@ async function playAndCompare(page, keysText, events, { afterKey = null, steps =
     }
     return s;
   };
-  let s = await check();
+  let s = await check(await state(page));
   const keys = parseKeys(keysText);
   for (const step of steps ? steps(keys, page) : keys.map((key) => ({ key, run: () => type(page, key) }))) {
     assert.strictEqual(s.ended, null, 'the game ended before its keys did');
     await step.run();
-    await settle(page);
-    s = await check();
+    s = await check(await settle(page));
     if (afterKey) await afterKey(step.key, page);
   }
   assert.strictEqual(seen, waits.length, 'the prompts the page showed');
@@ -341,6 +388,6 @@ function runCase(cases) {
 module.exports = {
   runCase,
   served,
-  SITE, REPLAY, DATA, TIMEOUT, DEVICE, DEVICE_NAME, launch, layout, expectLarge, openGame, freezeClock, state, settle,
+  SITE, REPLAY, DATA, TIMEOUT, DEVICE, DEVICE_NAME, chromiumPath, chromiumArgs, CHROMIUM_ENV, launch, browser, layout, expectLarge, openGame, freezeClock, state, settle,
   parseKeys, type, replay, replayMusic, screen, expectScreen, playAndCompare, endOf, timeForSeed, timeText, tickByte,
 };

@@ -41,6 +41,8 @@ const CASES = {
   // figure (rows 10-25, columns 25-56) as the page's canvas draws it.
   async install(site) {
     const time = h.timeForSeed(0);
+    // A chromium of its own: the browser installs no app from a browser
+    // context apart, which it takes for a private window.
     const browser = await h.launch();
     try {
       const page = await h.openGame(browser, site, { time, virtualTime: false });
@@ -98,7 +100,7 @@ const CASES = {
     const seed = goldenSeed('game-first-pass-quit');
     const time = h.timeForSeed(seed);
     const events = h.replay(keys, time);
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const page = await h.openGame(browser, site, { time });
       await installed(page);

@@ -114,7 +114,7 @@ async function readGame(site, keys, seed, { again = [] } = {}) {
   const events = h.replay(keys, time);
   const turns = expectedTurns(events);
   const waits = events.filter((e) => e.event === 'wait');
-  const browser = await h.launch();
+  const browser = await h.browser();
   try {
     const page = await h.openGame(browser, site, { time });
     const client = await page.target().createCDPSession();
@@ -126,8 +126,7 @@ async function readGame(site, keys, seed, { again = [] } = {}) {
       const logged = await loggedTurns(client);
       assert.deepStrictEqual(logged[logged.length - 1], turns[seen - 1], `${when}: the newest turn of the log`);
     };
-    const atPrompt = async () => {
-      const s = await h.state(page);
+    const atPrompt = async (s) => {
       if (s.inputs <= seen && s.ended === null) return false;
       seen = s.ended === null ? s.inputs : seen + 1;
       await checkTurn(s.ended === null ? `prompt ${seen}` : 'the end');
@@ -152,11 +151,10 @@ async function readGame(site, keys, seed, { again = [] } = {}) {
       }
       return true;
     };
-    await atPrompt();
+    await atPrompt(await h.state(page));
     for (const key of h.parseKeys(keys)) {
       await h.type(page, key);
-      await h.settle(page);
-      if (await atPrompt()) continue;
+      if (await atPrompt(await h.settle(page))) continue;
       if (key.char !== undefined && /^[\x20-\x7e]$/.test(key.char)) typed += key.char;
       else plain = false;
       const wait = waits[seen - 1];

@@ -36,7 +36,7 @@ function replayFrom(file) {
 async function save(page) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'drovak-saved-'));
   const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, browserContextId: page.browserContext().id });
   await page.click('#save');
   const deadline = Date.now() + h.TIMEOUT;
   for (;;) {
@@ -56,8 +56,7 @@ async function playNoting(page, keys, at = async () => {}) {
   let n = 0;
   for (const key of h.parseKeys(keys)) {
     await h.type(page, key);
-    await h.settle(page);
-    const s = await h.state(page);
+    const s = await h.settle(page);
     if (s.inputs > inputs) {
       assert.strictEqual(s.inputs, inputs + 1, `prompt ${inputs + 1} passed by`);
       inputs = s.inputs;
@@ -143,7 +142,7 @@ module.exports = ({ golden, goldenSeed }) => ({
     const end = h.endOf(replayed.events);
     const ownKeys = golden('game-first-pass-quit');
     const ownGame = h.replay(ownKeys, h.timeForSeed(0));
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       for (const [how, give] of Object.entries(GIVE)) {
         const page = await h.openGame(browser, site, { time: h.timeForSeed(0) });
@@ -218,7 +217,7 @@ module.exports = ({ golden, goldenSeed }) => ({
   async 'watch-link'(site) {
     const keys = golden('game-victory');
     const time = h.timeForSeed(goldenSeed('game-victory'));
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const page = await h.openGame(browser, site, { time });
       assert.ok(await page.$eval('#copy-link', (b) => b.hidden), 'no link while the game is played');
@@ -226,7 +225,7 @@ module.exports = ({ golden, goldenSeed }) => ({
       const end = await h.screen(page);
       const { ended } = await h.state(page);
       assert.notStrictEqual(ended, null, 'the game ended');
-      await browser.defaultBrowserContext().overridePermissions(new URL(site).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+      await browser.overridePermissions(new URL(site).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
       await page.click('#copy-link');
       await page.waitForFunction(() => !document.getElementById('link').hidden, { timeout: h.TIMEOUT, polling: 10 });
       const link = await page.$eval('#link', (field) => field.value);
@@ -279,7 +278,7 @@ module.exports = ({ golden, goldenSeed }) => ({
   async 'watch-keys'(site) {
     const slow = fs.readFileSync(TERMINAL_RECORD, 'utf8').replace(/^key \d+ /gm, 'key 60000 ');
     const waits = replayFrom(TERMINAL_RECORD).events.filter((e) => e.event === 'wait');
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const page = await browser.newPage();
       await h.freezeClock(page, h.timeForSeed(0), { virtualTime: false });
@@ -334,7 +333,7 @@ module.exports = ({ golden, goldenSeed }) => ({
         says: /^That is not a game to watch: line \d+, column \d+: unknown key name \{Walk\}\.$/ },
     ];
     const banner = h.replay('', h.timeForSeed(0)).find((e) => e.event === 'wait');
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       for (const { hash, says } of cases) {
         const page = await h.openGame(browser, site + hash, { time: h.timeForSeed(0) });
@@ -403,7 +402,7 @@ module.exports = ({ golden, goldenSeed }) => ({
     const keys = golden('game-death-by-blow');
     const seed = goldenSeed('game-death-by-blow');
     const time = h.timeForSeed((seed + 100) % 256);
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const page = await h.openGame(browser, `${site}?seed=${seed}`, { time });
       const half = Math.floor(h.parseKeys(keys).length / 2);
@@ -452,7 +451,7 @@ module.exports = ({ golden, goldenSeed }) => ({
       { query: '?seed=', seed: 17, refused: true },
       { query: '', seed: 17 },
     ];
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       for (const { query, seed, refused = false } of cases) {
         const events = h.replay(keys, clock, h.DATA, seed);

@@ -183,7 +183,7 @@ module.exports = ({ game, golden, goldenSeed, EDITOR_KEYS }) => ({
   // shown by their button, the choice kept for the next visit; "Tap to type"
   // on a touch screen brings the keys' field (a phone's keyboard) back.
   async controls(site) {
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const page = await h.openGame(browser, site, { time: h.timeForSeed(0) });
       const touch = !!h.DEVICE.hasTouch;

@@ -27,7 +27,7 @@ const EDITOR_KEYS = '\nn\n' +
 async function game(site, keys, seed, { data, afterKey, steps, before } = {}) {
   const time = h.timeForSeed(seed);
   const events = h.replay(keys, time, data);
-  const browser = await h.launch();
+  const browser = await h.browser();
   try {
     const page = await h.openGame(browser, site, { time });
     if (before) await before(page);
@@ -115,7 +115,7 @@ const CASES = {
   },
   async banner(site) {
     const events = h.replay('', h.timeForSeed(0));
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const page = await h.openGame(browser, site, { time: h.timeForSeed(0) });
       const s = await h.state(page);
@@ -239,7 +239,7 @@ Object.assign(CASES, {
     const time = h.timeForSeed(17);
     const events = h.replay(keys, time);
     const waits = events.filter((e) => e.event === 'wait');
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const page = await h.openGame(browser, site, { time });
       await page.evaluate((text) => {
@@ -260,7 +260,7 @@ Object.assign(CASES, {
   // keeps its time silently on the page's clock instead of holding the game.
   async 'audio-refused'(site) {
     const time = h.timeForSeed(0);
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const page = await h.openGame(browser, site, {
         time, virtualTime: false,
@@ -302,7 +302,7 @@ Object.assign(CASES, {
 
   // A browser without WebAssembly is told so instead of showing a black box.
   async 'no-wasm'(site) {
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const page = await browser.newPage();
       await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
@@ -331,7 +331,7 @@ Object.assign(CASES, {
     const dir = process.argv[3];
     if (!dir) throw new Error('usage: node web_test.js screenshots DIR');
     const time = h.timeForSeed(17);
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const page = await h.openGame(browser, site, { time, virtualTime: false });
       await page.setViewport({ width: 1320, height: 880 });
@@ -361,7 +361,7 @@ Object.assign(CASES, {
 
   // The mute button silences the sound and the page remembers it on the next visit.
   async mute(site) {
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const time = h.timeForSeed(0);
       const page = await h.openGame(browser, site, { time, virtualTime: false });
@@ -391,7 +391,7 @@ Object.assign(CASES, {
   async 'theme-notes'(site) {
     const time = h.timeForSeed(0);
     const { theme } = opening(time);
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const page = await h.openGame(browser, site, { time });
       await pressReturn(page);
@@ -415,7 +415,7 @@ Object.assign(CASES, {
     const lastWait = events.filter((e) => e.event === 'wait').pop();
     const closing = musicOf(events.slice(events.indexOf(lastWait)));
     const all = musicOf(events);
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const page = await h.openGame(browser, site, { time });
       await h.playAndCompare(page, keys, events);
@@ -467,7 +467,7 @@ Object.assign(CASES, {
     const time = h.timeForSeed(0);
     const events = h.replay(keys, time);
     const waits = events.filter((e) => e.event === 'wait');
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const { page, release } = await holding(browser, `/${h.served('drovak.wasm')}`);
       await h.freezeClock(page, time);
@@ -492,7 +492,7 @@ Object.assign(CASES, {
   // device pixels a CSS pixel, as the viewports below do. (`wide`: the
   // device pixels across the screen takes at the least.)
   async window(site) {
-    const browser = await h.launch();
+    const browser = await h.browser();
     const phone = { isMobile: true, hasTouch: true };
     try {
       const page = await h.openGame(browser, site, { time: h.timeForSeed(0) });
@@ -551,7 +551,7 @@ Object.assign(CASES, {
     const time = h.timeForSeed(0);
     const { events, theme } = opening(time);
     const title = events.find((e) => e.event === 'picture');
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const loading = Date.now();
       const page = await h.openGame(browser, site, { time, virtualTime: false, audioLog: true });
@@ -612,7 +612,7 @@ Object.assign(CASES, {
   async 'audio-idle'(site) {
     const time = h.timeForSeed(0);
     const { theme } = opening(time);
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const page = await h.openGame(browser, site, { time, virtualTime: false, audioLog: true });
       await page.click('#screen');
@@ -647,7 +647,7 @@ Object.assign(CASES, {
 // tries again, which plays once the file is there.
 Object.assign(CASES, {
   async loading(site) {
-    const browser = await h.launch();
+    const browser = await h.browser();
     try {
       const [js, wasm] = [`/${h.served('drovak.js')}`, `/${h.served('drovak.wasm')}`];
       const { page, release, asked } = await holding(browser, js);
@@ -673,7 +673,7 @@ Object.assign(CASES, {
     for (const [file, words] of [['drovak.wasm', 'its program did not load'], ['drovak.js', 'drovak.js did not load']]) {
       const dir = siteWithout(file);
       const bare = await serve(dir);
-      const other = await h.launch();
+      const other = await h.browser();
       try {
         const page = await other.newPage();
         await page.evaluateOnNewDocument(() => { window.drovakTestHooks = { virtualTime: true }; });
