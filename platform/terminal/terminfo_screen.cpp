@@ -188,7 +188,7 @@ void TerminfoScreen::redraw() {
   send(out + frame_bytes());
 }
 
-void TerminfoScreen::set_blink_phase(bool visible) {
+[[gnu::hot]] void TerminfoScreen::set_blink_phase(bool visible) {
   if (visible == blink_visible_) return;
   blink_visible_ = visible;
   unsettled_rows_ = kAllRows;  // the blinking cells' rows change their look
