@@ -25,10 +25,11 @@ inline int iterations(int measured) { return smoke_run() ? 1 : measured; }
 
 // The environment words that run a program's clock ten times fast in the
 // smoke run, where the tests' libfaketime is there (given as `library`);
-// none otherwise, and never in a measured run.
+// none otherwise, and never in a measured run. A program built with
+// AddressSanitizer allows the library preloaded before the sanitizer's runtime.
 inline std::vector<std::string> smoke_clock(const std::string& library) {
   if (!smoke_run() || library.empty()) return {};
-  return {"FAKETIME=+0 x10", "LD_PRELOAD=" + library};
+  return {"FAKETIME=+0 x10", "LD_PRELOAD=" + library, "ASAN_OPTIONS=verify_asan_link_order=0"};
 }
 
 }  // namespace drovak::bench

@@ -505,7 +505,8 @@ def fast_clock():
     found = sorted(Path("/usr/lib").glob("*/faketime/libfaketime.so.1"))
     if not found:
         return []
-    return ["env", "FAKETIME=+0 x10", f"LD_PRELOAD={found[0]}"]
+    # A game built with AddressSanitizer allows the library preloaded before its runtime.
+    return ["env", "FAKETIME=+0 x10", f"LD_PRELOAD={found[0]}", "ASAN_OPTIONS=verify_asan_link_order=0"]
 
 
 def main():
