@@ -6,7 +6,7 @@
 //
 // CI plays DROVAK_SOAK_GAMES games (300 by default, every seed at least once);
 // for a longer soak set it higher by hand: DROVAK_SOAK_GAMES=20000 ctest -R Soak.
-// Run under the asan preset, LeakSanitizer reports any leak at the end.
+// Under the debug preset's sanitizers, LeakSanitizer reports any leak at the end.
 
 #include <gtest/gtest.h>
 
