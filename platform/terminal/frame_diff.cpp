@@ -1,6 +1,7 @@
 #include "platform/terminal/frame_diff.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -102,6 +103,11 @@ void append_sgr(std::string& pen_change, const std::string& sgr) {
 
 bool uses_alternate(const TerminalCapabilities& caps) { return caps.glyphs.any_alternate(); }
 
+// The bottom-right corner of a terminal that scrolls when it is written.
+[[gnu::hot]] bool scrolling_corner(const TerminalCapabilities& caps, int row, int column) {
+  return row == kScreenRows - 1 && column == kLastColumn && caps.am && !caps.xenl;
+}
+
 // Writes onto the terminal as the front buffer says it stands.
 class Writer {
  public:
@@ -166,7 +172,7 @@ class Writer {
       out_ += glyph.alternate ? caps_.smacs : caps_.rmacs;
       shown_.alternate = glyph.alternate ? 1 : 0;
     }
-    bool corner = row == kScreenRows - 1 && column == kLastColumn && caps_.am && !caps_.xenl;
+    bool corner = scrolling_corner(caps_, row, column);
     if (corner) out_ += caps_.rmam;  // the last cell would scroll the screen without it
     out_ += glyph.text;
     if (corner) out_ += caps_.smam;
@@ -179,7 +185,7 @@ class Writer {
   // Whether the cell can be written at all (the bottom-right corner of a
   // terminal that scrolls on it needs automatic margins switched off).
   [[gnu::hot]] bool writable(int row, int column) const {
-    bool corner = row == kScreenRows - 1 && column == kLastColumn && caps_.am && !caps_.xenl;
+    bool corner = scrolling_corner(caps_, row, column);
     return !corner || (!caps_.rmam.empty() && !caps_.smam.empty());
   }
 
@@ -579,27 +585,11 @@ bool looks_same(const Cell& a, const Cell& b) { return same_look(a, b); }
   return true;
 }
 
-[[gnu::hot]] std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame,
-                                      RowSet changed_rows) {
-  std::string out;
-  // Hidden before the writing, shown after it, where the cursor is to stay.
-  if (frame.cursor == CursorShape::Hidden && shown.cursor != CursorShape::Hidden) {
-    out += caps.civis;
-    shown.cursor = CursorShape::Hidden;
-  }
-  const bool alternate_used = uses_alternate(caps);
-  Settled settled = settled_rows(caps, shown, frame.cells, shown.holds_last_frame ? changed_rows : kAllRows);
-  {
-    Writer writer(caps, shown, out, alternate_used);
-    if (scroll_if_cheaper(caps, shown, frame, settled, writer, out)) {
-      settled = settled_rows(caps, shown, frame.cells, kAllRows);
-    }
-  }
-  for (int row = 0; row < kScreenRows; ++row) {
-    if (!settled[static_cast<std::size_t>(row)]) draw_row(caps, alternate_used, shown, frame, row, out);
-  }
-  shown.holds_last_frame = true;
-  if (frame.cursor == CursorShape::Hidden) return out;
+namespace {
+
+// The cursor's place, visibility and shape, after the frame's cells.
+[[gnu::hot]] void place_cursor(const TerminalCapabilities& caps, bool alternate_used, ShownScreen& shown,
+                               const Frame& frame, std::string& out) {
   const int cursor_column = std::min(frame.column, kLastColumn);
   Writer writer(caps, shown, out, alternate_used);
   // Many terminals draw the cursor in the foreground of the cell under it:
@@ -626,6 +616,92 @@ bool looks_same(const Cell& a, const Cell& b) { return same_look(a, b); }
     out += with_parameters(caps.ss, frame.cursor == CursorShape::Block ? 1 : 3);
     shown.style = frame.cursor;
   }
+}
+
+// Draws a frame that changes the look of one or two cells of one row,
+// exactly as the general way would; false, with nothing written or changed,
+// for any other frame. A typed key or its Backspace: the general way's
+// comparisons of the rows, its count for a scroll and its trial of an erase
+// against the cells were most of the code and memory such a key woke on a
+// cold processor.
+[[gnu::hot]] bool drew_few_cells(const TerminalCapabilities& caps, bool alternate_used, ShownScreen& shown,
+                                 const Frame& frame, RowSet changed_rows, std::string& out) {
+  if (!shown.holds_last_frame || changed_rows == 0 || (changed_rows & (changed_rows - 1)) != 0) return false;
+  const int row = std::countr_zero(changed_rows);
+  if (row >= kScreenRows) return false;
+  const std::size_t from = index_of(row, 0);
+  const std::size_t end = from + kScreenColumns;
+  if (!row_known(shown, from)) return false;
+  int columns[2] = {};
+  int count = 0;
+  for (std::size_t i = next_unequal(&frame.cells[0], &shown.cells[0], from, end); i < end;
+       i = next_unequal(&frame.cells[0], &shown.cells[0], i + 1, end)) {
+    // A cell that only looks the same is not drawn (nor, while another
+    // differs, taken into the shown screen).
+    if (same_look(frame.cells[i], shown.cells[i])) continue;
+    if (count == 2) return false;
+    columns[count++] = static_cast<int>(i - from);
+  }
+  if (count == 0) return false;
+  const int tail = blank_tail(caps, frame, row);
+  if (columns[count - 1] >= tail) {
+    // draw_row() writes the row's blank end cell by cell or erases it,
+    // whichever is shorter. Where no cell needs another character set or
+    // the corner's margins, the erase costs the same move and pen change as
+    // the cells (blanks of one background) and its own bytes, the cells
+    // their glyphs': this way takes the cells only when they are no longer.
+    if (count == 2 && columns[0] >= tail && columns[1] != columns[0] + 1) return false;
+    std::size_t glyphs = 0;
+    for (int k = 0; k < count; ++k) {
+      const Cell& cell = frame.cells[from + static_cast<std::size_t>(columns[k])];
+      const TerminalGlyph& glyph = caps.glyphs[cell.code];
+      if (scrolling_corner(caps, row, columns[k]) || (alternate_used && shown.alternate != (glyph.alternate ? 1 : 0))) {
+        return false;
+      }
+      if (columns[k] >= tail) glyphs += glyph.text.size();
+    }
+    if (caps.el.size() < glyphs) return false;
+  }
+  Writer writer(caps, shown, out, alternate_used);
+  for (int k = 0; k < count; ++k) {
+    writer.draw(row, columns[k], frame.cells[from + static_cast<std::size_t>(columns[k])]);
+  }
+  return true;
+}
+
+}  // namespace
+
+[[gnu::hot]] std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame,
+                                      RowSet changed_rows) {
+  return render_frame(caps, shown, frame, changed_rows, RenderWay::Shortest);
+}
+
+[[gnu::hot]] std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame,
+                                      RowSet changed_rows, RenderWay way, bool* took_short_way) {
+  std::string out;
+  // Hidden before the writing, shown after it, where the cursor is to stay.
+  if (frame.cursor == CursorShape::Hidden && shown.cursor != CursorShape::Hidden) {
+    out += caps.civis;
+    shown.cursor = CursorShape::Hidden;
+  }
+  const bool alternate_used = uses_alternate(caps);
+  const bool short_way =
+      way == RenderWay::Shortest && drew_few_cells(caps, alternate_used, shown, frame, changed_rows, out);
+  if (took_short_way != nullptr) *took_short_way = short_way;
+  if (!short_way) {
+    Settled settled = settled_rows(caps, shown, frame.cells, shown.holds_last_frame ? changed_rows : kAllRows);
+    {
+      Writer writer(caps, shown, out, alternate_used);
+      if (scroll_if_cheaper(caps, shown, frame, settled, writer, out)) {
+        settled = settled_rows(caps, shown, frame.cells, kAllRows);
+      }
+    }
+    for (int row = 0; row < kScreenRows; ++row) {
+      if (!settled[static_cast<std::size_t>(row)]) draw_row(caps, alternate_used, shown, frame, row, out);
+    }
+  }
+  shown.holds_last_frame = true;
+  if (frame.cursor != CursorShape::Hidden) place_cursor(caps, alternate_used, shown, frame, out);
   return out;
 }
 

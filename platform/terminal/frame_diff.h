@@ -81,6 +81,14 @@ bool same_row(const Cell* a, const Cell* b);
 std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame,
                          RowSet changed_rows = kAllRows);
 
+// Shortest: a frame that changes a cell or two of one row (a typed key, a
+// Backspace) takes a short way of its own, with the same bytes and the same
+// `shown` as the general way; General: every frame the general way.
+// `took_short_way`, where given, is set to whether the short way drew it.
+enum class RenderWay { Shortest, General };
+std::string render_frame(const TerminalCapabilities& caps, ShownScreen& shown, const Frame& frame, RowSet changed_rows,
+                         RenderWay way, bool* took_short_way = nullptr);
+
 // The bytes that clear the whole screen and make lines 1-24 the scroll region;
 // where the terminal erases in the pen's background the blanks are black and
 // known, elsewhere they are still to be written.

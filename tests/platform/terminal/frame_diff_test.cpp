@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -347,6 +348,219 @@ TEST(FrameDiff, RandomScreensShowExactlyInAnEmulatorOfEveryTerminalType) {
         EXPECT_EQ(cursor.row, screen.row) << term << ", step " << step;
         EXPECT_EQ(cursor.col, screen.column) << term << ", step " << step;
       }
+    }
+  }
+}
+
+// ---- a cell or two of one row: the short way against the general one ----
+
+// What differs between two shown screens, or nothing.
+std::string state_difference(const ShownScreen& a, const ShownScreen& b) {
+  for (std::size_t i = 0; i < a.cells.size(); ++i) {
+    const char* what = !(a.cells[i] == b.cells[i])          ? "cell"
+                       : a.known[i] != b.known[i]           ? "known"
+                       : a.foreground[i] != b.foreground[i] ? "foreground"
+                                                            : nullptr;
+    if (what != nullptr) {
+      return std::string(what) + " at row " + std::to_string(i / kScreenColumns + 1) + " column " +
+             std::to_string(i % kScreenColumns + 1);
+    }
+  }
+  if (a.row != b.row || a.column != b.column) return "cursor position";
+  if (a.pen.fg != b.pen.fg || a.pen.bg != b.pen.bg || a.pen.bold != b.pen.bold) return "pen";
+  if (a.alternate != b.alternate) return "character set";
+  if (a.scroll_region != b.scroll_region) return "scroll region";
+  if (a.cursor != b.cursor || a.style != b.style) return "cursor shape";
+  if (a.holds_last_frame != b.holds_last_frame) return "last frame";
+  return {};
+}
+
+struct Terminal {
+  std::string name;
+  std::optional<TerminalCapabilities> caps;
+};
+
+// Real descriptions, and hand-made ones for what they lack: line drawing
+// through the alternate character set, a corner that scrolls with and
+// without a way to switch the margins off, no erase in the pen's colour, an
+// erase shorter than two blanks.
+constexpr int kLastColumnForTests = kScreenColumns - 1;
+
+std::vector<Terminal> echo_terminals() {
+  std::vector<Terminal> terminals;
+  for (const char* term : {"xterm-256color", "vt100", "xterm-direct", "linux", "xterm", "xterm-16color"}) {
+    terminals.push_back({term, load_capabilities(term, true)});
+  }
+  TerminalCapabilities alternate = xterm_with_eight_colours();
+  alternate.smacs = "\x1b(0";
+  alternate.rmacs = "\x1b(B";
+  alternate.glyphs = glyph_table(false, "qqxx");
+  terminals.push_back({"line drawing through the alternate set", alternate});
+  TerminalCapabilities corner = xterm_with_eight_colours();
+  corner.xenl = false;
+  corner.rmam = "\x1b[?7l";
+  corner.smam = "\x1b[?7h";
+  terminals.push_back({"a corner that scrolls, margins switchable", corner});
+  TerminalCapabilities stuck = corner;
+  stuck.rmam = stuck.smam = "";
+  stuck.bce = false;
+  stuck.hpa = stuck.vpa = "";
+  terminals.push_back({"a corner that scrolls, no erase in colour", stuck});
+  TerminalCapabilities short_erase = xterm_with_eight_colours();
+  short_erase.el = "\x0b";
+  terminals.push_back({"an erase of one byte", short_erase});
+  return terminals;
+}
+
+// Both ways from the same state; the short one must write the same bytes
+// and leave the same state. Whether it took the frame; `shown` goes on as
+// the general way left it.
+bool same_both_ways(const std::string& term, const TerminalCapabilities& caps, ShownScreen& shown, const Screen& screen,
+                    RowSet changed, const std::string& what) {
+  ShownScreen general = shown;
+  std::string expected = render_frame(caps, general, screen.frame(), changed, RenderWay::General);
+  ShownScreen shortest = shown;
+  bool taken = false;
+  std::string got = render_frame(caps, shortest, screen.frame(), changed, RenderWay::Shortest, &taken);
+  EXPECT_EQ(got, expected) << term << ", " << what << (taken ? " (the short way)" : "");
+  EXPECT_EQ(state_difference(shortest, general), "") << term << ", " << what << (taken ? " (the short way)" : "");
+  shown = general;
+  return taken;
+}
+
+TEST(FrameDiff, TheShortWayForACellOrTwoWritesWhatTheGeneralWayWrites) {
+  for (const auto& [term, caps] : echo_terminals()) {
+    if (!caps) {
+      ADD_FAILURE() << "no terminfo entry for " << term << " (scripts/install-deps.sh installs them)";
+      continue;
+    }
+    std::mt19937 rng(11);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto random_cell = [&] {
+      static constexpr std::uint8_t kCodes[] = {' ', 0, 'a', 'Z', 196, 179, 219, 255, 250};
+      std::uint8_t code = pick(4) == 0 ? static_cast<std::uint8_t>(pick(256)) : kCodes[pick(std::size(kCodes))];
+      // Mostly the colours already in use nearby, so that no pen change is needed.
+      return Cell{code, static_cast<std::uint8_t>(pick(3) == 0 ? pick(256) : (pick(2) == 0 ? 0x07 : 0x0E))};
+    };
+    static constexpr CursorShape kShapes[] = {CursorShape::Hidden, CursorShape::Underline, CursorShape::Block};
+    ShownScreen shown;
+    clear_for_game(*caps, shown);
+    Screen screen;
+    bool short_way = false;
+    bool general_way = false;
+    // The row typed into: its text's end, its text's colours and its blanks'.
+    int row = kScreenRows - 2;
+    int text_end = 0;
+    std::uint8_t ink = 0x0E;
+    std::uint8_t paper = 0x07;
+    for (int step = 0; step < 1500 && !testing::Test::HasFailure(); ++step) {
+      if (pick(10) == 0) {
+        // Anything else the console does, the general way's work in between.
+        change(screen, rng);
+        render_frame(*caps, shown, screen.frame());
+        continue;
+      }
+      if (pick(10) == 0) {
+        // A new prompt: text, then blanks of one background (some in other
+        // foregrounds, which look the same), or to the row's end.
+        row = pick(4) == 0 ? kScreenRows - 1 : pick(kScreenRows);
+        text_end = pick(3) == 0 ? kScreenColumns - pick(3) : pick(kScreenColumns);
+        ink = static_cast<std::uint8_t>(pick(2) == 0 ? 0x0E : pick(256));
+        paper = static_cast<std::uint8_t>(pick(2) == 0 ? (ink & 0x70) | 0x07 : pick(128));
+        for (int c = 0; c < kScreenColumns; ++c) {
+          const auto blank_ink = static_cast<std::uint8_t>(pick(8) == 0 ? (paper & 0x70) | pick(16) : paper);
+          screen.cells[static_cast<std::size_t>(row * kScreenColumns + c)] =
+              c < text_end && pick(5) != 0 ? Cell{static_cast<std::uint8_t>('a' + c % 26), ink} : Cell{' ', blank_ink};
+        }
+        screen.at(row, std::min(text_end, kScreenColumns), CursorShape::Underline);
+        render_frame(*caps, shown, screen.frame());
+        continue;
+      }
+      // One or two cells, adjacent or apart: mostly typed at the prompt's
+      // text end or rubbed out there, else anywhere, often at a row's end
+      // and the screen's corner; the cursor after them, on them, anywhere,
+      // or past the last column.
+      const bool typing = pick(3) != 0;
+      if (!typing) row = pick(4) == 0 ? kScreenRows - 1 : pick(kScreenRows);
+      const bool rub_out = typing && pick(2) == 0;
+      const int first = typing ? std::clamp(text_end - (rub_out ? 1 + pick(2) : pick(2)), 0, kLastColumnForTests)
+                               : (pick(3) == 0 ? kLastColumnForTests - pick(2) : pick(kScreenColumns));
+      auto cell_at = [&](int c) -> Cell& { return screen.cells[static_cast<std::size_t>(row * kScreenColumns + c)]; };
+      if (rub_out && text_end >= 6 && pick(3) == 0) {
+        // A word of two letters rubbed out at once, blanks between them:
+        // the two change, the blanks stay.
+        const int last = text_end - 1;
+        const int start = last - 2 - pick(3);
+        for (int c = start; c <= last; ++c) cell_at(c) = c == start || c == last ? Cell{'w', ink} : Cell{' ', paper};
+        same_both_ways(term, *caps, shown, screen, row_bit(row + 1), "step " + std::to_string(step) + ", a word");
+        cell_at(start) = cell_at(last) = Cell{' ', paper};
+        text_end = start;
+        screen.at(row, start, screen.cursor);
+        same_both_ways(term, *caps, shown, screen, row_bit(row + 1),
+                       "step " + std::to_string(step) + ", the word rubbed out");
+        continue;
+      }
+      const int cells = 1 + pick(2);
+      for (int k = 0; k < cells; ++k) {
+        const int column = k == 0 ? first : (pick(3) != 0 ? first + 1 : pick(kScreenColumns));
+        if (column >= kScreenColumns) continue;
+        Cell& cell = cell_at(column);
+        if (rub_out) {
+          cell = Cell{' ', paper};
+        } else if (typing) {
+          // Letters, line drawing (through the alternate set where it is), anything.
+          static constexpr std::uint8_t kTyped[] = {'A', 'z', 196, 179};
+          cell = pick(4) == 0 ? random_cell() : Cell{kTyped[pick(4)], ink};
+        } else {
+          cell = pick(3) == 0 ? Cell{' ', cell.attr} : random_cell();
+        }
+      }
+      if (typing) text_end = rub_out ? first : first + 1;
+      switch (pick(4)) {
+        case 0: screen.at(row, std::min(first + 1, kScreenColumns), screen.cursor); break;
+        case 1: screen.at(row, first, screen.cursor); break;
+        case 2: screen.at(pick(kScreenRows), pick(kScreenColumns + 1), kShapes[pick(3)]); break;
+        default: break;
+      }
+      RowSet changed = pick(6) == 0 ? kAllRows : row_bit(row + 1) | (pick(6) == 0 ? row_bit(pick(kScreenRows) + 1) : 0);
+      (same_both_ways(term, *caps, shown, screen, changed, "step " + std::to_string(step)) ? short_way : general_way) =
+          true;
+    }
+    // Else the comparison above proved nothing of one of them.
+    EXPECT_TRUE(short_way) << term << ": no frame took the short way";
+    EXPECT_TRUE(general_way) << term << ": every frame took the short way";
+  }
+}
+
+// The short way is taken where it pays: an echoed key and its Backspace at
+// a prompt, and a key typed in a row's last cell, on every terminal.
+TEST(FrameDiff, AnEchoedKeyAndItsBackspaceTakeTheShortWay) {
+  for (const auto& [term, caps] : echo_terminals()) {
+    if (!caps) continue;  // reported above
+    Screen prompt = Screen().text(23, 0, "Command> ", 0x0E).at(23, 9, CursorShape::Underline);
+    Screen typed = Screen(prompt).text(23, 9, "w", 0x0E).at(23, 10, CursorShape::Underline);
+    Screen at_the_end = Screen().text(23, 0, std::string(79, 'x'), 0x07).at(23, 79, CursorShape::Underline);
+    Screen last_typed = Screen(at_the_end).text(23, 79, "y", 0x07).at(23, 80, CursorShape::Underline);
+    struct Echo {
+      const char* what;
+      Screen before;
+      Screen after;
+    };
+    for (const Echo& echo : {Echo{"a typed key", prompt, typed}, Echo{"a Backspace", typed, prompt},
+                             Echo{"the last column", at_the_end, last_typed}}) {
+      ShownScreen shown;
+      clear_for_game(*caps, shown);
+      render_frame(*caps, shown, echo.before.frame());
+      render_frame(*caps, shown, echo.after.frame(), kAllRows);  // the cursor's row erased for its foreground
+      render_frame(*caps, shown, echo.before.frame(), kAllRows);
+      const int row = echo.after.row;
+      ShownScreen general = shown;
+      std::string expected = render_frame(*caps, general, echo.after.frame(), row_bit(row + 1), RenderWay::General);
+      bool taken = false;
+      std::string got = render_frame(*caps, shown, echo.after.frame(), row_bit(row + 1), RenderWay::Shortest, &taken);
+      EXPECT_TRUE(taken) << term << ", " << echo.what;
+      EXPECT_EQ(got, expected) << term << ", " << echo.what;
+      EXPECT_EQ(state_difference(shown, general), "") << term << ", " << echo.what;
     }
   }
 }
